@@ -1,0 +1,190 @@
+#include "model/cQuesito.h"
+
+#include "model/Casuale.h"
+#include "model/ModEncoding.h"
+#include "model/Numeri.h"
+
+#include <string_view>
+#include <vector>
+
+namespace {
+
+const std::string kVuota;
+const std::string kSegnoUsato = "-..-"; // cannot be a stored text: those hold no full stop
+
+struct Sostituzione {
+    std::string_view trovato; // lower case; matched without regard to letter case
+    std::string_view sostituto;
+    bool nelGeneratore;
+};
+
+// Applied in this order, each over the whole text.
+constexpr Sostituzione kEntita[] = {
+    {"<br>", "\r\n", true},          {"&alpha;", "alfa", true},        {"&beta;", "beta", true},
+    {"&gamma;", "gamma", true},      {"&delta;", "delta", true},       {"&sect;", "\xA7", false},
+    {"&plusmn;", "\xB1", false},     {"&deg;", "\xB0", true},          {"&middot;", "\xB7", true},
+    {"&sup1;", "\xB9", true},        {"&sup2;", "\xB2", true},         {"&sup3;", "\xB3", true},
+    {"&gt;", ">", true},             {"&lt;", "<", true},              {"&le;", "<=", false},
+    {"&ge;", ">=", false},           {"&ne;", "<>", false},            {"&infin;", "[infinito]", false},
+    {"&amp;", "&", true},            {"&pound;", "\xA3", false},       {"&pi;", "PI", true},
+    {"&euro;", "\x80", false},       {"&#36;", "$", false},            {"&#64;", "@", false},
+    {"&rarr;", "-->", false},        {"&lambda;", "[lambda]", false},  {"&xi;", "[xi]", false},
+    {"&psi;", "[psi]", false},       {"\x93", "\"", false},            {"\x94", "\"", false},
+};
+
+char Minuscola(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool CorrispondeA(const std::string& testo, size_t da, std::string_view trovato)
+{
+    if (testo.size() - da < trovato.size())
+        return false;
+    for (size_t k = 0; k < trovato.size(); ++k)
+        if (Minuscola(testo[da + k]) != trovato[k])
+            return false;
+    return true;
+}
+
+// Replaces every occurrence, left to right, never scanning replaced text again.
+void SostituisciTutto(std::string& testo, std::string_view trovato, std::string_view sostituto)
+{
+    // Every pattern starts with a character that has no letter case.
+    const size_t primo = testo.find(trovato.front());
+    if (primo == std::string::npos)
+        return;
+    std::string uscita(testo, 0, primo);
+    uscita.reserve(testo.size());
+    size_t i = primo;
+    while (i < testo.size()) {
+        if (CorrispondeA(testo, i, trovato)) {
+            uscita += sostituto;
+            i += trovato.size();
+        } else {
+            uscita += testo[i++];
+        }
+    }
+    testo.swap(uscita);
+}
+
+void RiduciSpazi(std::string& testo)
+{
+    if (testo.find("  ") == std::string::npos)
+        return;
+    std::string uscita;
+    uscita.reserve(testo.size());
+    for (char c : testo)
+        if (!(c == ' ' && !uscita.empty() && uscita.back() == ' '))
+            uscita += c;
+    testo.swap(uscita);
+}
+
+std::string Visuale(const std::string& memorizzato, bool perGeneratore)
+{
+    return TestoVisuale(DecodificaTesto(memorizzato), perGeneratore);
+}
+
+} // namespace
+
+std::string TestoVisuale(std::string testo, bool perGeneratore)
+{
+    SostituisciTutto(testo, "<u>", "<<");
+    SostituisciTutto(testo, "</u>", ">>");
+    RiduciSpazi(testo);
+    SostituisciTutto(testo, "\x85", "...");
+    const bool conEntita = testo.find('&') != std::string::npos;
+    for (const auto& riga : kEntita) {
+        if (perGeneratore && !riga.nelGeneratore)
+            continue;
+        if (riga.trovato.front() == '&' && !conEntita)
+            continue;
+        SostituisciTutto(testo, riga.trovato, riga.sostituto);
+    }
+    return std::string(TogliSpazi(testo));
+}
+
+const std::string& cQuesito::Risposta(int32_t lettera) const
+{
+    if (lettera < 1 || lettera > kMaxRisposte)
+        return kVuota;
+    return risposte_[static_cast<size_t>(lettera - 1)];
+}
+
+bool cQuesito::ImpostaRisposta(int32_t lettera, std::string testo)
+{
+    if (lettera < 1 || lettera > kMaxRisposte)
+        return false;
+    risposte_[static_cast<size_t>(lettera - 1)] = std::move(testo);
+    return true;
+}
+
+std::string cQuesito::VisualDescrizione() const { return Visuale(Descrizione, false); }
+std::string cQuesito::VisualRisposta(int32_t lettera) const { return Visuale(Risposta(lettera), false); }
+std::string cQuesito::VisualDescrizioneGeneratore() const { return Visuale(Descrizione, true); }
+std::string cQuesito::VisualRispostaGeneratore(int32_t lettera) const { return Visuale(Risposta(lettera), true); }
+
+std::string cQuesito::Serial() const
+{
+    std::string s;
+    const char nul = '\0';
+    s += std::to_string(Codice) + nul + Descrizione + nul + std::to_string(RispostaCorretta) + nul +
+         std::to_string(RispostaData) + nul + std::to_string(Difficolta);
+    for (const auto& risposta : risposte_)
+        s += nul + risposta;
+    s += nul + std::to_string(IDGazzetta);
+    return s;
+}
+
+void cQuesito::ImpostaSerial(const std::string& serial)
+{
+    std::vector<std::string> campi;
+    size_t inizio = 0;
+    while (true) {
+        const size_t fine = serial.find('\0', inizio);
+        campi.push_back(serial.substr(inizio, fine == std::string::npos ? std::string::npos : fine - inizio));
+        if (fine == std::string::npos)
+            break;
+        inizio = fine + 1;
+    }
+    auto numero = [&](size_t i, int32_t& campo) {
+        if (i < campi.size())
+            if (auto n = LeggiIntero(campi[i]))
+                campo = *n;
+    };
+    numero(0, Codice);
+    if (campi.size() > 1)
+        Descrizione = campi[1];
+    numero(2, RispostaCorretta);
+    numero(3, RispostaData);
+    numero(4, Difficolta);
+    for (size_t k = 0; k < risposte_.size(); ++k)
+        if (5 + k < campi.size())
+            risposte_[k] = campi[5 + k];
+    numero(10, IDGazzetta);
+}
+
+std::unique_ptr<cQuesito> cQuesito::GetClone() const
+{
+    auto copia = std::make_unique<cQuesito>();
+    copia->ImpostaSerial(Serial());
+    return copia;
+}
+
+void cQuesito::ShuffleAnswers(int32_t numRisposte)
+{
+    if (numRisposte <= 0)
+        return;
+    if (numRisposte > kMaxRisposte)
+        numRisposte = kMaxRisposte; // a question has five slots and no more
+    const auto copia = GetClone();
+    for (int32_t p = 1; p <= numRisposte; ++p) {
+        int32_t k = 0;
+        do {
+            k = (static_cast<int32_t>(casuale::Rnd() * 256) & 7) + 1;
+        } while (k > numRisposte || copia->Risposta(k) == kSegnoUsato);
+        risposte_[static_cast<size_t>(p - 1)] = copia->Risposta(k);
+        copia->ImpostaRisposta(k, kSegnoUsato);
+        if (copia->RispostaCorretta == k)
+            RispostaCorretta = p;
+        if (copia->RispostaData == k)
+            RispostaData = p;
+    }
+}

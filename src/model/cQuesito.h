@@ -1,0 +1,53 @@
+#pragma once
+
+#include "model/cArgomento.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// One multiple-choice question of a bank. Texts are kept as stored in the bank
+// (encoded); display text is made on request. Questions are shared by
+// reference among all the collections of a test.
+class cQuesito {
+public:
+    int32_t Codice = 0;        // ordinal of the question in its bank: its identity
+    std::string Descrizione;   // question text, stored form
+    int32_t IDGazzetta = 0;    // number in the officially published list
+    int32_t RispostaCorretta = 0;
+    int32_t RispostaData = 0;  // 0 = not answered
+    int32_t Difficolta = 0;    // 1 easy, 2 medium, 3 hard, 9 annulled, 0 none
+    std::shared_ptr<cArgomento> Argomento;
+
+    static constexpr int kMaxRisposte = 5;
+
+    // Stored text of answer slot 1 to 5; empty for any other slot.
+    const std::string& Risposta(int32_t lettera) const;
+    // False, and nothing changes, for a slot outside 1 to 5.
+    bool ImpostaRisposta(int32_t lettera, std::string testo);
+
+    // Display texts (Windows-1252) for the trainer; the generator variants skip
+    // the replacements the printed document does without.
+    std::string VisualDescrizione() const;
+    std::string VisualRisposta(int32_t lettera) const;
+    std::string VisualDescrizioneGeneratore() const;
+    std::string VisualRispostaGeneratore(int32_t lettera) const;
+
+    // The question as one NUL-separated string of eleven fields (no topic).
+    std::string Serial() const;
+    // Bad or missing fields leave their property unchanged.
+    void ImpostaSerial(const std::string& serial);
+    // A copy with the same identity, texts and answers, and no topic.
+    std::unique_ptr<cQuesito> GetClone() const;
+
+    // Permutes the first `numRisposte` answers at random, following the correct
+    // and the given answer.
+    void ShuffleAnswers(int32_t numRisposte);
+
+private:
+    std::array<std::string, kMaxRisposte> risposte_;
+};
+
+// The display conversion of a decoded text (Windows-1252 in and out).
+std::string TestoVisuale(std::string testo, bool perGeneratore);

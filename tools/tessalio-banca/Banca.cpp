@@ -1,0 +1,318 @@
+#include "Banca.h"
+
+#include "model/FileTesto.h"
+#include "model/ModEncoding.h"
+#include "model/Numeri.h"
+#include "model/Testo1252.h"
+#include "model/cDocumento.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <random>
+#include <sstream>
+#include <vector>
+
+namespace banca {
+namespace {
+
+bool EtichettaTesto(std::string_view riga)
+{
+    return riga.size() >= 3 && (riga.substr(0, 3) == "QD:" ||
+                                (riga[0] == 'R' && riga[1] >= '1' && riga[1] <= '5' && riga[2] == ':'));
+}
+
+// Text of a code point for a message: "U+00E9 'é'".
+std::string DescriviCarattere(std::string_view utf8, size_t posizione)
+{
+    size_t lunghezza = 1;
+    const auto primo = static_cast<unsigned char>(utf8[posizione]);
+    if ((primo & 0xE0) == 0xC0)
+        lunghezza = 2;
+    else if ((primo & 0xF0) == 0xE0)
+        lunghezza = 3;
+    else if ((primo & 0xF8) == 0xF0)
+        lunghezza = 4;
+    lunghezza = std::min(lunghezza, utf8.size() - posizione);
+    const std::string_view carattere = utf8.substr(posizione, lunghezza);
+    char32_t c = lunghezza == 1 ? primo : primo & (0x7F >> lunghezza);
+    for (size_t k = 1; k < lunghezza; ++k)
+        c = (c << 6) | (static_cast<unsigned char>(carattere[k]) & 0x3F);
+    char codice[16];
+    std::snprintf(codice, sizeof codice, "U+%04X", static_cast<unsigned>(c));
+    return std::string(codice) + " '" + std::string(carattere) + "'";
+}
+
+bool ScriviFile(const std::string& percorso, const std::string& contenuto)
+{
+    // Written beside the target and renamed over it, so a fault leaves no half file.
+    const std::string temporaneo = percorso + ".tmp";
+    {
+        std::ofstream file(temporaneo, std::ios::binary | std::ios::trunc);
+        if (!file.write(contenuto.data(), static_cast<std::streamsize>(contenuto.size())) || !file.flush())
+            return false;
+    }
+    std::error_code errore;
+    std::filesystem::rename(temporaneo, percorso, errore);
+    if (errore)
+        std::filesystem::remove(temporaneo, errore);
+    return !errore;
+}
+
+std::string Json(std::string_view utf8)
+{
+    std::string s = "\"";
+    for (char c : utf8) {
+        switch (c) {
+        case '"': s += "\\\""; break;
+        case '\\': s += "\\\\"; break;
+        case '\n': s += "\\n"; break;
+        case '\r': s += "\\r"; break;
+        case '\t': s += "\\t"; break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                char u[8];
+                std::snprintf(u, sizeof u, "\\u%04x", static_cast<unsigned>(c));
+                s += u;
+            } else {
+                s += c;
+            }
+        }
+    }
+    return s + "\"";
+}
+
+} // namespace
+
+int Encode(const std::string& sorgente, const std::string& destinazione, bool conTrattini, std::ostream& errori)
+{
+    std::string testo;
+    if (!LeggiFile(sorgente, testo)) {
+        errori << sorgente << ": impossibile leggere il file\n";
+        return 1;
+    }
+    std::string uscita;
+    uscita.reserve(testo.size() * 2);
+    int numeroRiga = 0;
+    bool ok = true;
+    PerOgniRiga(testo, [&](std::string_view riga) {
+        ++numeroRiga;
+        if (!riga.empty() && riga.front() == '#')
+            return;
+        size_t posizione = 0;
+        auto convertita = Cp1252DaUtf8(riga, &posizione);
+        if (!convertita) {
+            errori << sorgente << ":" << numeroRiga << ": il carattere " << DescriviCarattere(riga, posizione)
+                   << " non esiste in Windows-1252\n";
+            ok = false;
+            return;
+        }
+        if (EtichettaTesto(*convertita))
+            uscita += convertita->substr(0, 3) + CodificaTesto(std::string_view(*convertita).substr(3), conTrattini);
+        else
+            uscita += *convertita;
+        uscita += "\r\n";
+    });
+    if (!ok)
+        return 1;
+    if (!ScriviFile(destinazione, uscita)) {
+        errori << destinazione << ": impossibile scrivere il file\n";
+        return 1;
+    }
+    return 0;
+}
+
+int Decode(const std::string& banca, std::ostream& uscita, std::ostream& errori)
+{
+    std::string testo;
+    if (!LeggiFile(banca, testo)) {
+        errori << banca << ": impossibile leggere il file\n";
+        return 1;
+    }
+    PerOgniRiga(testo, [&](std::string_view riga) {
+        if (EtichettaTesto(riga)) {
+            // The encoder pads the last group with blanks; sources hold none at the end.
+            std::string chiaro = DecodificaTesto(riga.substr(3));
+            while (!chiaro.empty() && chiaro.back() == ' ')
+                chiaro.pop_back();
+            uscita << riga.substr(0, 3) << Utf8DaCp1252(chiaro) << '\n';
+        } else {
+            uscita << Utf8DaCp1252(riga) << '\n';
+        }
+    });
+    return 0;
+}
+
+int Show(const std::string& banca, bool perGeneratore, std::ostream& uscita, std::ostream& errori)
+{
+    std::string prova;
+    if (!LeggiFile(banca, prova)) {
+        errori << banca << ": impossibile leggere il file\n";
+        return 1;
+    }
+    prova.clear();
+    cDocumento documento;
+    documento.LoadFromText(banca);
+    uscita << "{\"NumRisposte\": " << documento.NumRisposte() << ", \"Argomenti\": [";
+    bool primo = true;
+    for (const auto& argomento : documento.Argomenti()) {
+        uscita << (primo ? "" : ", ") << Json(Utf8DaCp1252(argomento->Descrizione));
+        primo = false;
+    }
+    uscita << "], \"Quesiti\": [";
+    primo = true;
+    for (const auto& q : *documento.Quesiti()) {
+        uscita << (primo ? "\n" : ",\n") << "{\"Codice\": " << q->Codice << ", \"IDGazzetta\": " << q->IDGazzetta
+               << ", \"Argomento\": " << (q->Argomento ? q->Argomento->Codice : 0)
+               << ", \"Difficolta\": " << q->Difficolta << ", \"RispostaCorretta\": " << q->RispostaCorretta
+               << ", \"Descrizione\": "
+               << Json(Utf8DaCp1252(perGeneratore ? q->VisualDescrizioneGeneratore() : q->VisualDescrizione()))
+               << ", \"Risposte\": [";
+        for (int k = 1; k <= cQuesito::kMaxRisposte; ++k)
+            uscita << (k > 1 ? ", " : "")
+                   << Json(Utf8DaCp1252(perGeneratore ? q->VisualRispostaGeneratore(k) : q->VisualRisposta(k)));
+        uscita << "]}";
+        primo = false;
+    }
+    uscita << "\n]}\n";
+    return 0;
+}
+
+int Check(const std::string& banca, std::ostream& uscita, std::ostream& errori)
+{
+    std::string testo;
+    if (!LeggiFile(banca, testo)) {
+        errori << banca << ": impossibile leggere il file\n";
+        return 1;
+    }
+    int numeroRiga = 0;
+    int segnalazioni = 0;
+    bool inQuesito = false;
+    int32_t numRisposte = 4;
+    int32_t argomenti = 0;
+    std::vector<std::string> nomi; // topic names, letter case folded as the loader does
+    cArgomenti elenco;
+    auto segnala = [&](const std::string& messaggio) {
+        uscita << banca << ":" << numeroRiga << ": " << messaggio << "\n";
+        ++segnalazioni;
+    };
+    PerOgniRiga(testo, [&](std::string_view riga) {
+        ++numeroRiga;
+        if (riga.empty())
+            return;
+        const std::string_view etichetta = riga.substr(0, std::min<size_t>(3, riga.size()));
+        const std::string_view valore = riga.size() > 3 ? riga.substr(3) : std::string_view{};
+        if (etichetta == "AM:") {
+            elenco.Add(std::string(valore));
+            argomenti = elenco.Count();
+        } else if (etichetta == "NR:") {
+            const auto n = LeggiIntero(valore);
+            if (!n)
+                segnala("\"NR:\" non numerico: la riga non ha effetto");
+            else if (*n < 1 || *n > 5)
+                segnala("\"NR:\" fuori da 1-5 (" + std::to_string(*n) + ")");
+            if (n)
+                numRisposte = std::min(*n, 5);
+        } else if (etichetta == "QI:") {
+            inQuesito = true;
+            const char* nomiCampi[4] = {"IDGazzetta", "argomento", "difficoltà", "risposta corretta"};
+            std::vector<std::string_view> campi;
+            size_t inizio = 0;
+            while (true) {
+                const size_t virgola = valore.find(',', inizio);
+                campi.push_back(valore.substr(inizio, virgola == std::string_view::npos ? virgola : virgola - inizio));
+                if (virgola == std::string_view::npos)
+                    break;
+                inizio = virgola + 1;
+            }
+            std::optional<int32_t> numeri[4];
+            for (size_t k = 0; k < 4; ++k) {
+                if (k >= campi.size()) {
+                    segnala(std::string("campo mancante: ") + nomiCampi[k]);
+                    continue;
+                }
+                numeri[k] = LeggiIntero(campi[k]);
+                if (!numeri[k])
+                    segnala(std::string("campo non numerico: ") + nomiCampi[k]);
+            }
+            if (numeri[1] && (*numeri[1] < 1 || *numeri[1] > argomenti))
+                segnala("l'argomento " + std::to_string(*numeri[1]) + " non esiste");
+            if (numeri[3] && (*numeri[3] < 1 || *numeri[3] > numRisposte))
+                segnala("risposta corretta fuori da 1-" + std::to_string(numRisposte) + " (" +
+                        std::to_string(*numeri[3]) + ")");
+        } else if (EtichettaTesto(riga)) {
+            if (!inQuesito)
+                segnala("testo prima del primo quesito: la riga è ignorata");
+            size_t simboli = 0;
+            int gruppo = 0;
+            bool fuoriAlfabeto = false;
+            bool gruppoAlto = false;
+            for (char c : valore) {
+                if (c == '-')
+                    continue;
+                const int d = ValoreSimbolo(c);
+                if (d < 0)
+                    fuoriAlfabeto = true;
+                ++simboli;
+                if (++gruppo == 5) {
+                    gruppoAlto = gruppoAlto || d > 15;
+                    gruppo = 0;
+                }
+            }
+            if (fuoriAlfabeto)
+                segnala("simbolo fuori dall'alfabeto di codifica");
+            if (gruppoAlto)
+                segnala("gruppo il cui quinto simbolo vale più di 15");
+            if (simboli % 5 != 0)
+                segnala("gruppo finale incompleto: gli ultimi " + std::to_string(simboli % 5) +
+                        " simboli sono ignorati");
+        } else {
+            segnala("etichetta sconosciuta: la riga è ignorata");
+        }
+    });
+    return segnalazioni > 0 ? 1 : 0;
+}
+
+void Synth(int32_t quesiti, uint64_t seme, int32_t risposte, std::ostream& uscita)
+{
+    static const char* const kParole[] = {
+        "amministrazione", "procedimento", "pubblico",  "decreto",   "legge",     "articolo",  "comma",
+        "ufficio",         "responsabile", "termine",   "giorni",    "atto",      "provvedimento",
+        "ente",            "regione",      "comune",    "stato",     "bilancio",  "spesa",     "entrata",
+        "dirigente",       "funzione",     "controllo", "accesso",   "documento", "cittadino", "diritto",
+        "dovere",          "norma",        "principio", "è",         "della",     "nel",       "con",
+        "per",             "il",           "la",        "che",       "non",       "più",       "qualità",
+    };
+    constexpr size_t kNumeroParole = sizeof kParole / sizeof kParole[0];
+    std::mt19937_64 generatore(seme);
+    auto tra = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(generatore); };
+    auto frase = [&](int lunghezza) {
+        std::string s;
+        while (static_cast<int>(s.size()) < lunghezza) {
+            if (!s.empty())
+                s += ' ';
+            s += kParole[static_cast<size_t>(tra(0, kNumeroParole - 1))];
+        }
+        s[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(s[0])));
+        return *Cp1252DaUtf8(s);
+    };
+    std::string bank = "NR:" + std::to_string(risposte) + "\r\n";
+    constexpr int kArgomenti = 8;
+    for (int a = 1; a <= kArgomenti; ++a)
+        bank += "AM:Argomento sintetico " + std::to_string(a) + "\r\n";
+    uscita << bank;
+    for (int32_t i = 1; i <= quesiti; ++i) {
+        std::string q;
+        const int argomento = static_cast<int>(static_cast<int64_t>(i - 1) * kArgomenti / std::max(quesiti, 1)) + 1;
+        const int difficolta = tra(0, 199) == 0 ? 9 : tra(1, 3);
+        q += "QI:" + std::to_string(i) + "," + std::to_string(argomento) + "," + std::to_string(difficolta) + "," +
+             std::to_string(tra(1, risposte)) + "\r\n";
+        q += "QD:" + CodificaTesto(frase(tra(60, 300)) + "?", false) + "\r\n";
+        for (int r = 1; r <= risposte; ++r)
+            q += "R" + std::to_string(r) + ":" + CodificaTesto(frase(tra(15, 120)), false) + "\r\n";
+        uscita << q;
+    }
+}
+
+} // namespace banca
