@@ -1,0 +1,7 @@
+#pragma once
+
+// Turns the options of TestCorrente into a test: loads the bank into Documento,
+// opens StatisticheBase, shuffles the answers unless NonMescolare, then selects
+// and orders QuesitiTest by Ordine. Never fails: a missing bank or options that
+// only a damaged session can bring give an empty or partial test.
+void CostruisciTest();
