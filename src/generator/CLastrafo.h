@@ -1,0 +1,91 @@
+#pragma once
+
+#include "generator/IWordApplication.h"
+#include "model/Esito.h"
+#include "model/cQuesiti.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+class IWordDocument;
+class IWordTable;
+
+enum class EsitoCostruzione {
+    Ok,
+    WordProcessorNonDisponibile, // nothing can show the document (it may stay on disk)
+    Errore,                      // any other failure; see DescrizioneErrore
+};
+
+// The printable-test builder: loads the questions of a session file and has a
+// word processor lay them out with their answers and an answer grid. Texts
+// handed to the word processor are Windows-1252.
+class CLastrafo {
+public:
+    // `avviaWord` starts the word processor on the first Build; nullptr from it
+    // means the word processor cannot be started.
+    explicit CLastrafo(std::function<std::unique_ptr<IWordApplication>()> avviaWord);
+    ~CLastrafo();
+    CLastrafo(const CLastrafo&) = delete;
+    CLastrafo& operator=(const CLastrafo&) = delete;
+
+    // 1 "Su più righe" (questions as paragraphs), 2 "Su più colonne" (a
+    // table); any other value writes no questions.
+    int32_t Formato = 0;
+    bool MostraArgomenti = false;
+    bool MostraCodici = false;
+    bool MostraDifficolta = false;
+
+    // Raised synchronously by Build: the upper end of the progress scale for
+    // the pass that begins, then the position reached on it.
+    std::function<void(int32_t)> OnSetMax;
+    std::function<void(int32_t)> OnSetCurrent;
+
+    // The loaded questions, in print order.
+    const cQuesiti& Quesiti() const { return quesiti_; }
+
+    // Fills Quesiti from the session file `sNomeFile` and the bank it names
+    // (a plain file name in the program folder), shuffling the answers when
+    // asked. Fails when the file cannot be read, or a code of the session is
+    // not in the bank or comes twice; the generator then ends at once. A file
+    // that is not a session, or names no question, gives an empty list.
+    Esito CaricaQuesitiDaSessione(const std::string& sNomeFile, bool bShuffle);
+
+    // Builds the document and leaves it with the user.
+    EsitoCostruzione Build();
+    // Why the last Build failed.
+    std::string DescrizioneErrore() const { return descrizioneErrore_; }
+    // The file of the last document written, when the word processor keeps one
+    // (also after WordProcessorNonDisponibile); empty otherwise.
+    std::string PercorsoDocumento() const { return percorsoDocumento_; }
+
+    // The text of a question line: n. (when `conNumero`), the question and,
+    // depending on the three options, "  (topic, n.ID, ***)".
+    std::string TestoDomanda(int32_t n, const cQuesito& quesito, bool conNumero) const;
+    // Line feeds, then carriage returns, each become one blank.
+    static std::string SenzaACapo(std::string testo);
+
+private:
+    Esito Costruisci(bool& nonDisponibile);
+    Esito Applicazione(IWordApplication*& applicazione);
+    Esito AggiungiParagrafo(IWordDocument& documento, const std::string& testo, const std::string& stile);
+    Esito InterruzionePagina(IWordDocument& documento);
+    void CreaStili(IWordDocument& documento);
+    void ImpostaPagina(IWordDocument& documento);
+    void ImpostaProprieta(IWordDocument& documento);
+    void ImpostaBordi(IWordTable& tabella);
+    void ImpostaBordo(IWordTable& tabella, int32_t bordo);
+    Esito ParteDomandeRighe(IWordDocument& documento);
+    Esito ParteDomandeColonne(IWordDocument& documento);
+    Esito Griglia(IWordDocument& documento);
+    int32_t NumeroRisposte() const;
+    void SegnalaMax(int32_t n);
+    void SegnalaCorrente(int32_t n);
+
+    std::function<std::unique_ptr<IWordApplication>()> avviaWord_;
+    std::unique_ptr<IWordApplication> applicazione_;
+    cQuesiti quesiti_;
+    std::string descrizioneErrore_;
+    std::string percorsoDocumento_;
+};
