@@ -309,8 +309,13 @@ void Synth(int32_t quesiti, uint64_t seme, int32_t risposte, std::ostream& uscit
         q += "QI:" + std::to_string(i) + "," + std::to_string(argomento) + "," + std::to_string(difficolta) + "," +
              std::to_string(tra(1, risposte)) + "\r\n";
         q += "QD:" + CodificaTesto(frase(tra(60, 300)) + "?", false) + "\r\n";
-        for (int r = 1; r <= risposte; ++r)
-            q += "R" + std::to_string(r) + ":" + CodificaTesto(frase(tra(15, 120)), false) + "\r\n";
+        for (int r = 1; r <= risposte; ++r) {
+            q += 'R';
+            q += static_cast<char>('0' + r);
+            q += ':';
+            q += CodificaTesto(frase(tra(15, 120)), false);
+            q += "\r\n";
+        }
         uscita << q;
     }
 }
