@@ -21,7 +21,9 @@ std::string RigaParametri();
 // intact. On failure it shows the error message and returns false.
 bool SalvaSessione(const std::string& percorso, int32_t quesitoCorrente);
 
-// The hand-off file: "tsprint.tmp" in the user's private temporary folder.
+// The hand-off file: "tsprint.tmp" in the user's private temporary folder;
+// empty when no private folder can be had (SalvaSessione then fails with its
+// message).
 std::string PercorsoStampa();
 
 // Asks for a session file and restores its test into TestCorrente and
@@ -31,8 +33,11 @@ bool CaricaSessione(const std::function<std::string(int32_t)>& testoRigaArgoment
 
 // What the generator takes from a session file: the bank file name (field 2 of
 // line 2, trimmed) and the question codes of line 4 in order; entries that are
-// not numbers are kept as nullopt so the caller can skip them. No value when the
-// file cannot be read or its first line is not the current signature.
+// not numbers (the empty one after the last ";" among them) are kept as nullopt
+// so the caller can skip them. A first line other than the current signature
+// gives an empty result (no bank, no codes): the generator goes on with no
+// questions. No value when the file cannot be read or is cut short before line 4
+// or field 2 of line 2: the generator then ends.
 struct SessioneGeneratore {
     std::string NomeBanca;
     std::vector<std::optional<int32_t>> Codici;

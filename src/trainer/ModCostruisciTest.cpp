@@ -1,0 +1,109 @@
+#include "trainer/ModCostruisciTest.h"
+
+#include "model/cEsaSorter.h"
+#include "model/cMISorter.h"
+#include "platform/cFileSystem.h"
+#include "stats/ModStatistiche.h"
+#include "trainer/ModTessalio.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+enum Ordine : int32_t {
+    kCasuale = 0,
+    kPrimaErrate = 1,
+    kMenoProposti = 2,
+    kGazzetta = 3,
+    kSoloErrate = 4,
+    kSimulazioneEsame = 5,
+};
+
+std::shared_ptr<cQuesiti> OrdinaPerStatistiche(const cQuesiti& quesiti, bool primaErrate, bool soloErrate)
+{
+    cMISorter sorter;
+    sorter.RecordBase = StatisticheBase.get();
+    sorter.PrimaErrate = primaErrate;
+    sorter.SoloErrate = soloErrate;
+    return quesiti.GetRandomized(&sorter);
+}
+
+std::shared_ptr<cQuesiti> OrdineGazzetta(const std::shared_ptr<cQuesiti>& quesiti,
+                                         const std::shared_ptr<cArgomento>& argomento)
+{
+    if (TestCorrente.NumeroIniziale <= 1)
+        return quesiti->EliminaQuesitiAnnullati();
+    if (argomento) {
+        int32_t primoID = 0;
+        int32_t ultimoID = 0;
+        Documento->GetRangePerArgomento(argomento, primoID, ultimoID);
+        // A small number counts from the topic's first question.
+        if (TestCorrente.NumeroIniziale < primoID)
+            TestCorrente.NumeroIniziale = static_cast<int32_t>(std::min<int64_t>(
+                int64_t(TestCorrente.NumeroIniziale) + primoID - 1, std::numeric_limits<int32_t>::max()));
+    }
+    return quesiti->GetRangeGazzetta(TestCorrente.NumeroIniziale, 0);
+}
+
+std::shared_ptr<cQuesiti> SimulazioneEsame(const cQuesiti& quesiti)
+{
+    cQuesiti accumulo;
+    for (const auto& set : ElencoSetEsame) {
+        cEsaSorter sorter;
+        sorter.SetEsame = &set;
+        const auto estratti = quesiti.GetRandomized(&sorter);
+        const int32_t quanti = std::min(set.NumeroDomande, estratti->Count());
+        for (int32_t i = 1; i <= quanti; ++i)
+            (void)accumulo.AddObject(estratti->Item(i)); // a question two sets share counts once
+    }
+    return accumulo.GetRandomized(nullptr);
+}
+
+} // namespace
+
+void CostruisciTest()
+{
+    Documento = std::make_shared<cDocumento>();
+    Documento->LoadFromText(cFileSystem::Unisci(FileSystem().CartellaProgramma(), TestCorrente.FileBanca));
+    ApriStatistiche();
+    if (!TestCorrente.NonMescolare)
+        Documento->Quesiti()->ShuffleAnswers();
+
+    std::shared_ptr<cQuesiti> quesiti = Documento->Quesiti();
+    std::shared_ptr<cArgomento> argomento;
+    if (TestCorrente.Ordine != kSimulazioneEsame && TestCorrente.IndiceArgomento > 0) {
+        argomento = Documento->Argomenti().Item(TestCorrente.IndiceArgomento);
+        // Only a damaged session names a topic the bank does not have: nothing matches.
+        quesiti = argomento ? quesiti->FilterByArgomento(argomento) : std::make_shared<cQuesiti>();
+    }
+
+    switch (TestCorrente.Ordine) {
+    case kCasuale:
+        quesiti = quesiti->GetRandomized(nullptr);
+        break;
+    case kPrimaErrate:
+        quesiti = OrdinaPerStatistiche(*quesiti, true, false);
+        break;
+    case kMenoProposti:
+        quesiti = OrdinaPerStatistiche(*quesiti, false, false);
+        break;
+    case kGazzetta:
+        quesiti = OrdineGazzetta(quesiti, argomento);
+        break;
+    case kSoloErrate:
+        quesiti = OrdinaPerStatistiche(*quesiti, true, true);
+        break;
+    case kSimulazioneEsame:
+        quesiti = SimulazioneEsame(*quesiti);
+        break;
+    default:
+        break; // an order no list offers keeps the bank order
+    }
+
+    if (TestCorrente.NumeroQuesiti > 0)
+        quesiti = quesiti->GetFirstN(TestCorrente.NumeroQuesiti);
+    for (const auto& quesito : *quesiti)
+        quesito->RispostaData = 0;
+    QuesitiTest = quesiti;
+}

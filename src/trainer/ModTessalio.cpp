@@ -1,0 +1,91 @@
+#include "trainer/ModTessalio.h"
+
+#include "platform/cFileSystem.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+cTestCorrente TestCorrente;
+std::vector<cConcorso> Concorsi;
+std::vector<cSetEsame> ElencoSetEsame;
+int32_t OreEsame = 0;
+int32_t MinutiEsame = 0;
+
+std::shared_ptr<cDocumento> Documento;
+std::shared_ptr<cQuesiti> QuesitiTest;
+std::shared_ptr<cRecordBase> StatisticheBase;
+
+void InizializzaConcorsi()
+{
+    Concorsi.clear();
+    RegistraConcorso("C1", "107 posti area C, posizione C1", "orvc1.dat", "", -1);
+    RegistraConcorso("DIR", "6 dirigenti di II fascia", "orvdir.dat", "", -1);
+    RegistraConcorso("ARC", "5 architetti", "orvarc.dat", "", -1);
+}
+
+void RegistraConcorso(const std::string& codice, const std::string& descrizione, const std::string& nomeFile,
+                      const std::string& url, int32_t dimensione)
+{
+    cConcorso concorso;
+    concorso.Codice = codice;
+    concorso.Descrizione = descrizione;
+    concorso.NomeFile = nomeFile;
+    concorso.URL = url;
+    concorso.Dimensione = dimensione;
+    Concorsi.push_back(std::move(concorso));
+}
+
+void SvuotaSetEsame()
+{
+    ElencoSetEsame.clear();
+    OreEsame = 0;
+    MinutiEsame = 0;
+}
+
+void AggiungiSetEsame(int32_t idArgomento, int32_t difficolta, int32_t numeroDomande)
+{
+    cSetEsame set;
+    set.IDArgomento = idArgomento;
+    set.Difficolta = difficolta;
+    set.NumeroDomande = numeroDomande;
+    ElencoSetEsame.push_back(set);
+}
+
+void ImpostaDurataEsame(int32_t ore, int32_t minuti)
+{
+    OreEsame = ore;
+    MinutiEsame = minuti;
+}
+
+void CaricaSetEsame()
+{
+    // This edition's simulated exam: one hour, 100 questions from the whole bank.
+    ImpostaDurataEsame(1, 0);
+    AggiungiSetEsame(0, 0, 100);
+}
+
+void RilasciaTest()
+{
+    QuesitiTest.reset();
+    Documento.reset();
+    StatisticheBase.reset(); // the last holder closes the statistics file
+}
+
+void ScriviLog(const std::string& riga)
+{
+    const std::string percorso =
+        cFileSystem::Unisci(FileSystem().CartellaProgramma(), cFileSystem::NomeBase(TestCorrente.FileBanca) + ".log");
+    const int handle = open(percorso.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (handle < 0)
+        return; // the log is a convenience: a line that cannot be written is lost without a word
+    // One write() per line: with O_APPEND the line lands whole at the end even
+    // when another process appends to the same log. A short write is not
+    // completed with a second one, which could land after someone else's line.
+    const std::string testo = riga + "\r\n";
+    ssize_t scritti = -1;
+    do {
+        scritti = write(handle, testo.data(), testo.size());
+    } while (scritti < 0 && errno == EINTR);
+    close(handle); // nothing to report: failures here are silent by design
+}
