@@ -23,6 +23,9 @@ enum class EsitoCostruzione {
 // handed to the word processor are Windows-1252.
 class CLastrafo {
 public:
+    // The publisher's web address, written in the document's properties.
+    static constexpr const char* kSitoEditore = "https://www.orvesta.it";
+
     // `avviaWord` starts the word processor on the first Build; nullptr from it
     // means the word processor cannot be started.
     explicit CLastrafo(std::function<std::unique_ptr<IWordApplication>()> avviaWord);
