@@ -1,0 +1,91 @@
+#include "generator/ModGlobalLF.h"
+
+#include "model/Numeri.h"
+#include "platform/cFileSystem.h"
+
+#include <cstdlib>
+
+namespace ModGlobalLF {
+
+std::string FileSessione;
+bool MescolaRisposte = false;
+cImpostazioniStampa ImpostazioniStampa;
+std::shared_ptr<CLastrafo> Generatore;
+IFinestraWizard* Finestra = nullptr;
+
+namespace {
+
+FabbricaWord& Fabbrica()
+{
+    static FabbricaWord fabbrica;
+    return fabbrica;
+}
+
+std::function<void(int)>& FunzioneTermina()
+{
+    static std::function<void(int)> termina;
+    return termina;
+}
+
+} // namespace
+
+std::string RigaDiComando(const std::vector<std::string>& argomenti)
+{
+    std::string riga;
+    for (size_t i = 0; i < argomenti.size(); ++i) {
+        if (i > 0)
+            riga += ' ';
+        riga += argomenti[i];
+    }
+    return riga;
+}
+
+void LeggiRigaComando(const std::string& riga, IFinestraWizard* finestra)
+{
+    Finestra = finestra;
+    if (!riga.empty() && riga.front() == '*') {
+        FileSessione = std::string(TogliSpazi(std::string_view(riga).substr(1)));
+        MescolaRisposte = true;
+    } else {
+        FileSessione = std::string(TogliSpazi(riga));
+        MescolaRisposte = false;
+    }
+}
+
+void ImpostazioniPredefinite() { ImpostazioniStampa = cImpostazioniStampa{}; }
+
+std::string PercorsoSessione()
+{
+    if (FileSessione.find('/') != std::string::npos)
+        return FileSessione;
+    return cFileSystem::Unisci(FileSystem().CartellaProgramma(), FileSessione);
+}
+
+void AbilitaPulsanti(bool indietro, bool avanti, bool esci)
+{
+    if (Finestra)
+        Finestra->AbilitaPulsanti(indietro, avanti, esci);
+}
+
+void Avanza()
+{
+    if (Finestra)
+        Finestra->PassoAvanti();
+}
+
+void ImpostaFabbricaWord(FabbricaWord fabbrica) { Fabbrica() = std::move(fabbrica); }
+
+const FabbricaWord& FabbricaWordImpostata() { return Fabbrica(); }
+
+void ImpostaTermina(std::function<void(int)> termina) { FunzioneTermina() = std::move(termina); }
+
+void Termina(int codice)
+{
+    if (FunzioneTermina()) {
+        FunzioneTermina()(codice);
+        return;
+    }
+    std::_Exit(codice);
+}
+
+} // namespace ModGlobalLF

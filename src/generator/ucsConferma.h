@@ -1,0 +1,18 @@
+#pragma once
+
+#include "generator/ucsPasso.h"
+
+namespace lastrafo {
+
+// Step 5: the last chance to go back before the document is built.
+class ucsConferma : public ucsPasso {
+    Q_OBJECT
+
+public:
+    explicit ucsConferma(QWidget* parent = nullptr);
+
+    std::string AHeader() const override;
+    std::string ADescription() const override;
+};
+
+} // namespace lastrafo

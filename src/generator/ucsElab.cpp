@@ -1,0 +1,86 @@
+#include "generator/ucsElab.h"
+
+#include "generator/CLastrafo.h"
+#include "generator/ModGlobalLF.h"
+#include "generator/ucsProgressSlider.h"
+#include "platform/Piattaforma.h"
+#include "platform/QtTesto.h"
+
+#include <QLabel>
+#include <QTimer>
+
+namespace lastrafo {
+
+ucsElab::ucsElab(QWidget* parent) : ucsPasso(parent)
+{
+    QLabel* titolo = AggiungiTitolo("Label2", "Creazione del documento in corso...");
+    ImpostaColoreTesto(titolo, QColor(255, 255, 192));
+    slider = new ProgressSlider(this);
+    slider->setObjectName(QStringLiteral("slider"));
+    slider->move(Twips(780), Twips(1290));
+    timStarter = new QTimer(this);
+    timStarter->setObjectName(QStringLiteral("timStarter"));
+    timStarter->setInterval(100);
+    connect(timStarter, &QTimer::timeout, this, [this] {
+        timStarter->stop();
+        CreaDocumento();
+    });
+}
+
+ucsElab::~ucsElab() { ImpostaPrinter(nullptr); }
+
+std::string ucsElab::AHeader() const { return "Attendere!"; }
+
+std::string ucsElab::ADescription() const { return "E' in corso l'elaborazione del documento"; }
+
+void ucsElab::Enter()
+{
+    ModGlobalLF::AbilitaPulsanti(false, false, false);
+    timStarter->start();
+}
+
+void ucsElab::ImpostaPrinter(std::shared_ptr<CLastrafo> printer)
+{
+    if (m_oPrinter) {
+        m_oPrinter->OnSetMax = nullptr;
+        m_oPrinter->OnSetCurrent = nullptr;
+    }
+    m_oPrinter = std::move(printer);
+    if (m_oPrinter) {
+        m_oPrinter->OnSetMax = [this](int32_t nMax) { slider->SetBarUpper(nMax); };
+        m_oPrinter->OnSetCurrent = [this](int32_t nCurrent) { slider->SetBarValue(nCurrent); };
+    }
+}
+
+void ucsElab::CreaDocumento()
+{
+    ImpostaPrinter(ModGlobalLF::Generatore);
+    EsitoCostruzione esito = EsitoCostruzione::Errore;
+    std::string descrizione = "nessun documento da creare";
+    if (m_oPrinter) {
+        const cImpostazioniStampa& impostazioni = ModGlobalLF::ImpostazioniStampa;
+        m_oPrinter->Formato = impostazioni.Formato;
+        m_oPrinter->MostraArgomenti = impostazioni.MostraArgomenti;
+        m_oPrinter->MostraCodici = impostazioni.MostraCodici;
+        m_oPrinter->MostraDifficolta = impostazioni.MostraDifficolta;
+        esito = m_oPrinter->Build();
+        descrizione = m_oPrinter->DescrizioneErrore();
+    }
+
+    if (esito == EsitoCostruzione::WordProcessorNonDisponibile) {
+        piattaforma::MessageBox().Mostra(
+            "Errore in fase di creazione del documento: non è stato possibile interfacciarsi con Microsoft Word."
+            "\r\n\r\nAccertarsi che sul PC sia presente un'installazione funzionante di MS-Word (97/2000/XP/2003 o "
+            "una versione successiva).",
+            "Attenzione!", piattaforma::Icona::Errore);
+    } else if (esito == EsitoCostruzione::Errore) {
+        piattaforma::MessageBox().Mostra("Errore inaspettato in fase di creazione del documento: " + descrizione,
+                                         "Attenzione!", piattaforma::Icona::Errore);
+    }
+
+    ModGlobalLF::AbilitaPulsanti(false, false, true);
+    ImpostaPrinter(nullptr);
+    ModGlobalLF::Avanza();
+}
+
+} // namespace lastrafo

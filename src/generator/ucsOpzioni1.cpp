@@ -1,0 +1,57 @@
+#include "generator/ucsOpzioni1.h"
+
+#include "generator/ModGlobalLF.h"
+#include "platform/QtTesto.h"
+
+#include <QCheckBox>
+
+namespace lastrafo {
+
+namespace {
+
+QCheckBox* Casella(QWidget* genitore, const char* nome, const char* testo, int altoTwips)
+{
+    auto* casella = new QCheckBox(DaUtf8(testo), genitore);
+    casella->setObjectName(QString::fromLatin1(nome));
+    casella->setFont(ucsPasso::Carattere(12));
+    ucsPasso::ImpostaColoreTesto(casella, QColor(224, 224, 224));
+    casella->setGeometry(Twips(780), Twips(altoTwips), Twips(5985), Twips(300));
+    return casella;
+}
+
+} // namespace
+
+ucsOpzioni1::ucsOpzioni1(QWidget* parent) : ucsPasso(parent)
+{
+    AggiungiTitolo("Label2", "Personalizza il contenuto del documento:");
+    ckArgomenti = Casella(this, "ckArgomenti", "Scrivi l'argomento accanto al testo della domanda", 1590);
+    ckNumeri = Casella(this, "ckNumeri", "Riporta il numero identificativo di ciascuna domanda", 2070);
+    ckDifficolta = Casella(this, "ckDifficolta", "Riporta il livello di difficoltà di ciascuna domanda", 2550);
+}
+
+std::string ucsOpzioni1::AHeader() const { return "Opzioni"; }
+
+std::string ucsOpzioni1::ADescription() const { return "Indicare le impostazioni del documento"; }
+
+void ucsOpzioni1::Enter()
+{
+    const cImpostazioniStampa& impostazioni = ModGlobalLF::ImpostazioniStampa;
+    ckArgomenti->setChecked(impostazioni.MostraArgomenti);
+    ckNumeri->setChecked(impostazioni.MostraCodici);
+    ckDifficolta->setChecked(impostazioni.MostraDifficolta);
+    ckArgomenti->setChecked(false);
+    ckArgomenti->hide();
+    ckDifficolta->setChecked(false);
+    ckDifficolta->hide();
+}
+
+bool ucsOpzioni1::Validate()
+{
+    cImpostazioniStampa& impostazioni = ModGlobalLF::ImpostazioniStampa;
+    impostazioni.MostraArgomenti = ckArgomenti->isChecked();
+    impostazioni.MostraCodici = ckNumeri->isChecked();
+    impostazioni.MostraDifficolta = ckDifficolta->isChecked();
+    return true;
+}
+
+} // namespace lastrafo

@@ -1,0 +1,48 @@
+#include "generator/ucsStartup.h"
+
+#include "generator/CLastrafo.h"
+#include "generator/ModGlobalLF.h"
+#include "generator/QtDocxWord.h"
+
+#include <QTimer>
+
+namespace lastrafo {
+
+ucsStartup::ucsStartup(QWidget* parent) : ucsPasso(parent)
+{
+    AggiungiTitolo("Label2", "Attendere prego...");
+    AggiungiCorpo("Label1", "E' in corso la lettura dei quesiti da stampare...", 1170, 315);
+    timStarter = new QTimer(this);
+    timStarter->setObjectName(QStringLiteral("timStarter"));
+    timStarter->setInterval(150);
+    connect(timStarter, &QTimer::timeout, this, [this] {
+        timStarter->stop();
+        AvviaLettura();
+    });
+}
+
+std::string ucsStartup::AHeader() const { return "Attendere!"; }
+
+std::string ucsStartup::ADescription() const
+{
+    return std::string("E' in corso l'avvio di ") + ModGlobalLF::kNomeProgramma + "...";
+}
+
+void ucsStartup::Initialize() { ModGlobalLF::AbilitaPulsanti(false, false, false); }
+
+void ucsStartup::Enter() { timStarter->start(); }
+
+void ucsStartup::AvviaLettura()
+{
+    const ModGlobalLF::FabbricaWord& fabbrica = ModGlobalLF::FabbricaWordImpostata();
+    ModGlobalLF::Generatore = std::make_shared<CLastrafo>(fabbrica ? fabbrica : ModGlobalLF::FabbricaWord(CreaWordDocx));
+    const Esito letto =
+        ModGlobalLF::Generatore->CaricaQuesitiDaSessione(ModGlobalLF::PercorsoSessione(), ModGlobalLF::MescolaRisposte);
+    if (!letto) {
+        ModGlobalLF::Termina(1);
+        return;
+    }
+    ModGlobalLF::Avanza();
+}
+
+} // namespace lastrafo
