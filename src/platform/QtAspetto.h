@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+
+class QWidget;
+
+// The look of the windows, written as the windows are designed: fonts by
+// family and point size, colours per control, windows centred on the screen.
+
+QFont Carattere(const char* famiglia, double punti, bool grassetto = false, bool corsivo = false,
+                bool sottolineato = false);
+
+// Text colour of a label, check box or button.
+void ColoreTesto(QWidget* controllo, const QColor& colore);
+// Solid background of a window, panel, label or check box.
+void ColoreSfondo(QWidget* controllo, const QColor& colore);
+// Face colour of a push button (text stays black).
+void ColorePulsante(QWidget* pulsante, const QColor& colore);
+
+// Centres a top-level window on the screen it will show on.
+void CentraSulloSchermo(QWidget* finestra);

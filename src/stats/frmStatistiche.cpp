@@ -1,0 +1,305 @@
+#include "stats/frmStatistiche.h"
+
+#include "model/ModEncoding.h"
+#include "platform/Piattaforma.h"
+#include "platform/QtAspetto.h"
+#include "platform/QtTesto.h"
+#include "platform/cFileSystem.h"
+#include "stats/ModStatistiche.h"
+#include "trainer/ModTessalio.h"
+#include "trainer/frmModal.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QList>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace {
+
+constexpr const char* kTuttiGliArgomenti = "TUTTI GLI ARGOMENTI";
+constexpr int32_t kAnnullata = 9;
+
+enum Colonna { kCodice, kArgomento, kTesto, kVisualizzate, kEsatte, kSbagliate, kErrata, kColonne };
+
+struct DefinizioneColonna {
+    const char* intestazione;
+    int larghezza; // twips
+    const char* tag;
+};
+const DefinizioneColonna kDefinizioni[kColonne] = {
+    {"Codice", 850, "a"}, {"Argomento", 1300, "a"}, {"Testo", 4600, "a"}, {"N.Vis", 750, "d"},
+    {"N.OK", 750, "d"},   {"N.Err", 750, "d"},      {"E", 350, ""},
+};
+
+// Rows compare by the text of the sort column, letter case aside: the aligned
+// numbers then sort in numeric order. Qt's own comparison is kept away since a
+// locale-aware one would skip the leading blanks the alignment relies on.
+class RigaStatistica : public QTreeWidgetItem {
+public:
+    using QTreeWidgetItem::QTreeWidgetItem;
+    bool operator<(const QTreeWidgetItem& altra) const override
+    {
+        const int colonna = treeWidget() ? treeWidget()->sortColumn() : 0;
+        return QString::compare(text(colonna), altra.text(colonna), Qt::CaseInsensitive) < 0;
+    }
+};
+
+} // namespace
+
+frmStatistiche::frmStatistiche(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmStatistiche"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+    setWindowTitle(QStringLiteral("Statistiche"));
+    setFixedSize(Twips(10020), Twips(6990));
+
+    Label2 = new QLabel(QStringLiteral("Statistiche dell'argomento:"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->move(Twips(120), Twips(210));
+    Label2->adjustSize();
+
+    cbArgomenti = new QComboBox(this);
+    cbArgomenti->setObjectName(QStringLiteral("cbArgomenti"));
+    cbArgomenti->setGeometry(Twips(2040), Twips(150), Twips(3675), Twips(315));
+
+    Label1 = new QLabel(
+        QStringLiteral("Cliccare sulle intestazioni delle colonne per cambiare l'ordinamento delle righe. "), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(Twips(6270), Twips(45), Twips(3600), Twips(495));
+    Label1->setWordWrap(true);
+    Label1->setFont(Carattere("Arial", 9, true));
+    ColoreTesto(Label1, QColor(128, 0, 128));
+
+    lvDomande = new QTreeWidget(this);
+    lvDomande->setObjectName(QStringLiteral("lvDomande"));
+    lvDomande->setGeometry(Twips(90), Twips(570), Twips(9825), Twips(5775));
+    lvDomande->setRootIsDecorated(false);
+    lvDomande->setItemsExpandable(false);
+    lvDomande->setUniformRowHeights(true);
+    lvDomande->setAllColumnsShowFocus(true);
+    lvDomande->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lvDomande->setSortingEnabled(false);
+    QStringList intestazioni;
+    for (const auto& d : kDefinizioni)
+        intestazioni << QString::fromLatin1(d.intestazione);
+    lvDomande->setHeaderLabels(intestazioni);
+    for (int c = 0; c < kColonne; ++c)
+        lvDomande->setColumnWidth(c, Twips(kDefinizioni[c].larghezza));
+    lvDomande->header()->setSectionsMovable(false);
+    lvDomande->header()->setSectionsClickable(true);
+    lvDomande->header()->setSortIndicatorShown(false);
+    connect(lvDomande->header(), &QHeaderView::sectionClicked, this, &frmStatistiche::Ordina);
+
+    Label4 = new QLabel(QStringLiteral("NB:"), this);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    Label4->setFont(Carattere("Arial", 8.25, true, false, true));
+    Label4->move(Twips(240), Twips(6420));
+    Label4->adjustSize();
+
+    Label3 = new QLabel(
+        QStringLiteral("La colonna \"E\" indica le domande a cui hai risposto almeno una volta in maniera ERRATA."),
+        this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->setGeometry(Twips(630), Twips(6420), Twips(4035), Twips(465));
+    Label3->setWordWrap(true);
+    Label3->setFont(Carattere("Arial", 8.25, true));
+
+    const auto pulsante = [this](const char* nome, const QString& testo, int x) {
+        auto* p = new QPushButton(testo, this);
+        p->setObjectName(QString::fromLatin1(nome));
+        p->setGeometry(Twips(x), Twips(6450), Twips(1635), Twips(435));
+        p->setAutoDefault(false);
+        return p;
+    };
+    cmdAzzeraRispErrate = pulsante("cmdAzzeraRispErrate", QStringLiteral("Azzera risp. errate"), 4860);
+    cmdAzzera = pulsante("cmdAzzera", QStringLiteral("Azzera statistiche"), 6570);
+    cmdChiudi = pulsante("cmdChiudi", QStringLiteral("Chiudi"), 8280);
+    QFont grassetto = cmdChiudi->font();
+    grassetto.setBold(true);
+    cmdChiudi->setFont(grassetto);
+    // Esc reaches QDialog::reject, which closes the window like this button.
+    connect(cmdChiudi, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmdAzzera, &QPushButton::clicked, this, &frmStatistiche::AzzeraStatistiche);
+    connect(cmdAzzeraRispErrate, &QPushButton::clicked, this, &frmStatistiche::AzzeraRisposteErrate);
+    connect(cbArgomenti, &QComboBox::currentIndexChanged, this, &frmStatistiche::CambiaArgomento);
+
+    // Loading.
+    DaCaricare = true;
+    ArgomentoScelto = TestCorrente.IndiceArgomento;
+    InRiempimento = false;
+    RiempiArgomenti();
+
+    CentraSulloSchermo(this);
+}
+
+frmStatistiche::~frmStatistiche() = default;
+
+std::string frmStatistiche::NumeroAllineato(int32_t numero)
+{
+    std::string testo = std::to_string(numero);
+    if (testo.size() < 6)
+        testo.insert(0, 6 - testo.size(), ' ');
+    return testo;
+}
+
+void frmStatistiche::showEvent(QShowEvent* evento)
+{
+    QDialog::showEvent(evento);
+    if (DaCaricare)
+        QTimer::singleShot(0, this, &frmStatistiche::Attivazione);
+}
+
+void frmStatistiche::Attivazione()
+{
+    if (!DaCaricare)
+        return;
+    DaCaricare = false;
+    EseguiModale(*this);
+}
+
+void frmStatistiche::RiempiArgomenti()
+{
+    InRiempimento = true;
+    cbArgomenti->clear();
+
+    cDocumento documento;
+    documento.LoadArgomentiFromText(TestCorrente.FileBanca);
+    cbArgomenti->addItem(QString::fromLatin1(kTuttiGliArgomenti));
+    cbArgomenti->setCurrentIndex(0);
+    if (documento.Argomenti().Count() >= 2) {
+        const QString scelto = DaUtf8(TestCorrente.NomeArgomento);
+        for (const auto& argomento : documento.Argomenti()) {
+            const QString nome = DaCp1252(argomento->Descrizione);
+            cbArgomenti->addItem(nome);
+            if (nome.compare(scelto, Qt::CaseInsensitive) == 0)
+                cbArgomenti->setCurrentIndex(cbArgomenti->count() - 1);
+        }
+    }
+    InRiempimento = false;
+}
+
+void frmStatistiche::CambiaArgomento(int indice)
+{
+    if (InRiempimento)
+        return;
+    ArgomentoScelto = indice;
+    EseguiModale(*this);
+}
+
+void frmStatistiche::CaricaStatistiche()
+{
+    // The file is opened only if it exists: looking at the statistics never creates them.
+    store_ = std::make_unique<cRecordBase>();
+    const bool aperto =
+        store_->OpenExisting(cFileSystem::Unisci(FileSystem().CartellaProgramma(), NomeFileStatistiche()));
+
+    banca_ = std::make_unique<cDocumento>();
+    banca_->LoadFromText(cFileSystem::Unisci(FileSystem().CartellaProgramma(), TestCorrente.FileBanca));
+    selezionati_ = banca_->Quesiti();
+
+    if (ArgomentoScelto < 1) {
+        setWindowTitle(QStringLiteral("Statistiche di tutti gli argomenti"));
+    } else {
+        const auto argomento = banca_->Argomenti().Item(ArgomentoScelto);
+        // A topic the bank no longer has selects nothing.
+        selezionati_ = argomento ? selezionati_->FilterByArgomento(argomento) : std::make_shared<cQuesiti>();
+        setWindowTitle(QStringLiteral("Statistiche dell'argomento:  ") +
+                       (argomento ? DaCp1252(argomento->Descrizione) : QString()));
+    }
+
+    const QString zero = QString::fromLatin1(NumeroAllineato(0));
+
+    // Neither repainting nor sorting while thousands of rows go in; the sort is applied once at the end.
+    const bool eraOrdinata = ordinata_;
+    lvDomande->setSortingEnabled(false);
+    lvDomande->setUpdatesEnabled(false);
+    lvDomande->clear();
+
+    QList<QTreeWidgetItem*> righe;
+    righe.reserve(selezionati_ ? selezionati_->Count() : 0);
+    for (const auto& quesito : *selezionati_) {
+        if (quesito->Difficolta == kAnnullata)
+            continue;
+        auto* riga = new RigaStatistica;
+        riga->setText(kCodice, QString::fromLatin1(NumeroAllineato(quesito->IDGazzetta)));
+        riga->setText(kArgomento, quesito->Argomento ? DaCp1252(quesito->Argomento->Descrizione) : QString());
+        riga->setText(kTesto, DaCp1252(DecodificaTesto(quesito->Descrizione)));
+        if (aperto) {
+            const cRecordSpec record = store_->ReadRecord(quesito->Codice);
+            riga->setText(kVisualizzate, QString::fromLatin1(NumeroAllineato(record.nVisualizzate)));
+            riga->setText(kEsatte, QString::fromLatin1(NumeroAllineato(record.nEsatte)));
+            riga->setText(kSbagliate, QString::fromLatin1(NumeroAllineato(record.nSbagliate)));
+            riga->setText(kErrata, record.bnUltimoEsito == cRecordSpec::kMarcata ? QStringLiteral("X") : QString());
+        } else {
+            riga->setText(kVisualizzate, zero);
+            riga->setText(kEsatte, zero);
+            riga->setText(kSbagliate, zero);
+        }
+        righe.append(riga);
+    }
+    lvDomande->addTopLevelItems(righe);
+
+    if (eraOrdinata)
+        lvDomande->sortItems(colonnaOrdinata_, verso_);
+    // Turning the view's sorting off also made its headers deaf; the clicks are ours.
+    lvDomande->header()->setSectionsClickable(true);
+    lvDomande->header()->setSortIndicatorShown(ordinata_);
+    lvDomande->setUpdatesEnabled(true);
+}
+
+void frmStatistiche::Ordina(int colonna)
+{
+    if (colonna < 0 || colonna >= kColonne)
+        return;
+    if (ordinata_ && colonna == colonnaOrdinata_) {
+        verso_ = verso_ == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    } else {
+        verso_ = std::string_view(kDefinizioni[colonna].tag).find('a') != std::string_view::npos ? Qt::AscendingOrder
+                                                                                                 : Qt::DescendingOrder;
+        colonnaOrdinata_ = colonna;
+        ordinata_ = true;
+    }
+    lvDomande->header()->setSortIndicatorShown(true);
+    lvDomande->header()->setSortIndicator(colonnaOrdinata_, verso_);
+    lvDomande->sortItems(colonnaOrdinata_, verso_);
+}
+
+bool frmStatistiche::Conferma(const std::string& domanda)
+{
+    const auto risposta = piattaforma::MessageBox().Mostra(domanda + AUtf8(cbArgomenti->currentText()) + "?",
+                                                           "Attenzione!", piattaforma::Icona::Avviso,
+                                                           piattaforma::Pulsanti::SiNo, piattaforma::Risposta::No);
+    return risposta == piattaforma::Risposta::Si;
+}
+
+void frmStatistiche::AzzeraStatistiche()
+{
+    if (!Conferma("Vuoi davvero azzerare tutte le statistiche di "))
+        return;
+    // Annulled questions are reset too, though the list does not show them.
+    if (store_ && store_->Initialized() && selezionati_) {
+        for (const auto& quesito : *selezionati_)
+            store_->WriteRecord(quesito->Codice, cRecordSpec{});
+    }
+    EseguiModale(*this);
+}
+
+void frmStatistiche::AzzeraRisposteErrate()
+{
+    if (!Conferma("Vuoi davvero azzerare l'elenco delle domande a cui hai risposto in maniera errata di "))
+        return;
+    if (store_ && store_->Initialized() && selezionati_) {
+        for (const auto& quesito : *selezionati_) {
+            cRecordSpec record = store_->ReadRecord(quesito->Codice);
+            if (record.bnUltimoEsito == cRecordSpec::kMarcata) {
+                record.bnUltimoEsito = 1;
+                store_->WriteRecord(quesito->Codice, record);
+            }
+        }
+    }
+    EseguiModale(*this);
+}
