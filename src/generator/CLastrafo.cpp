@@ -26,7 +26,7 @@ bool NomeBancaSemplice(const std::string& nome)
 // character code, so 0 gives "@". Nothing for a code outside the code page.
 std::optional<std::string> Lettera(int32_t posizione)
 {
-    const int64_t codice = int64_t{'A'} + posizione - 1;
+    const int64_t codice = int64_t { 'A' } + posizione - 1;
     if (codice < 0 || codice > 255)
         return std::nullopt;
     return std::string(1, static_cast<char>(static_cast<unsigned char>(codice)));
@@ -57,15 +57,15 @@ struct DefinizioneStile {
 // In the order of creation. The hanging first line of "Risposta" (24 left,
 // -11.5 first line) puts the answer letter to the left of the answer text.
 const DefinizioneStile kStili[] = {
-    {"Titolo documento", 0, 16, false, {}, {}, {}, {}, 0, 14},
-    {"Domanda", 1, 8, true, {}, word::wdAlignParagraphJustify, 0, {}, 6, 1},
-    {"Risposta", 1, 8, false, {}, word::wdAlignParagraphLeft, 24, -11.5, 0, 1},
-    {"HeaderTab", 2, 10, true, {}, word::wdAlignParagraphCenter, {}, {}, {}, {}},
-    {"NumeroDom", 2, 8, false, {}, word::wdAlignParagraphLeft, {}, {}, {}, {}},
-    {"Domanda", 2, 8, false, {}, word::wdAlignParagraphLeft, {}, {}, {}, {}},
-    {"Risposta", 2, 8, false, true, word::wdAlignParagraphLeft, {}, {}, {}, {}},
-    {"Griglia domanda", 0, 8, false, {}, word::wdAlignParagraphLeft, {}, {}, {}, {}},
-    {"Griglia risposta", 0, 8, false, true, word::wdAlignParagraphLeft, {}, {}, {}, {}},
+    { "Titolo documento", 0, 16, false, {}, {}, {}, {}, 0, 14 },
+    { "Domanda", 1, 8, true, {}, word::wdAlignParagraphJustify, 0, {}, 6, 1 },
+    { "Risposta", 1, 8, false, {}, word::wdAlignParagraphLeft, 24, -11.5, 0, 1 },
+    { "HeaderTab", 2, 10, true, {}, word::wdAlignParagraphCenter, {}, {}, {}, {} },
+    { "NumeroDom", 2, 8, false, {}, word::wdAlignParagraphLeft, {}, {}, {}, {} },
+    { "Domanda", 2, 8, false, {}, word::wdAlignParagraphLeft, {}, {}, {}, {} },
+    { "Risposta", 2, 8, false, true, word::wdAlignParagraphLeft, {}, {}, {}, {} },
+    { "Griglia domanda", 0, 8, false, {}, word::wdAlignParagraphLeft, {}, {}, {}, {} },
+    { "Griglia risposta", 0, 8, false, true, word::wdAlignParagraphLeft, {}, {}, {}, {} },
 };
 
 } // namespace
@@ -98,8 +98,8 @@ Esito CLastrafo::CaricaQuesitiDaSessione(const std::string& sNomeFile, bool bShu
         if (!quesiti_.AddObject(documento.Quesiti()->ItemByCodice(*codice))) {
             const bool doppio = quesiti_.ItemByCodice(*codice) != nullptr;
             quesiti_.Clear();
-            return Esito::Fallito("il quesito " + std::to_string(*codice) +
-                                  (doppio ? " compare due volte" : " non è nella banca dati"));
+            return Esito::Fallito(
+                "il quesito " + std::to_string(*codice) + (doppio ? " compare due volte" : " non è nella banca dati"));
         }
     }
 
@@ -113,7 +113,10 @@ Esito CLastrafo::CaricaQuesitiDaSessione(const std::string& sNomeFile, bool bShu
     return Esito::Ok();
 }
 
-int32_t CLastrafo::NumeroRisposte() const { return std::clamp(quesiti_.NumRisposte(), 1, cQuesito::kMaxRisposte); }
+int32_t CLastrafo::NumeroRisposte() const
+{
+    return std::clamp(quesiti_.NumRisposte(), 1, cQuesito::kMaxRisposte);
+}
 
 std::string CLastrafo::SenzaACapo(std::string testo)
 {
@@ -266,8 +269,8 @@ Esito CLastrafo::ParteDomandeRighe(IWordDocument& documento)
         if (auto esito = AggiungiParagrafo(documento, TestoDomanda(n, *quesito, true), "Domanda"); !esito)
             return esito;
         for (int32_t posizione = 1; posizione <= risposte; ++posizione) {
-            const std::string testo =
-                *Lettera(posizione) + ") " + SenzaACapo(quesito->VisualRispostaGeneratore(posizione));
+            const std::string testo
+                = *Lettera(posizione) + ") " + SenzaACapo(quesito->VisualRispostaGeneratore(posizione));
             if (auto esito = AggiungiParagrafo(documento, testo, "Risposta"); !esito)
                 return esito;
         }
@@ -403,8 +406,8 @@ Esito CLastrafo::Griglia(IWordDocument& documento)
             return esito;
         if (auto esito = applicazione.Selection().SetStyle(numeri ? "Griglia domanda" : "Griglia risposta"); !esito)
             return esito;
-        if (auto esito =
-                applicazione.Selection().SetAlignment(numeri ? word::wdAlignParagraphRight : word::wdAlignParagraphLeft);
+        if (auto esito
+            = applicazione.Selection().SetAlignment(numeri ? word::wdAlignParagraphRight : word::wdAlignParagraphLeft);
             !esito)
             return esito;
         if (auto esito = tabella->SetColumnWidth(c, numeri ? 32 : 20, word::wdAdjustNone); !esito)
@@ -481,17 +484,17 @@ void CLastrafo::ImpostaProprieta(IWordDocument& documento)
     const std::string sito = kSitoEditore;
     (void)documento.SetBuiltInDocumentProperty("Subject", "Quiz a risposta multipla");
     (void)documento.SetBuiltInDocumentProperty("Author", sito);
-    (void)documento.SetBuiltInDocumentProperty(
-        "Comments", "Documento creato con Lastrafo, scaricabile dal sito " + sito +
-                        ", il portale gratuito per la preparazione ai concorsi pubblici");
+    (void)documento.SetBuiltInDocumentProperty("Comments",
+        "Documento creato con Lastrafo, scaricabile dal sito " + sito
+            + ", il portale gratuito per la preparazione ai concorsi pubblici");
     (void)documento.SetShowGrammaticalErrors(false);
     (void)documento.SetShowSpellingErrors(false);
 }
 
 void CLastrafo::ImpostaBordi(IWordTable& tabella)
 {
-    for (int32_t bordo : {word::wdBorderLeft, word::wdBorderRight, word::wdBorderTop, word::wdBorderBottom,
-                          word::wdBorderHorizontal, word::wdBorderVertical})
+    for (int32_t bordo : { word::wdBorderLeft, word::wdBorderRight, word::wdBorderTop, word::wdBorderBottom,
+             word::wdBorderHorizontal, word::wdBorderVertical })
         ImpostaBordo(tabella, bordo);
     // Each setting ignores its own failure, as in CreaStili.
     (void)tabella.SetBorderLineStyle(word::wdBorderDiagonalDown, word::wdLineStyleNone);

@@ -15,7 +15,7 @@ class IWordTable;
 enum class EsitoCostruzione {
     Ok,
     WordProcessorNonDisponibile, // nothing can show the document (it may stay on disk)
-    Errore,                      // any other failure; see DescrizioneErrore
+    Errore, // any other failure; see DescrizioneErrore
 };
 
 // The printable-test builder: loads the questions of a session file and has a
