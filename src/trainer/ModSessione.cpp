@@ -401,8 +401,8 @@ Esito CaricaLegacy(const LettoreSessione& lettore, const std::function<std::stri
     // it stops the loading.
     for (int32_t i = 0; i < quanti; ++i) {
         const auto indice = static_cast<size_t>(i);
-        if (indice >= voci.size())
-            return Esito::Fallito("l'elenco dei quesiti è più corto del test (quesito " + std::to_string(i + 1) + ")");
+        if (indice >= voci.size() || TogliSpazi(voci[indice]).empty())
+            return Esito::Fallito("manca il codice del quesito " + std::to_string(i + 1));
         const auto codice = LeggiIntero(voci[indice]);
         if (!codice)
             return Esito::Fallito("il codice del quesito " + std::to_string(i + 1) + " non è un numero");
