@@ -1,6 +1,8 @@
 #include "platform/QtAspetto.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPalette>
 #include <QScreen>
 #include <QWidget>
@@ -20,7 +22,6 @@ void ColoreTesto(QWidget* controllo, const QColor& colore)
     QPalette tavolozza = controllo->palette();
     tavolozza.setColor(QPalette::WindowText, colore);
     tavolozza.setColor(QPalette::ButtonText, colore);
-    tavolozza.setColor(QPalette::Text, colore);
     controllo->setPalette(tavolozza);
 }
 
@@ -28,8 +29,19 @@ void ColoreSfondo(QWidget* controllo, const QColor& colore)
 {
     QPalette tavolozza = controllo->palette();
     tavolozza.setColor(QPalette::Window, colore);
+    // Buttons and check boxes fill with their own background role.
+    tavolozza.setColor(controllo->backgroundRole(), colore);
     controllo->setPalette(tavolozza);
     controllo->setAutoFillBackground(true);
+}
+
+void AdattaAllaLarghezza(QLabel* etichetta, int larghezza)
+{
+    QFont carattere = etichetta->font();
+    while (carattere.pointSizeF() > 6.0 && QFontMetrics(carattere).horizontalAdvance(etichetta->text()) > larghezza)
+        carattere.setPointSizeF(carattere.pointSizeF() - 0.25);
+    etichetta->setFont(carattere);
+    etichetta->adjustSize();
 }
 
 void ColorePulsante(QWidget* pulsante, const QColor& colore)

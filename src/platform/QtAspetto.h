@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 
+class QLabel;
 class QWidget;
 
 // The look of the windows, written as the windows are designed: fonts by
@@ -15,6 +16,11 @@ QFont Carattere(const char* famiglia, double punti, bool grassetto = false, bool
 void ColoreTesto(QWidget* controllo, const QColor& colore);
 // Solid background of a window, panel, label or check box.
 void ColoreSfondo(QWidget* controllo, const QColor& colore);
+// A label sized to its text that must end before the next control: where the
+// font the system substitutes for the designed one runs wider, the label's
+// font shrinks until the text fits `larghezza` pixels.
+void AdattaAllaLarghezza(QLabel* etichetta, int larghezza);
+
 // Face colour of a push button (text stays black).
 void ColorePulsante(QWidget* pulsante, const QColor& colore);
 

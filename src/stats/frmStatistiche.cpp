@@ -60,7 +60,7 @@ frmStatistiche::frmStatistiche(QWidget* parent) : QDialog(parent)
     Label2 = new QLabel(QStringLiteral("Statistiche dell'argomento:"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->move(Twips(120), Twips(210));
-    Label2->adjustSize();
+    AdattaAllaLarghezza(Label2, Twips(2040 - 120) - 4); // the topic list starts there
 
     cbArgomenti = new QComboBox(this);
     cbArgomenti->setObjectName(QStringLiteral("cbArgomenti"));

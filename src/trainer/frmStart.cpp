@@ -173,6 +173,7 @@ frmStart::frmStart(QWidget* parent) : QWidget(parent)
 
     Label2 = EtichettaAdattata(this, "Label2", QStringLiteral("Tempo massimo:"), 690, 5160, Carattere("Tahoma", 14.25),
                                kGialloChiaro);
+    AdattaAllaLarghezza(Label2, Twips(3030 - 690) - 4); // the time panel starts there
     ckAbilitaTempo = Pulsante(this, "ckAbilitaTempo", QString(), 210, 5175, 375, 375);
     ckAbilitaTempo->setCheckable(true);
 
