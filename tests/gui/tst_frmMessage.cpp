@@ -1,0 +1,133 @@
+// The answer outcome window: its texts and band colour, where it opens beside
+// the quiz window, and the three ways of closing it.
+
+#include "platform/QtTesto.h"
+#include "trainer/frmMessage.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+class TestFrmMessage : public QObject {
+    Q_OBJECT
+
+    // Shows the window modally and runs `azione` once it is up; false when the
+    // window had to be closed by the safety timer instead.
+    static bool ChiudeCon(frmMessage& m, const std::function<void(frmMessage&)>& azione)
+    {
+        bool salvataggio = false;
+        frmMessage::ImpostaAllaApertura(azione);
+        QTimer::singleShot(3000, &m, [&] {
+            salvataggio = true;
+            m.reject();
+        });
+        m.MostraModale();
+        frmMessage::ImpostaAllaApertura(nullptr);
+        return !salvataggio && !m.isVisible();
+    }
+
+private slots:
+    void testiEColori_data()
+    {
+        QTest::addColumn<int>("corretta");
+        QTest::addColumn<int>("data");
+        QTest::addColumn<QColor>("banda");
+        QTest::addColumn<QString>("riga1");
+        QTest::addColumn<QString>("riga2");
+        QTest::newRow("esatta") << 3 << 3 << QColor(192, 255, 192) << "Risposta esatta!" << "";
+        QTest::newRow("B invece di D") << 4 << 2 << QColor(255, 32, 32) << "Risposta errata!"
+                                       << "La risposta corretta è la 'D'";
+        QTest::newRow("E invece di A") << 1 << 5 << QColor(255, 32, 32) << "Risposta errata!"
+                                       << "La risposta corretta è la 'A'";
+    }
+    void testiEColori()
+    {
+        QFETCH(int, corretta);
+        QFETCH(int, data);
+        QFETCH(QColor, banda);
+        QFETCH(QString, riga1);
+        QFETCH(QString, riga2);
+        frmMessage m;
+        m.RispostaCorretta = corretta;
+        m.RispostaData = data;
+        m.Carica();
+        QCOMPARE(m.windowTitle(), QStringLiteral("Esito risposta"));
+        QCOMPARE(m.picBand()->palette().color(QPalette::Window), banda);
+        QVERIFY(m.picBand()->autoFillBackground());
+        QCOMPARE(m.lbRiga1()->text(), riga1);
+        QCOMPARE(m.lbRiga2()->text(), riga2);
+        // Sized to their text, so a long second line is not cut.
+        QVERIFY(m.lbRiga2()->width() >= m.lbRiga2()->sizeHint().width());
+    }
+
+    void siApreSottoLaFinestraDelQuiz_data()
+    {
+        QTest::addColumn<QPoint>("quiz");
+        QTest::newRow("in alto a sinistra") << QPoint(0, 0);
+        QTest::newRow("spostata") << QPoint(150, 90);
+    }
+    void siApreSottoLaFinestraDelQuiz()
+    {
+        QFETCH(QPoint, quiz);
+        QWidget principale;
+        principale.resize(800, 600);
+        principale.move(quiz);
+        principale.show();
+        frmMessage m(&principale);
+        m.MainForm = &principale;
+        m.RispostaCorretta = m.RispostaData = 1;
+        QPoint posizione;
+        QVERIFY(ChiudeCon(m, [&](frmMessage& aperta) {
+            posizione = aperta.frameGeometry().topLeft();
+            aperta.accept();
+        }));
+        QCOMPARE(posizione, principale.frameGeometry().topLeft() + QPoint(Twips(100), Twips(3200)));
+        QVERIFY(!m.MainForm); // let go once closed
+    }
+
+    void chiusura_data()
+    {
+        QTest::addColumn<int>("modo");
+        QTest::addColumn<int>("esito");
+        QTest::newRow("Invio") << 0 << int(QDialog::Accepted);
+        QTest::newRow("Esc") << 1 << int(QDialog::Rejected);
+        QTest::newRow("pulsante OK") << 2 << int(QDialog::Accepted);
+        QTest::newRow("casella di chiusura") << 3 << int(QDialog::Rejected);
+    }
+    void chiusura()
+    {
+        QFETCH(int, modo);
+        QFETCH(int, esito);
+        frmMessage m;
+        m.RispostaCorretta = 1;
+        m.RispostaData = 2;
+        QVERIFY(ChiudeCon(m, [modo](frmMessage& aperta) {
+            switch (modo) {
+            case 0: QTest::keyClick(&aperta, Qt::Key_Return); break;
+            case 1: QTest::keyClick(&aperta, Qt::Key_Escape); break;
+            case 2: QTest::mouseClick(aperta.cmdOK(), Qt::LeftButton); break;
+            default: aperta.close(); break;
+            }
+        }));
+        QCOMPARE(m.result(), esito);
+    }
+
+    void aspettoDellaFinestra()
+    {
+        frmMessage m;
+        QCOMPARE(m.size(), QSize(Twips(2595), Twips(1575)));
+        QCOMPARE(m.minimumSize(), m.maximumSize());
+        const Qt::WindowFlags f = m.windowFlags();
+        QVERIFY(!(f & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        QVERIFY(f & Qt::WindowCloseButtonHint);
+        QVERIFY(m.cmdOK()->isDefault());
+        QCOMPARE(m.cmdOK()->text(), QStringLiteral("OK"));
+        QCOMPARE(m.cmdOK()->geometry(), QRect(Twips(600), Twips(1110), Twips(1365), Twips(345)));
+    }
+};
+
+QTEST_MAIN(TestFrmMessage)
+#include "tst_frmMessage.moc"
