@@ -9,13 +9,12 @@
 #include "generator/ucsStartup.h"
 #include "model/Numeri.h"
 #include "platform/Piattaforma.h"
+#include "platform/QtAspetto.h"
 #include "platform/QtTesto.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QShortcut>
 #include <exception>
 
@@ -28,8 +27,8 @@ QLabel* Etichetta(QWidget* genitore, const char* nome, const QString& testo, dou
 {
     auto* etichetta = new QLabel(testo, genitore);
     etichetta->setObjectName(QString::fromLatin1(nome));
-    etichetta->setFont(ucsPasso::Carattere(punti, grassetto));
-    ucsPasso::ImpostaColoreTesto(etichetta, colore);
+    etichetta->setFont(Carattere("Arial", punti, grassetto));
+    ColoreTesto(etichetta, colore);
     return etichetta;
 }
 
@@ -51,12 +50,12 @@ frmMain::frmMain()
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
     setFixedSize(Twips(7980), Twips(5580));
-    ucsPasso::ImpostaSfondo(this, QColor(0, 112, 208));
+    ColoreSfondo(this, QColor(0, 112, 208));
 
     Picture1 = new QWidget(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setGeometry(0, 0, width(), Twips(960));
-    ucsPasso::ImpostaSfondo(Picture1, QColor(128, 128, 255));
+    ColoreSfondo(Picture1, QColor(128, 128, 255));
 
     // Made first, so the title and the step texts are drawn over it.
     auto* Label2 = Etichetta(Picture1, "Label2", QStringLiteral("La"), 126.75, true, QColor(112, 112, 255));
@@ -100,8 +99,7 @@ frmMain::frmMain()
         ucStep[i]->hide();
     }
 
-    if (const QScreen* schermo = QGuiApplication::primaryScreen())
-        move(schermo->availableGeometry().center() - rect().center());
+    CentraSulloSchermo(this);
 }
 
 frmMain::~frmMain()

@@ -4,6 +4,7 @@
 #include "generator/ModGlobalLF.h"
 #include "generator/ucsProgressSlider.h"
 #include "platform/Piattaforma.h"
+#include "platform/QtAspetto.h"
 #include "platform/QtTesto.h"
 
 #include <QLabel>
@@ -14,7 +15,7 @@ namespace lastrafo {
 ucsElab::ucsElab(QWidget* parent) : ucsPasso(parent)
 {
     QLabel* titolo = AggiungiTitolo("Label2", "Creazione del documento in corso...");
-    ImpostaColoreTesto(titolo, QColor(255, 255, 192));
+    ColoreTesto(titolo, QColor(255, 255, 192));
     slider = new ProgressSlider(this);
     slider->setObjectName(QStringLiteral("slider"));
     slider->move(Twips(780), Twips(1290));

@@ -2,6 +2,7 @@
 
 #include "generator/CLastrafo.h"
 #include "generator/ModGlobalLF.h"
+#include "platform/QtAspetto.h"
 #include "platform/QtTesto.h"
 
 #include <QLabel>
@@ -13,7 +14,7 @@ ucsFine::ucsFine(QWidget* parent) : ucsPasso(parent)
     AggiungiTitolo("Label2", "Operazione conclusa!");
     AggiungiCorpo("Label1", "Clicca su \"Fine\" per uscire dal programma.", 1170, 315);
     lbPercorso = AggiungiCorpo("lbPercorso", "", 1650, 1500);
-    lbPercorso->setFont(Carattere(9));
+    lbPercorso->setFont(Carattere("Arial", 9));
     lbPercorso->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lbPercorso->hide();
 }

@@ -3,6 +3,7 @@
 #include "generator/CLastrafo.h"
 #include "generator/ModGlobalLF.h"
 #include "platform/Piattaforma.h"
+#include "platform/QtAspetto.h"
 #include "platform/QtTesto.h"
 
 #include <QApplication>
@@ -61,8 +62,8 @@ ucsFormato::ucsFormato(QWidget* parent) : ucsPasso(parent)
     for (int i = 0; i < 2; ++i) {
         auto* etichetta = new QLabel(DaUtf8(didascalie[i]), this);
         etichetta->setObjectName(QStringLiteral("lbHeaderFormato%1").arg(i));
-        etichetta->setFont(Carattere(11.25));
-        ImpostaColoreTesto(etichetta, kColoreDidascalia);
+        etichetta->setFont(Carattere("Arial", 11.25));
+        ColoreTesto(etichetta, kColoreDidascalia);
         etichetta->setCursor(Qt::UpArrowCursor);
         etichetta->move(Twips(sinistra[i]), Twips(690));
         etichetta->adjustSize();
@@ -74,7 +75,7 @@ ucsFormato::ucsFormato(QWidget* parent) : ucsPasso(parent)
         immagine->setGeometry(Twips(sinistra[i]), Twips(990), dimensione.width(), dimensione.height());
         immagine->setAlignment(Qt::AlignCenter);
         immagine->setPixmap(i == 0 ? AnteprimaRighe(dimensione) : AnteprimaColonne(dimensione));
-        ImpostaSfondo(immagine, QApplication::palette().color(QPalette::Base));
+        ColoreSfondo(immagine, QApplication::palette().color(QPalette::Base));
         immagine->setCursor(Qt::UpArrowCursor);
         immagine->installEventFilter(this);
         picFormat[i] = immagine;
@@ -116,17 +117,17 @@ bool ucsFormato::eventFilter(QObject* oggetto, QEvent* evento)
 void ucsFormato::picFormat_Click(int indice)
 {
     const int altro = 1 - indice;
-    ImpostaSfondo(picFormat[indice], QColor(128, 255, 160));
-    ImpostaSfondo(picFormat[altro], QColor(128, 128, 128));
+    ColoreSfondo(picFormat[indice], QColor(128, 255, 160));
+    ColoreSfondo(picFormat[altro], QColor(128, 128, 128));
 
     QFont carattere = lbHeaderFormato[indice]->font();
     carattere.setBold(true);
     lbHeaderFormato[indice]->setFont(carattere);
-    ImpostaColoreTesto(lbHeaderFormato[indice], QColor(160, 255, 160));
+    ColoreTesto(lbHeaderFormato[indice], QColor(160, 255, 160));
     lbHeaderFormato[indice]->adjustSize();
     carattere.setBold(false);
     lbHeaderFormato[altro]->setFont(carattere);
-    ImpostaColoreTesto(lbHeaderFormato[altro], QColor(160, 160, 160));
+    ColoreTesto(lbHeaderFormato[altro], QColor(160, 160, 160));
     lbHeaderFormato[altro]->adjustSize();
 
     ModGlobalLF::AbilitaPulsanti(true, true, true);

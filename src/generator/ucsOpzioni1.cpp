@@ -1,6 +1,7 @@
 #include "generator/ucsOpzioni1.h"
 
 #include "generator/ModGlobalLF.h"
+#include "platform/QtAspetto.h"
 #include "platform/QtTesto.h"
 
 #include <QCheckBox>
@@ -13,8 +14,8 @@ QCheckBox* Casella(QWidget* genitore, const char* nome, const char* testo, int a
 {
     auto* casella = new QCheckBox(DaUtf8(testo), genitore);
     casella->setObjectName(QString::fromLatin1(nome));
-    casella->setFont(ucsPasso::Carattere(12));
-    ucsPasso::ImpostaColoreTesto(casella, QColor(224, 224, 224));
+    casella->setFont(Carattere("Arial", 12));
+    ColoreTesto(casella, QColor(224, 224, 224));
     casella->setGeometry(Twips(780), Twips(altoTwips), Twips(5985), Twips(300));
     return casella;
 }

@@ -2,8 +2,6 @@
 
 #include "generator/IStep.h"
 
-#include <QColor>
-#include <QFont>
 #include <QWidget>
 
 class QLabel;
@@ -24,11 +22,6 @@ public:
     void Enter() override {}
     void Initialize() override {}
     bool Validate() override { return true; }
-
-    // Arial at the given size in points, as the design's sizes are.
-    static QFont Carattere(double punti, bool grassetto = false);
-    static void ImpostaSfondo(QWidget* controllo, const QColor& colore);
-    static void ImpostaColoreTesto(QWidget* controllo, const QColor& colore);
 
 protected:
     // The white, bold, auto-sized title line (left 780, top 630 unless told).

@@ -1,6 +1,6 @@
 #include "generator/ucsProgressSlider.h"
 
-#include "generator/ucsPasso.h"
+#include "platform/QtAspetto.h"
 #include "platform/QtTesto.h"
 
 #include <QCoreApplication>
@@ -14,11 +14,11 @@ ProgressSlider::ProgressSlider(QWidget* parent) : QWidget(parent)
     barOuter = new QWidget(this);
     barOuter->setObjectName(QStringLiteral("barOuter"));
     barOuter->setGeometry(0, 0, width(), height());
-    ucsPasso::ImpostaSfondo(barOuter, QColor(224, 224, 224));
+    ColoreSfondo(barOuter, QColor(224, 224, 224));
     barInner = new QWidget(barOuter);
     barInner->setObjectName(QStringLiteral("barInner"));
     barInner->setGeometry(Twips(30), Twips(30), Twips(5925), Twips(285));
-    ucsPasso::ImpostaSfondo(barInner, QColor(192, 192, 255));
+    ColoreSfondo(barInner, QColor(192, 192, 255));
 
     larghezzaMinima_ = Twips(15);
     larghezzaPiena_ = barInner->width();
