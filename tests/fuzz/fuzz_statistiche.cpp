@@ -23,7 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t dimensione)
 
     const int32_t bersaglio = dimensione > 0 ? static_cast<int32_t>(dati[0] % record) + 1 : 1;
     cRecordSpec r = archivio.ReadRecord(bersaglio);
-    r.nEsatte += 1;
+    // Counters saturate, as the quiz window's do, on a damaged record at the top.
+    if (r.nEsatte < INT32_MAX)
+        ++r.nEsatte;
     r.bnUltimoEsito = r.bnUltimoEsito == 2 ? 1 : 2;
     archivio.WriteRecord(bersaglio, r);
     const cRecordSpec letto = archivio.ReadRecord(bersaglio);
