@@ -17,12 +17,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <random>
 #include <string>
-#include <ctime>
 
 namespace {
 
@@ -38,12 +38,12 @@ public:
 
 struct Tempo {
     double parete = 1e300; // wall clock, ms
-    double cpu = 1e300;    // this process's CPU time, ms: steadier on a shared machine
+    double cpu = 1e300; // this process's CPU time, ms: steadier on a shared machine
 };
 
 double CpuMs()
 {
-    timespec t{};
+    timespec t {};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
@@ -105,8 +105,8 @@ int main()
             archivio.WriteRecord(c, r);
         }
     }
-    std::printf("bank: %d questions, %.1f MB\n", kQuesiti,
-                static_cast<double>(std::filesystem::file_size(banca)) / 1e6);
+    std::printf(
+        "bank: %d questions, %.1f MB\n", kQuesiti, static_cast<double>(std::filesystem::file_size(banca)) / 1e6);
 
     const Tempo carica = Misura([&] {
         cDocumento documento;
@@ -118,9 +118,9 @@ int main()
     TestCorrente.FileConcorso = "bench.dat";
     SvuotaSetEsame();
     CaricaSetEsame();
-    const char* nomi[] = {"CostruisciTest 0 Casuale", "CostruisciTest 1 Prima le risposte errate",
-                          "CostruisciTest 2 Prima i meno proposti", "CostruisciTest 3 Originale (gazzetta)",
-                          "CostruisciTest 4 Solo le risposte errate", "CostruisciTest 5 simulazione esame"};
+    const char* nomi[] = { "CostruisciTest 0 Casuale", "CostruisciTest 1 Prima le risposte errate",
+        "CostruisciTest 2 Prima i meno proposti", "CostruisciTest 3 Originale (gazzetta)",
+        "CostruisciTest 4 Solo le risposte errate", "CostruisciTest 5 simulazione esame" };
     for (int32_t ordine = 0; ordine <= 5; ++ordine) {
         TestCorrente.Ordine = ordine;
         TestCorrente.IndiceArgomento = 0;
@@ -145,12 +145,12 @@ int main()
     for (int32_t i = 1; i <= QuesitiTest->Count(); i += 3)
         QuesitiTest->Item(i)->RispostaData = 1;
     Stampa("SalvaSessione (500 questions)", Misura([&] { (void)SalvaSessione(dialogo.nome, 250); }), nullptr,
-           "(includes fsync)");
+        "(includes fsync)");
     bool caricata = true;
     const Tempo ricarica = Misura([&] { caricata = CaricaSessione({}) && caricata; });
     Stampa("CaricaSessione (500 questions)", ricarica, &carica,
-           "(" + std::to_string(QuesitiTest ? QuesitiTest->Count() : 0) + " restored, bank rebuilt" +
-               (caricata ? ")" : ", FAILED)"));
+        "(" + std::to_string(QuesitiTest ? QuesitiTest->Count() : 0) + " restored, bank rebuilt"
+            + (caricata ? ")" : ", FAILED)"));
     piattaforma::Installa(static_cast<piattaforma::IFileDialog*>(nullptr));
     RilasciaTest();
 

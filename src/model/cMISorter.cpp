@@ -11,14 +11,17 @@ namespace {
 // Keys are compared as text, so each number must keep its seven digits: a
 // damaged statistics file (negative or huge counters) is held inside the range
 // instead of producing a key that sorts out of place.
-int32_t Sette(int64_t valore) { return static_cast<int32_t>(std::clamp<int64_t>(valore, 0, 9999999)); }
+int32_t Sette(int64_t valore)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(valore, 0, 9999999));
+}
 
 } // namespace
 
 Esito cMISorter::GetOrder(const cQuesito& quesito, std::string& chiave)
 {
     // Without a store every counter counts as 0.
-    const cRecordSpec record = RecordBase ? RecordBase->ReadRecord(quesito.Codice) : cRecordSpec{};
+    const cRecordSpec record = RecordBase ? RecordBase->ReadRecord(quesito.Codice) : cRecordSpec {};
     const bool marcata = record.bnUltimoEsito == cRecordSpec::kMarcata;
 
     int64_t primaria = 0;

@@ -3,7 +3,10 @@
 #include "platform/cFileSystem.h"
 #include "trainer/ModTessalio.h"
 
-std::string NomeFileStatistiche() { return TestCorrente.FileBanca + ".rec"; }
+std::string NomeFileStatistiche()
+{
+    return TestCorrente.FileBanca + ".rec";
+}
 
 void ApriStatistiche()
 {

@@ -29,8 +29,8 @@ std::shared_ptr<cQuesiti> OrdinaPerStatistiche(const cQuesiti& quesiti, bool pri
     return quesiti.GetRandomized(&sorter);
 }
 
-std::shared_ptr<cQuesiti> OrdineGazzetta(const std::shared_ptr<cQuesiti>& quesiti,
-                                         const std::shared_ptr<cArgomento>& argomento)
+std::shared_ptr<cQuesiti> OrdineGazzetta(
+    const std::shared_ptr<cQuesiti>& quesiti, const std::shared_ptr<cArgomento>& argomento)
 {
     if (TestCorrente.NumeroIniziale <= 1)
         return quesiti->EliminaQuesitiAnnullati();

@@ -87,12 +87,12 @@ Esito SostituisciFile(const std::string& percorso, const std::string& contenuto)
 
     // O_EXCL makes the name ours alone; the counter and the process id only
     // keep collisions rare.
-    static std::atomic<unsigned> progressivo{0};
+    static std::atomic<unsigned> progressivo { 0 };
     std::string temporaneo;
     int handle = -1;
     for (int tentativo = 0; tentativo < 100 && handle < 0; ++tentativo) {
-        temporaneo = cFileSystem::Unisci(cartella, "." + nome + "." + std::to_string(getpid()) + "-" +
-                                                       std::to_string(progressivo++) + ".tmp");
+        temporaneo = cFileSystem::Unisci(
+            cartella, "." + nome + "." + std::to_string(getpid()) + "-" + std::to_string(progressivo++) + ".tmp");
         handle = open(temporaneo.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (handle < 0 && errno != EEXIST)
             return FallitoSistema("impossibile creare il file nella cartella", errno);
@@ -153,7 +153,10 @@ std::vector<std::string_view> Righe(std::string_view contenuto)
 // description the unexpected-error message ends with.
 class LettoreSessione {
 public:
-    explicit LettoreSessione(std::string_view contenuto) : righe_(Righe(contenuto)) {}
+    explicit LettoreSessione(std::string_view contenuto)
+        : righe_(Righe(contenuto))
+    {
+    }
 
     size_t NumeroRighe() const { return righe_.size(); }
 
@@ -184,7 +187,10 @@ private:
 
 class CampiParametri {
 public:
-    explicit CampiParametri(std::string_view riga) : campi_(Dividi(riga, '|')) {}
+    explicit CampiParametri(std::string_view riga)
+        : campi_(Dividi(riga, '|'))
+    {
+    }
 
     Esito Campo(size_t indice, std::string_view& campo) const
     {
@@ -213,8 +219,8 @@ public:
             return esito;
         const auto letto = LeggiBooleano(campo);
         if (!letto)
-            return Esito::Fallito("il campo " + std::to_string(indice) +
-                                  " della riga dei parametri non è un valore vero/falso");
+            return Esito::Fallito(
+                "il campo " + std::to_string(indice) + " della riga dei parametri non è un valore vero/falso");
         valore = *letto;
         return Esito::Ok();
     }
@@ -250,7 +256,7 @@ size_t NumeroCodici(const std::vector<std::string_view>& voci)
 // written at its own position in the file's code list, so a code dropped on
 // loading takes its answers with it instead of shifting those after it.
 Esito CifrePerPosizione(std::string_view riga, size_t numeroRiga, size_t numeroCodici,
-                        const std::vector<size_t>& posizioni, std::string& cifre)
+    const std::vector<size_t>& posizioni, std::string& cifre)
 {
     if (riga.size() < numeroCodici)
         return Esito::Fallito("la riga " + std::to_string(numeroRiga) + " ha meno risposte dei quesiti salvati");
@@ -267,7 +273,7 @@ Esito CifrePerPosizione(std::string_view riga, size_t numeroRiga, size_t numeroC
 
 // Lines `rigaDate` and `rigaDate + 1`: the given and the correct answers.
 Esito RipristinaRisposte(const LettoreSessione& lettore, size_t rigaDate, size_t numeroCodici,
-                         const std::vector<size_t>& posizioni, cQuesiti& ripristinato)
+    const std::vector<size_t>& posizioni, cQuesiti& ripristinato)
 {
     std::string_view date;
     std::string_view corrette;
@@ -293,8 +299,8 @@ void NomeArgomento(const std::function<std::string(int32_t)>& testoRigaArgomento
 
 enum class Caricamento { Ripristinato, Rifiutato };
 
-Esito CaricaAttuale(const LettoreSessione& lettore,
-                    const std::function<std::string(int32_t)>& testoRigaArgomento, Caricamento& risultato)
+Esito CaricaAttuale(const LettoreSessione& lettore, const std::function<std::string(int32_t)>& testoRigaArgomento,
+    Caricamento& risultato)
 {
     std::string_view riga;
     if (auto esito = lettore.Riga(2, riga); !esito)
@@ -304,8 +310,8 @@ Esito CaricaAttuale(const LettoreSessione& lettore,
     if (auto esito = campi.Campo(2, banca); !esito)
         return esito;
     if (!BancaDelTest(banca)) {
-        piattaforma::MessageBox().Mostra("Il file selezionato non è relativo alla lingua straniera selezionata.",
-                                         kTitoloAttenzione, Icona::Avviso);
+        piattaforma::MessageBox().Mostra(
+            "Il file selezionato non è relativo alla lingua straniera selezionata.", kTitoloAttenzione, Icona::Avviso);
         risultato = Caricamento::Rifiutato;
         return Esito::Ok();
     }
@@ -362,14 +368,14 @@ Esito CaricaAttuale(const LettoreSessione& lettore,
 }
 
 Esito CaricaLegacy(const LettoreSessione& lettore, const std::function<std::string(int32_t)>& testoRigaArgomento,
-                   Caricamento& risultato)
+    Caricamento& risultato)
 {
     std::string_view banca;
     if (auto esito = lettore.Riga(2, banca); !esito)
         return esito;
     if (!BancaDelTest(banca)) {
-        piattaforma::MessageBox().Mostra("Il file selezionato non è relativo alla lingua straniera selezionata.",
-                                         kTitoloAttenzione, Icona::Avviso);
+        piattaforma::MessageBox().Mostra(
+            "Il file selezionato non è relativo alla lingua straniera selezionata.", kTitoloAttenzione, Icona::Avviso);
         risultato = Caricamento::Rifiutato;
         return Esito::Ok();
     }
@@ -424,8 +430,8 @@ Esito CaricaLegacy(const LettoreSessione& lettore, const std::function<std::stri
 
 void ErroreCaricamento(const std::string& descrizione)
 {
-    piattaforma::MessageBox().Mostra("Errore inaspettato nel caricamento della sessione: " + descrizione + ".",
-                                     kTitoloProgramma, Icona::Errore);
+    piattaforma::MessageBox().Mostra(
+        "Errore inaspettato nel caricamento della sessione: " + descrizione + ".", kTitoloProgramma, Icona::Errore);
 }
 
 } // namespace
@@ -436,10 +442,9 @@ std::string RigaParametri()
     // Field 0 is never read back, but a "|" in it would shift every field after it.
     std::replace(data.begin(), data.end(), '|', '/');
     const cTestCorrente& t = TestCorrente;
-    return data + '|' + std::to_string(t.IndiceArgomento) + '|' + t.FileBanca + '|' + std::to_string(t.Ordine) + '|' +
-           std::to_string(t.NumeroQuesiti) + '|' + TestoBooleano(t.NonMescolare) + '|' +
-           TestoBooleano(t.RegistraErrate) + '|' + std::to_string(t.Ore) + '|' + std::to_string(t.Minuti) + '|' +
-           std::to_string(t.NumeroIniziale);
+    return data + '|' + std::to_string(t.IndiceArgomento) + '|' + t.FileBanca + '|' + std::to_string(t.Ordine) + '|'
+        + std::to_string(t.NumeroQuesiti) + '|' + TestoBooleano(t.NonMescolare) + '|' + TestoBooleano(t.RegistraErrate)
+        + '|' + std::to_string(t.Ore) + '|' + std::to_string(t.Minuti) + '|' + std::to_string(t.NumeroIniziale);
 }
 
 bool SalvaSessione(const std::string& percorso, int32_t quesitoCorrente)
@@ -453,9 +458,8 @@ bool SalvaSessione(const std::string& percorso, int32_t quesitoCorrente)
         date = QuesitiTest->RisposteDate();
         corrette = QuesitiTest->RisposteCorrette();
     }
-    const std::string contenuto = std::string(kFirmaSessione) + "\r\n" + RigaParametri() + "\r\n" +
-                                  std::to_string(quesitoCorrente) + "\r\n" + codici + "\r\n" + date + "\r\n" +
-                                  corrette + "\r\n";
+    const std::string contenuto = std::string(kFirmaSessione) + "\r\n" + RigaParametri() + "\r\n"
+        + std::to_string(quesitoCorrente) + "\r\n" + codici + "\r\n" + date + "\r\n" + corrette + "\r\n";
     if (auto esito = SostituisciFile(percorso, contenuto); !esito) {
         piattaforma::MessageBox().Mostra(
             "Errore inaspettato nella registrazione della sessione: " + esito.Descrizione() + ".", kTitoloProgramma,
@@ -500,8 +504,8 @@ bool CaricaSessione(const std::function<std::string(int32_t)>& testoRigaArgoment
     } else if (firma == kFirmaSessione) {
         esito = CaricaAttuale(lettore, testoRigaArgomento, risultato);
     } else {
-        piattaforma::MessageBox().Mostra("Il file selezionato non è una sessione creata con questo programma!",
-                                         kTitoloAttenzione, Icona::Errore);
+        piattaforma::MessageBox().Mostra(
+            "Il file selezionato non è una sessione creata con questo programma!", kTitoloAttenzione, Icona::Errore);
         return false;
     }
     if (!esito) {
@@ -522,7 +526,7 @@ std::optional<SessioneGeneratore> LeggiSessioneGeneratore(const std::string& per
         return std::nullopt;
     // Another signature is no fault: the generator goes on with no questions.
     if (riga != kFirmaSessione)
-        return SessioneGeneratore{};
+        return SessioneGeneratore {};
     if (!lettore.Riga(2, riga))
         return std::nullopt;
     std::string_view banca;

@@ -25,7 +25,7 @@ void InizializzaConcorsi()
 }
 
 void RegistraConcorso(const std::string& codice, const std::string& descrizione, const std::string& nomeFile,
-                      const std::string& url, int32_t dimensione)
+    const std::string& url, int32_t dimensione)
 {
     cConcorso concorso;
     concorso.Codice = codice;
@@ -74,8 +74,8 @@ void RilasciaTest()
 
 void ScriviLog(const std::string& riga)
 {
-    const std::string percorso =
-        cFileSystem::Unisci(FileSystem().CartellaProgramma(), cFileSystem::NomeBase(TestCorrente.FileBanca) + ".log");
+    const std::string percorso
+        = cFileSystem::Unisci(FileSystem().CartellaProgramma(), cFileSystem::NomeBase(TestCorrente.FileBanca) + ".log");
     const int handle = open(percorso.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (handle < 0)
         return; // the log is a convenience: a line that cannot be written is lost without a word

@@ -20,7 +20,7 @@
 namespace prova {
 
 struct Quesito {
-    int32_t id;        // IDGazzetta
+    int32_t id; // IDGazzetta
     int32_t argomento; // topic position; 0 = none
     int32_t difficolta;
     int32_t corretta = 1;
@@ -38,8 +38,8 @@ inline std::string RispostaCodificata(int32_t codice, int32_t slot)
     return CodificaTesto(TestoRisposta(codice, slot), false);
 }
 
-inline std::string TestoBanca(const std::vector<std::string>& argomenti, const std::vector<Quesito>& quesiti,
-                              int32_t risposte = 4)
+inline std::string TestoBanca(
+    const std::vector<std::string>& argomenti, const std::vector<Quesito>& quesiti, int32_t risposte = 4)
 {
     std::string testo;
     if (risposte != 4)
@@ -49,8 +49,8 @@ inline std::string TestoBanca(const std::vector<std::string>& argomenti, const s
     int32_t codice = 0;
     for (const auto& q : quesiti) {
         ++codice;
-        testo += "QI:" + std::to_string(q.id) + "," + std::to_string(q.argomento) + "," +
-                 std::to_string(q.difficolta) + "," + std::to_string(q.corretta) + "\r\n";
+        testo += "QI:" + std::to_string(q.id) + "," + std::to_string(q.argomento) + "," + std::to_string(q.difficolta)
+            + "," + std::to_string(q.corretta) + "\r\n";
         testo += "QD:" + CodificaTesto("domanda " + std::to_string(codice), false) + "\r\n";
         for (int32_t k = 1; k <= risposte; ++k)
             testo += "R" + std::to_string(k) + ":" + CodificaTesto(TestoRisposta(codice, k), false) + "\r\n";
@@ -97,7 +97,7 @@ protected:
     void SetUp() override
     {
         RilasciaTest();
-        TestCorrente = cTestCorrente{};
+        TestCorrente = cTestCorrente {};
         TestCorrente.FileConcorso = kBanca;
         TestCorrente.FileBanca = kBanca;
         SvuotaSetEsame();
@@ -106,11 +106,11 @@ protected:
     void TearDown() override
     {
         RilasciaTest(); // closes the statistics file before the folder goes
-        TestCorrente = cTestCorrente{};
+        TestCorrente = cTestCorrente {};
     }
 
-    void ScriviBanca(const std::vector<std::string>& argomenti, const std::vector<Quesito>& quesiti,
-                     int32_t risposte = 4)
+    void ScriviBanca(
+        const std::vector<std::string>& argomenti, const std::vector<Quesito>& quesiti, int32_t risposte = 4)
     {
         dir.Scrivi(kBanca, TestoBanca(argomenti, quesiti, risposte));
     }

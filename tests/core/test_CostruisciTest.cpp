@@ -22,35 +22,37 @@ protected:
     void SetUp() override
     {
         ProvaTrainer::SetUp();
-        ScriviBanca({"Alfa", "Beta", "Gamma"}, {
-                                                   {1, 1, 1, 1},
-                                                   {2, 1, 2, 2},
-                                                   {3, 1, 9, 3},
-                                                   {4, 1, 3, 4},
-                                                   {120, 2, 1, 1},
-                                                   {121, 2, 1, 2},
-                                                   {122, 2, 9, 3},
-                                                   {123, 2, 2, 4},
-                                                   {124, 2, 1, 1},
-                                                   {125, 2, 3, 2},
-                                                   {130, 2, 1, 3},
-                                                   {200, 3, 1, 4},
-                                                   {201, 0, 2, 1},
-                                               });
-        Statistiche(kNumero, {
-                                 {1, Record(7, 0, 0)},
-                                 {2, Record(3, 5, 2)},
-                                 {3, Record(0, 4, 2)},
-                                 {4, Record(12, 0, 0)},
-                                 {5, Record(6, 0, 0)},
-                                 {6, Record(10, 8, 2)},
-                                 {8, Record(2, 0, 0)},
-                                 {9, Record(1, 5, 2)},
-                                 {10, Record(4, 1, 1)},
-                                 {11, Record(8, 0, 0)},
-                                 {12, Record(5, 0, 0)},
-                                 {13, Record(9, 0, 0)},
-                             });
+        ScriviBanca({ "Alfa", "Beta", "Gamma" },
+            {
+                { 1, 1, 1, 1 },
+                { 2, 1, 2, 2 },
+                { 3, 1, 9, 3 },
+                { 4, 1, 3, 4 },
+                { 120, 2, 1, 1 },
+                { 121, 2, 1, 2 },
+                { 122, 2, 9, 3 },
+                { 123, 2, 2, 4 },
+                { 124, 2, 1, 1 },
+                { 125, 2, 3, 2 },
+                { 130, 2, 1, 3 },
+                { 200, 3, 1, 4 },
+                { 201, 0, 2, 1 },
+            });
+        Statistiche(kNumero,
+            {
+                { 1, Record(7, 0, 0) },
+                { 2, Record(3, 5, 2) },
+                { 3, Record(0, 4, 2) },
+                { 4, Record(12, 0, 0) },
+                { 5, Record(6, 0, 0) },
+                { 6, Record(10, 8, 2) },
+                { 8, Record(2, 0, 0) },
+                { 9, Record(1, 5, 2) },
+                { 10, Record(4, 1, 1) },
+                { 11, Record(8, 0, 0) },
+                { 12, Record(5, 0, 0) },
+                { 13, Record(9, 0, 0) },
+            });
     }
 
     static int32_t CorrettaInBanca(int32_t codice) { return (codice - 1) % 4 + 1; }
@@ -58,7 +60,7 @@ protected:
 
 TEST_F(ProvaCostruisci, OgniOrdineSuUnaPiccolaBanca)
 {
-    const std::vector<int32_t> tutti = {1, 2, 4, 5, 6, 8, 9, 10, 11, 12, 13};
+    const std::vector<int32_t> tutti = { 1, 2, 4, 5, 6, 8, 9, 10, 11, 12, 13 };
     const struct {
         int32_t ordine;
         int32_t argomento;
@@ -68,31 +70,31 @@ TEST_F(ProvaCostruisci, OgniOrdineSuUnaPiccolaBanca)
         std::vector<int32_t> attesi;
         int32_t numeroInizialeDopo;
     } casi[] = {
-        {0, 0, 1, 0, false, tutti, 1},
-        {0, 3, 1, 0, false, {12}, 1},
-        {1, 0, 1, 0, true, {6, 9, 2, 8, 10, 12, 5, 1, 11, 13, 4}, 1},
-        {1, 2, 1, 0, true, {6, 9, 8, 10, 5, 11}, 1},
-        {2, 0, 1, 0, true, {9, 8, 2, 10, 12, 5, 1, 11, 13, 6, 4}, 1},
-        {2, 0, 1, 3, true, {9, 8, 2}, 1},
-        {2, 0, 1, 30, true, {9, 8, 2, 10, 12, 5, 1, 11, 13, 6, 4}, 1},
-        {3, 0, 1, 0, true, tutti, 1},
-        {3, 0, 0, 0, true, tutti, 0},
-        {3, 0, -4, 0, true, tutti, -4},
-        {3, 2, 5, 0, true, {9, 10, 11}, 124},   // counted from the topic's first number, 120
-        {3, 2, 130, 0, true, {11}, 130},
-        {3, 0, 122, 0, true, {8, 9, 10, 11, 12, 13}, 122},
-        {3, 1, 3, 0, true, {4}, 3},
-        {3, 2, 5, 2, true, {9, 10}, 124},
-        {4, 0, 1, 0, true, {6, 9, 2}, 1},
-        {4, 2, 1, 0, true, {6, 9}, 1},
-        {4, 3, 1, 0, true, {}, 1},
-        {5, 2, 1, 0, false, tutti, 1},          // the exam ignores the topic
-        {7, 2, 1, 0, true, {5, 6, 7, 8, 9, 10, 11}, 1}, // unknown order: bank order, annulled included
-        {-1, 0, 1, 2, true, {1, 2}, 1},
+        { 0, 0, 1, 0, false, tutti, 1 },
+        { 0, 3, 1, 0, false, { 12 }, 1 },
+        { 1, 0, 1, 0, true, { 6, 9, 2, 8, 10, 12, 5, 1, 11, 13, 4 }, 1 },
+        { 1, 2, 1, 0, true, { 6, 9, 8, 10, 5, 11 }, 1 },
+        { 2, 0, 1, 0, true, { 9, 8, 2, 10, 12, 5, 1, 11, 13, 6, 4 }, 1 },
+        { 2, 0, 1, 3, true, { 9, 8, 2 }, 1 },
+        { 2, 0, 1, 30, true, { 9, 8, 2, 10, 12, 5, 1, 11, 13, 6, 4 }, 1 },
+        { 3, 0, 1, 0, true, tutti, 1 },
+        { 3, 0, 0, 0, true, tutti, 0 },
+        { 3, 0, -4, 0, true, tutti, -4 },
+        { 3, 2, 5, 0, true, { 9, 10, 11 }, 124 }, // counted from the topic's first number, 120
+        { 3, 2, 130, 0, true, { 11 }, 130 },
+        { 3, 0, 122, 0, true, { 8, 9, 10, 11, 12, 13 }, 122 },
+        { 3, 1, 3, 0, true, { 4 }, 3 },
+        { 3, 2, 5, 2, true, { 9, 10 }, 124 },
+        { 4, 0, 1, 0, true, { 6, 9, 2 }, 1 },
+        { 4, 2, 1, 0, true, { 6, 9 }, 1 },
+        { 4, 3, 1, 0, true, {}, 1 },
+        { 5, 2, 1, 0, false, tutti, 1 }, // the exam ignores the topic
+        { 7, 2, 1, 0, true, { 5, 6, 7, 8, 9, 10, 11 }, 1 }, // unknown order: bank order, annulled included
+        { -1, 0, 1, 2, true, { 1, 2 }, 1 },
         // Topic positions beyond the bank come only from a damaged session.
-        {0, 9, 1, 0, true, {}, 1},
-        {3, 9, 5, 0, true, {}, 5},
-        {7, 9, 1, 0, true, {}, 1},
+        { 0, 9, 1, 0, true, {}, 1 },
+        { 3, 9, 5, 0, true, {}, 5 },
+        { 7, 9, 1, 0, true, {}, 1 },
     };
     for (const auto& caso : casi) {
         TestCorrente.Ordine = caso.ordine;
@@ -106,8 +108,8 @@ TEST_F(ProvaCostruisci, OgniOrdineSuUnaPiccolaBanca)
         auto codici = Codici(QuesitiTest.get());
         if (!caso.inOrdine)
             std::sort(codici.begin(), codici.end());
-        EXPECT_EQ(codici, caso.attesi) << "ordine " << caso.ordine << " argomento " << caso.argomento
-                                       << " iniziale " << caso.numeroIniziale;
+        EXPECT_EQ(codici, caso.attesi) << "ordine " << caso.ordine << " argomento " << caso.argomento << " iniziale "
+                                       << caso.numeroIniziale;
         EXPECT_EQ(TestCorrente.NumeroIniziale, caso.numeroInizialeDopo) << "ordine " << caso.ordine;
         for (const auto& q : *QuesitiTest)
             EXPECT_EQ(q->RispostaData, 0);
@@ -126,7 +128,7 @@ TEST_F(ProvaCostruisci, SimulazioneDEsameConPiuInsiemi)
     CostruisciTest();
     auto codici = Codici(QuesitiTest.get());
     std::sort(codici.begin(), codici.end());
-    EXPECT_EQ(codici, (std::vector<int32_t>{1, 2, 4, 5, 6, 8, 9, 10, 11, 12, 13}));
+    EXPECT_EQ(codici, (std::vector<int32_t> { 1, 2, 4, 5, 6, 8, 9, 10, 11, 12, 13 }));
 
     // A set takes only its first NumeroDomande questions.
     SvuotaSetEsame();
@@ -145,7 +147,7 @@ TEST_F(ProvaCostruisci, SimulazioneDEsameConPiuInsiemi)
     CostruisciTest();
     codici = Codici(QuesitiTest.get());
     std::sort(codici.begin(), codici.end());
-    EXPECT_EQ(codici, (std::vector<int32_t>{4, 10}));
+    EXPECT_EQ(codici, (std::vector<int32_t> { 4, 10 }));
     ASSERT_EQ(piattaforma.messageBox.mostrati.size(), 1u);
     EXPECT_NE(piattaforma.messageBox.mostrati[0].testo.find("il quesito 13 non ha un argomento"), std::string::npos);
 }
@@ -197,7 +199,7 @@ TEST_F(ProvaCostruisci, LeStatisticheMancantiVengonoCreate)
 TEST_F(ProvaCostruisci, UnaBancaMancanteDaUnTestVuoto)
 {
     TestCorrente.FileBanca = "manca.dat";
-    for (const int32_t ordine : {0, 1, 3, 5, 7}) {
+    for (const int32_t ordine : { 0, 1, 3, 5, 7 }) {
         TestCorrente.Ordine = ordine;
         TestCorrente.IndiceArgomento = 2;
         CostruisciTest();

@@ -22,9 +22,9 @@ TEST(Catalogo, TreConcorsiInOrdineAncheSeRiempitoDueVolte)
         const char* descrizione;
         const char* file;
     } attesi[] = {
-        {"C1", "107 posti area C, posizione C1", "orvc1.dat"},
-        {"DIR", "6 dirigenti di II fascia", "orvdir.dat"},
-        {"ARC", "5 architetti", "orvarc.dat"},
+        { "C1", "107 posti area C, posizione C1", "orvc1.dat" },
+        { "DIR", "6 dirigenti di II fascia", "orvdir.dat" },
+        { "ARC", "5 architetti", "orvarc.dat" },
     };
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(Concorsi[i].Codice, attesi[i].codice);
@@ -69,9 +69,8 @@ TEST_F(ProvaTrainer, IlLogPrendeIlNomeDellaBancaSenzaEstensione)
         const char* banca;
         const char* log;
     } casi[] = {
-        {"orvc1.dat", "orvc1.log"},
-        {"banca", "banca.log"}, // no extension: the whole name
-        {"a.b.dat", "a.b.log"}, // only the last extension goes
+        { "orvc1.dat", "orvc1.log" }, { "banca", "banca.log" }, // no extension: the whole name
+        { "a.b.dat", "a.b.log" }, // only the last extension goes
     };
     for (const auto& caso : casi) {
         TestCorrente.FileBanca = caso.banca;
@@ -104,7 +103,7 @@ TEST_F(ProvaTrainer, UnLogCheNonSiPuoScrivereNonFermaNulla)
 
 TEST_F(ProvaTrainer, StatisticheCreateQuandoMancanoEIntatteQuandoCiSono)
 {
-    ScriviBanca({"A"}, {{1, 1, 1}, {2, 1, 1}, {3, 1, 1}});
+    ScriviBanca({ "A" }, { { 1, 1, 1 }, { 2, 1, 1 }, { 3, 1, 1 } });
     EXPECT_EQ(NomeFileStatistiche(), "prova.dat.rec");
 
     Documento = std::make_shared<cDocumento>();
@@ -117,7 +116,7 @@ TEST_F(ProvaTrainer, StatisticheCreateQuandoMancanoEIntatteQuandoCiSono)
     // A file shorter than the bank is the user's history: used as it is.
     RilasciaTest();
     std::filesystem::remove(dir.File("prova.dat.rec"));
-    Statistiche(1, {{1, prova::Record(4, 1, 2)}});
+    Statistiche(1, { { 1, prova::Record(4, 1, 2) } });
     Documento = std::make_shared<cDocumento>();
     Documento->LoadFromText(dir.File(kBanca));
     ApriStatistiche();
@@ -135,7 +134,7 @@ TEST_F(ProvaTrainer, StatisticheCreateQuandoMancanoEIntatteQuandoCiSono)
 
 TEST_F(ProvaTrainer, StatisticheImpossibiliLascianoLoStoreChiusoInSilenzio)
 {
-    ScriviBanca({"A"}, {{1, 1, 1}});
+    ScriviBanca({ "A" }, { { 1, 1, 1 } });
     Documento = std::make_shared<cDocumento>();
     Documento->LoadFromText(dir.File(kBanca));
     FileSystem().ImpostaCartellaProgramma(dir.File("manca"));
@@ -148,7 +147,7 @@ TEST_F(ProvaTrainer, StatisticheImpossibiliLascianoLoStoreChiusoInSilenzio)
 
 TEST_F(ProvaTrainer, RilasciaTestLiberaDocumentoTestEStatistiche)
 {
-    ScriviBanca({"A"}, {{1, 1, 1}});
+    ScriviBanca({ "A" }, { { 1, 1, 1 } });
     Documento = std::make_shared<cDocumento>();
     Documento->LoadFromText(dir.File(kBanca));
     ApriStatistiche();

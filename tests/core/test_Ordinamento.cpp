@@ -40,14 +40,15 @@ protected:
 
 TEST_F(ProvaSorter, ChiaviDelleStatistiche)
 {
-    Prepara(8, {
-                   {1, Record(3, 0, 0)},
-                   {2, Record(5, 3, 2)},
-                   {3, Record(9, 7, 2)},
-                   {4, Record(4, 2, 1)},        // mark removed: not marked
-                   {5, Record(-8, -3, 2)},      // damaged counters stay inside seven digits
-                   {6, Record(2000000000, 0, 0)},
-               });
+    Prepara(8,
+        {
+            { 1, Record(3, 0, 0) },
+            { 2, Record(5, 3, 2) },
+            { 3, Record(9, 7, 2) },
+            { 4, Record(4, 2, 1) }, // mark removed: not marked
+            { 5, Record(-8, -3, 2) }, // damaged counters stay inside seven digits
+            { 6, Record(2000000000, 0, 0) },
+        });
     const struct {
         int32_t codice;
         int32_t difficolta;
@@ -55,21 +56,15 @@ TEST_F(ProvaSorter, ChiaviDelleStatistiche)
         bool soloErrate;
         const char* chiave;
     } casi[] = {
-        {1, 1, true, false, "10000000000003"},
-        {2, 1, true, false, "04999970000005"},
-        {3, 1, true, false, "04999930000009"},
-        {4, 1, true, false, "10000000000004"},
-        {1, 1, false, false, "00000030000000"},
-        {3, 1, false, false, "00000090000000"},
-        {3, 1, true, true, "04999930000009"},
-        {1, 1, true, true, "_SKIP_"},
-        {4, 1, false, true, "_SKIP_"},  // SoloErrate wins over PrimaErrate false
-        {3, 9, true, false, "_SKIP_"},  // annulled
-        {3, 9, false, false, "_SKIP_"},
-        {5, 1, true, false, "05000030000000"},
-        {6, 1, false, false, "99999990000000"},
-        {8, 1, true, false, "10000000000000"},  // zero record
-        {50, 1, false, false, "00000000000000"}, // beyond the file
+        { 1, 1, true, false, "10000000000003" }, { 2, 1, true, false, "04999970000005" },
+        { 3, 1, true, false, "04999930000009" }, { 4, 1, true, false, "10000000000004" },
+        { 1, 1, false, false, "00000030000000" }, { 3, 1, false, false, "00000090000000" },
+        { 3, 1, true, true, "04999930000009" }, { 1, 1, true, true, "_SKIP_" },
+        { 4, 1, false, true, "_SKIP_" }, // SoloErrate wins over PrimaErrate false
+        { 3, 9, true, false, "_SKIP_" }, // annulled
+        { 3, 9, false, false, "_SKIP_" }, { 5, 1, true, false, "05000030000000" },
+        { 6, 1, false, false, "99999990000000" }, { 8, 1, true, false, "10000000000000" }, // zero record
+        { 50, 1, false, false, "00000000000000" }, // beyond the file
     };
     for (const auto& caso : casi) {
         cQuesito q;
@@ -98,24 +93,25 @@ TEST_F(ProvaSorter, OrdiniDelleStatistiche)
 {
     // 1..6: shown 6,5,4,3,2,1 times; 2 marked with 3 wrong, 5 marked with 7
     // wrong, 4 annulled.
-    Prepara(6, {
-                   {1, Record(6, 0, 0)},
-                   {2, Record(5, 3, 2)},
-                   {3, Record(4, 1, 1)},
-                   {4, Record(3, 9, 2)},
-                   {5, Record(2, 7, 2)},
-                   {6, Record(1, 0, 0)},
-               });
-    const auto quesiti = Collezione(6, {{4, 9}});
+    Prepara(6,
+        {
+            { 1, Record(6, 0, 0) },
+            { 2, Record(5, 3, 2) },
+            { 3, Record(4, 1, 1) },
+            { 4, Record(3, 9, 2) },
+            { 5, Record(2, 7, 2) },
+            { 6, Record(1, 0, 0) },
+        });
+    const auto quesiti = Collezione(6, { { 4, 9 } });
     const struct {
         bool primaErrate;
         bool soloErrate;
         std::vector<int32_t> attesi;
     } casi[] = {
-        {true, false, {5, 2, 6, 3, 1}},
-        {false, false, {6, 5, 3, 2, 1}},
-        {true, true, {5, 2}},
-        {false, true, {5, 2}},
+        { true, false, { 5, 2, 6, 3, 1 } },
+        { false, false, { 6, 5, 3, 2, 1 } },
+        { true, true, { 5, 2 } },
+        { false, true, { 5, 2 } },
     };
     for (const auto& caso : casi) {
         cMISorter sorter;
@@ -131,13 +127,13 @@ TEST_F(ProvaSorter, OrdiniDelleStatistiche)
 
 TEST_F(ProvaSorter, SenzaErrateSoloErrateEVuotoEGliAltriOrdinanoPerVisualizzazioni)
 {
-    Prepara(3, {{1, Record(3, 0, 0)}, {2, Record(1, 0, 0)}, {3, Record(2, 0, 0)}});
+    Prepara(3, { { 1, Record(3, 0, 0) }, { 2, Record(1, 0, 0) }, { 3, Record(2, 0, 0) } });
     const auto quesiti = Collezione(3);
-    for (const bool primaErrate : {true, false}) {
+    for (const bool primaErrate : { true, false }) {
         cMISorter sorter;
         sorter.RecordBase = &archivio;
         sorter.PrimaErrate = primaErrate;
-        EXPECT_EQ(Codici(quesiti->GetRandomized(&sorter).get()), (std::vector<int32_t>{2, 3, 1}));
+        EXPECT_EQ(Codici(quesiti->GetRandomized(&sorter).get()), (std::vector<int32_t> { 2, 3, 1 }));
     }
     cMISorter solo;
     solo.RecordBase = &archivio;
@@ -155,7 +151,7 @@ TEST_F(ProvaSorter, InsiemiDEsame)
     const struct {
         std::shared_ptr<cArgomento> argomento;
         int32_t difficolta;
-    } banca[] = {{a1, 1}, {a2, 1}, {a2, 9}, {a2, 3}, {a1, 3}, {nullptr, 3}};
+    } banca[] = { { a1, 1 }, { a2, 1 }, { a2, 9 }, { a2, 3 }, { a1, 3 }, { nullptr, 3 } };
     int32_t codice = 0;
     for (const auto& b : banca) {
         auto q = quesiti->Add(++codice);
@@ -176,11 +172,11 @@ TEST_F(ProvaSorter, InsiemiDEsame)
         bool conQuesitoSenzaArgomento;
         std::vector<int32_t> attesi; // sorted
     } casi[] = {
-        {2, 0, false, {2, 3, 4}}, // annulled questions take part
-        {0, 3, true, {4, 5, 6}},  // no topic asked: the one without topic takes part
-        {0, 0, true, {1, 2, 3, 4, 5, 6}},
-        {1, 3, false, {5}},
-        {7, 0, false, {}},
+        { 2, 0, false, { 2, 3, 4 } }, // annulled questions take part
+        { 0, 3, true, { 4, 5, 6 } }, // no topic asked: the one without topic takes part
+        { 0, 0, true, { 1, 2, 3, 4, 5, 6 } },
+        { 1, 3, false, { 5 } },
+        { 7, 0, false, {} },
     };
     for (const auto& caso : casi) {
         cSetEsame set;

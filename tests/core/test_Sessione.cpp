@@ -12,9 +12,9 @@
 
 namespace {
 
+using piattaforma::Icona;
 using prova::Codici;
 using prova::Record;
-using piattaforma::Icona;
 
 constexpr const char* kErroreCaricamento = "Errore inaspettato nel caricamento della sessione: ";
 constexpr const char* kErroreRegistrazione = "Errore inaspettato nella registrazione della sessione: ";
@@ -35,8 +35,8 @@ protected:
         ProvaTrainer::SetUp();
         std::vector<prova::Quesito> quesiti;
         for (int32_t c = 1; c <= 40; ++c)
-            quesiti.push_back({c, c <= 20 ? 1 : 2, 1, (c - 1) % 4 + 1});
-        ScriviBanca({"Uno", "Due"}, quesiti);
+            quesiti.push_back({ c, c <= 20 ? 1 : 2, 1, (c - 1) % 4 + 1 });
+        ScriviBanca({ "Uno", "Due" }, quesiti);
     }
 
     // What a question looked like when the test was saved.
@@ -50,8 +50,8 @@ protected:
     {
         std::vector<Stato> stati;
         for (const auto& q : quesiti)
-            stati.push_back({q->Codice, q->RispostaData, q->RispostaData == q->RispostaCorretta,
-                             q->Risposta(q->RispostaCorretta)});
+            stati.push_back({ q->Codice, q->RispostaData, q->RispostaData == q->RispostaCorretta,
+                q->Risposta(q->RispostaCorretta) });
         return stati;
     }
     static void ConfrontaStati(const std::vector<Stato>& attesi, const cQuesiti& quesiti)
@@ -120,20 +120,22 @@ TEST_F(ProvaSessione, RigaParametriEFileScrittiCampoPerCampo)
     CostruisciTest();
     QuesitiTest->Item(2)->RispostaData = 2;
     ASSERT_TRUE(SalvaSessione(dir.File("a.test"), 2));
-    EXPECT_EQ(dir.Leggi("a.test"), "tessalio ORV1 SaveFile\r\n"
-                                   "12/12/2026 21:49|0|prova.dat|7|3|True|False|0|45|1\r\n"
-                                   "2\r\n"
-                                   "1;2;3;\r\n"
-                                   "020\r\n"
-                                   "123\r\n");
+    EXPECT_EQ(dir.Leggi("a.test"),
+        "tessalio ORV1 SaveFile\r\n"
+        "12/12/2026 21:49|0|prova.dat|7|3|True|False|0|45|1\r\n"
+        "2\r\n"
+        "1;2;3;\r\n"
+        "020\r\n"
+        "123\r\n");
 
     // An empty test, and no test at all, write empty lines 4 to 6.
-    for (const bool nessuno : {false, true}) {
+    for (const bool nessuno : { false, true }) {
         QuesitiTest = nessuno ? nullptr : std::make_shared<cQuesiti>();
         ASSERT_TRUE(SalvaSessione(dir.File("a.test"), 0));
-        EXPECT_EQ(dir.Leggi("a.test"), "tessalio ORV1 SaveFile\r\n"
-                                       "12/12/2026 21:49|0|prova.dat|7|3|True|False|0|45|1\r\n"
-                                       "0\r\n\r\n\r\n\r\n");
+        EXPECT_EQ(dir.Leggi("a.test"),
+            "tessalio ORV1 SaveFile\r\n"
+            "12/12/2026 21:49|0|prova.dat|7|3|True|False|0|45|1\r\n"
+            "0\r\n\r\n\r\n\r\n");
     }
 
     // A clock text with "|" would shift every field; the log line is the same line.
@@ -156,10 +158,10 @@ TEST_F(ProvaSessione, UnTestSospesoTornaComeEraStato)
         int32_t numero;
         int32_t risposte;
     } casi[] = {
-        {0, 0, false, 30, 20}, // 30 questions saved at question 12
-        {2, 2, true, 0, 20},
-        {1, 1, false, 5, 5},
-        {0, 0, false, 30, 0},
+        { 0, 0, false, 30, 20 }, // 30 questions saved at question 12
+        { 2, 2, true, 0, 20 },
+        { 1, 1, false, 5, 5 },
+        { 0, 0, false, 30, 0 },
     };
     for (const auto& caso : casi) {
         SCOPED_TRACE("ordine " + std::to_string(caso.ordine));
@@ -209,27 +211,24 @@ TEST_F(ProvaSessione, UnCodiceCadutoSiPortaViaLeSueRisposte)
 {
     // Six questions marked wrong, one of which is no longer marked on loading.
     const struct {
-        int32_t numero;              // field 4
+        int32_t numero; // field 4
         std::vector<size_t> restano; // positions of the saved test that come back
     } casi[] = {
-        {6, {0, 2, 3, 4, 5}},
+        { 6, { 0, 2, 3, 4, 5 } },
         // "Tutti": as many code entries as the rebuilt selection holds are looked at.
-        {0, {0, 2, 3, 4}},
+        { 0, { 0, 2, 3, 4 } },
     };
     for (const auto& caso : casi) {
         SCOPED_TRACE("numero " + std::to_string(caso.numero));
         std::filesystem::remove(dir.File("prova.dat.rec"));
-        Statistiche(40, {{3, Record(1, 1, 2)},
-                         {8, Record(1, 2, 2)},
-                         {13, Record(1, 3, 2)},
-                         {22, Record(1, 4, 2)},
-                         {27, Record(1, 5, 2)},
-                         {35, Record(1, 6, 2)}});
+        Statistiche(40,
+            { { 3, Record(1, 1, 2) }, { 8, Record(1, 2, 2) }, { 13, Record(1, 3, 2) }, { 22, Record(1, 4, 2) },
+                { 27, Record(1, 5, 2) }, { 35, Record(1, 6, 2) } });
         TestCorrente.Ordine = 4;
         TestCorrente.IndiceArgomento = 0;
         TestCorrente.NumeroQuesiti = caso.numero;
         CostruisciTest();
-        ASSERT_EQ(Codici(QuesitiTest.get()), (std::vector<int32_t>{35, 27, 22, 13, 8, 3}));
+        ASSERT_EQ(Codici(QuesitiTest.get()), (std::vector<int32_t> { 35, 27, 22, 13, 8, 3 }));
         Rispondi(*QuesitiTest, 6);
         const auto salvati = Fotografa(*QuesitiTest);
         ASSERT_TRUE(SalvaSessione(dir.File("errate.test"), 1));
@@ -258,7 +257,7 @@ TEST_F(ProvaSessione, UnCodiceCadutoSiPortaViaLeSueRisposte)
 // 1, 2 and 3 in bank order, the first answered right.
 std::vector<std::string> RigheValide()
 {
-    return {"tessalio ORV1 SaveFile", "d|0|prova.dat|7|3|True|True|0|0|1", "2", "1;2;3;", "100", "123"};
+    return { "tessalio ORV1 SaveFile", "d|0|prova.dat|7|3|True|True|0|0|1", "2", "1;2;3;", "100", "123" };
 }
 
 std::string Unisci(const std::vector<std::string>& righe)
@@ -277,18 +276,19 @@ TEST_F(ProvaSessione, FileCheSiCaricano)
         std::vector<int32_t> codici;
         int32_t esatte;
     } casi[] = {
-        {"valido", {}, {1, 2, 3}, 1},
-        {"codice sconosciuto", {{4, "1;999;3;"}}, {1, 3}, 1},
+        { "valido", {}, { 1, 2, 3 }, 1 },
+        { "codice sconosciuto", { { 4, "1;999;3;" } }, { 1, 3 }, 1 },
         // The digit of the dropped code is not looked at.
-        {"cifra non numerica del codice caduto", {{4, "1;999;3;"}, {5, "1x0"}, {6, "1x3"}}, {1, 3}, 1},
-        {"codici ripetuti e voci vuote", {{2, "d|0|prova.dat|7|4|True|True|0|0|1"}, {4, "1;1;;3;"}, {5, "1003"},
-          {6, "1123"}}, {1, 3}, 2},
-        {"senza il punto e virgola finale", {{4, "1;2;3"}}, {1, 2, 3}, 1},
-        {"righe in più", {{7, "altro"}}, {1, 2, 3}, 1},
-        {"numero di quesiti 2", {{2, "d|0|prova.dat|7|2|True|True|0|0|1"}}, {1, 2}, 1},
-        {"numero di quesiti negativo", {{2, "d|0|prova.dat|7|-1|True|True|0|0|1"}}, {}, 0},
-        {"argomento oltre la banca", {{2, "d|9|prova.dat|7|3|True|True|0|0|1"}}, {}, 0},
-        {"campi 7-9 assenti", {{2, "d|0|prova.dat|7|3|True|True"}}, {1, 2, 3}, 1},
+        { "cifra non numerica del codice caduto", { { 4, "1;999;3;" }, { 5, "1x0" }, { 6, "1x3" } }, { 1, 3 }, 1 },
+        { "codici ripetuti e voci vuote",
+            { { 2, "d|0|prova.dat|7|4|True|True|0|0|1" }, { 4, "1;1;;3;" }, { 5, "1003" }, { 6, "1123" } }, { 1, 3 },
+            2 },
+        { "senza il punto e virgola finale", { { 4, "1;2;3" } }, { 1, 2, 3 }, 1 },
+        { "righe in più", { { 7, "altro" } }, { 1, 2, 3 }, 1 },
+        { "numero di quesiti 2", { { 2, "d|0|prova.dat|7|2|True|True|0|0|1" } }, { 1, 2 }, 1 },
+        { "numero di quesiti negativo", { { 2, "d|0|prova.dat|7|-1|True|True|0|0|1" } }, {}, 0 },
+        { "argomento oltre la banca", { { 2, "d|9|prova.dat|7|3|True|True|0|0|1" } }, {}, 0 },
+        { "campi 7-9 assenti", { { 2, "d|0|prova.dat|7|3|True|True" } }, { 1, 2, 3 }, 1 },
     };
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.nome);
@@ -313,7 +313,7 @@ TEST_F(ProvaSessione, FileCheSiCaricano)
         soloLF += r + "\n";
     dir.Scrivi("s.test", soloLF);
     ASSERT_TRUE(Carica(dir.File("s.test")));
-    EXPECT_EQ(Codici(QuesitiTest.get()), (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_EQ(Codici(QuesitiTest.get()), (std::vector<int32_t> { 1, 2, 3 }));
 }
 
 TEST_F(ProvaSessione, BooleaniInOgniFormaScrittiDaUnLettore)
@@ -321,7 +321,8 @@ TEST_F(ProvaSessione, BooleaniInOgniFormaScrittiDaUnLettore)
     const struct {
         const char* testo;
         bool valore;
-    } casi[] = {{"True", true}, {"FALSE", false}, {"tRuE", true}, {"0", false}, {"-3", true}, {" false ", false}};
+    } casi[] = { { "True", true }, { "FALSE", false }, { "tRuE", true }, { "0", false }, { "-3", true },
+        { " false ", false } };
     for (const auto& caso : casi) {
         auto righe = RigheValide();
         righe[1] = std::string("d|0|prova.dat|7|3|") + caso.testo + "|" + caso.testo + "|0|0|1";
@@ -336,31 +337,30 @@ TEST_F(ProvaSessione, FileDanneggiatiONonCompleti)
 {
     const struct {
         const char* descrizione;
-        size_t righe;  // lines kept from the valid file
-        size_t riga;   // 1-based line replaced (0: none)
+        size_t righe; // lines kept from the valid file
+        size_t riga; // 1-based line replaced (0: none)
         const char* testo;
     } casi[] = {
-        {"il file è vuoto", 0, 0, ""},
-        {"il file è incompleto (manca la riga 2)", 1, 0, ""},
-        {"manca il campo 2 della riga dei parametri", 6, 2, "d|0"},
-        {"il campo 1 della riga dei parametri non è un numero", 6, 2, "d|uno|prova.dat|7|3|True|True|0|0|1"},
-        {"il file è incompleto (manca la riga 3)", 2, 0, ""},
-        {"la riga 3 non contiene un numero", 6, 3, "due"},
-        {"la posizione del quesito corrente non è valida", 6, 3, "-2147483648"},
-        {"il campo 3 della riga dei parametri non è un numero", 6, 2, "d|0|prova.dat|abc|3|True|True|0|0|1"},
-        {"il campo 5 della riga dei parametri non è un valore vero/falso", 6, 2,
-         "d|0|prova.dat|7|3|si|True|0|0|1"},
-        {"il campo 6 della riga dei parametri non è un valore vero/falso", 6, 2, "d|0|prova.dat|7|3|True||0|0|1"},
-        {"manca il campo 6 della riga dei parametri", 6, 2, "d|0|prova.dat|7|3|True"},
-        {"il campo 4 della riga dei parametri non è un numero", 6, 2, "d|0|prova.dat|7|tre|True|True|0|0|1"},
-        {"il file è incompleto (manca la riga 4)", 3, 0, ""},
-        {"il file è incompleto (manca la riga 5)", 4, 0, ""},
-        {"il file è incompleto (manca la riga 6)", 5, 0, ""},
-        {"la riga 5 ha meno risposte dei quesiti salvati", 6, 5, "10"},
-        {"la riga 5 contiene un carattere non numerico", 6, 5, "1x0"},
-        {"la riga 6 ha meno risposte dei quesiti salvati", 6, 6, "12"},
-        {"la riga 6 contiene un carattere non numerico", 6, 6, "1-3"},
-        {"posizione della risposta corretta non valida (quesito 1)", 6, 6, "723"},
+        { "il file è vuoto", 0, 0, "" },
+        { "il file è incompleto (manca la riga 2)", 1, 0, "" },
+        { "manca il campo 2 della riga dei parametri", 6, 2, "d|0" },
+        { "il campo 1 della riga dei parametri non è un numero", 6, 2, "d|uno|prova.dat|7|3|True|True|0|0|1" },
+        { "il file è incompleto (manca la riga 3)", 2, 0, "" },
+        { "la riga 3 non contiene un numero", 6, 3, "due" },
+        { "la posizione del quesito corrente non è valida", 6, 3, "-2147483648" },
+        { "il campo 3 della riga dei parametri non è un numero", 6, 2, "d|0|prova.dat|abc|3|True|True|0|0|1" },
+        { "il campo 5 della riga dei parametri non è un valore vero/falso", 6, 2, "d|0|prova.dat|7|3|si|True|0|0|1" },
+        { "il campo 6 della riga dei parametri non è un valore vero/falso", 6, 2, "d|0|prova.dat|7|3|True||0|0|1" },
+        { "manca il campo 6 della riga dei parametri", 6, 2, "d|0|prova.dat|7|3|True" },
+        { "il campo 4 della riga dei parametri non è un numero", 6, 2, "d|0|prova.dat|7|tre|True|True|0|0|1" },
+        { "il file è incompleto (manca la riga 4)", 3, 0, "" },
+        { "il file è incompleto (manca la riga 5)", 4, 0, "" },
+        { "il file è incompleto (manca la riga 6)", 5, 0, "" },
+        { "la riga 5 ha meno risposte dei quesiti salvati", 6, 5, "10" },
+        { "la riga 5 contiene un carattere non numerico", 6, 5, "1x0" },
+        { "la riga 6 ha meno risposte dei quesiti salvati", 6, 6, "12" },
+        { "la riga 6 contiene un carattere non numerico", 6, 6, "1-3" },
+        { "posizione della risposta corretta non valida (quesito 1)", 6, 6, "723" },
     };
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.descrizione);
@@ -390,17 +390,16 @@ TEST_F(ProvaSessione, FileRifiutatiSenzaToccareIlTest)
         const char* messaggio;
         Icona icona;
     } casi[] = {
-        {"altro file", "qualcosa\r\nd|0|prova.dat\r\n", kNonSessione, Icona::Errore},
-        {"firma con uno spazio", "tessalio ORV1 SaveFile \r\n", kNonSessione, Icona::Errore},
-        {"firma in maiuscolo", "TESSALIO ORV1 SAVEFILE\r\n", kNonSessione, Icona::Errore},
-        {"altra banca", "tessalio ORV1 SaveFile\r\nd|0|altra.dat|0|0|True|True|0|0|1\r\n", kAltraBanca,
-         Icona::Avviso},
-        {"banca con altre maiuscole", "tessalio ORV1 SaveFile\r\nd|0|Prova.dat|0|0|True|True|0|0|1\r\n",
-         kAltraBanca, Icona::Avviso},
-        {"banca con spazi", "tessalio ORV1 SaveFile\r\nd|0| prova.dat|0|0|True|True|0|0|1\r\n", kAltraBanca,
-         Icona::Avviso},
-        {"altra banca, vecchio formato", "__ts_dummyORV1 SaveFile\r\naltra.dat\r\n0\r\n", kAltraBanca,
-         Icona::Avviso},
+        { "altro file", "qualcosa\r\nd|0|prova.dat\r\n", kNonSessione, Icona::Errore },
+        { "firma con uno spazio", "tessalio ORV1 SaveFile \r\n", kNonSessione, Icona::Errore },
+        { "firma in maiuscolo", "TESSALIO ORV1 SAVEFILE\r\n", kNonSessione, Icona::Errore },
+        { "altra banca", "tessalio ORV1 SaveFile\r\nd|0|altra.dat|0|0|True|True|0|0|1\r\n", kAltraBanca,
+            Icona::Avviso },
+        { "banca con altre maiuscole", "tessalio ORV1 SaveFile\r\nd|0|Prova.dat|0|0|True|True|0|0|1\r\n", kAltraBanca,
+            Icona::Avviso },
+        { "banca con spazi", "tessalio ORV1 SaveFile\r\nd|0| prova.dat|0|0|True|True|0|0|1\r\n", kAltraBanca,
+            Icona::Avviso },
+        { "altra banca, vecchio formato", "__ts_dummyORV1 SaveFile\r\naltra.dat\r\n0\r\n", kAltraBanca, Icona::Avviso },
     };
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.nome);
@@ -435,12 +434,12 @@ TEST_F(ProvaSessione, VecchioFormato)
     std::string corrette;
     for (int32_t c = 40; c >= 21; --c) {
         codici += std::to_string(c) + ";";
-        date += std::to_string(c % 5);      // 0 = not answered
+        date += std::to_string(c % 5); // 0 = not answered
         corrette += std::to_string(c % 4 + 1);
     }
     const auto File = [&](const std::string& righeCodici) {
-        return "__ts_dummyORV1 SaveFile\r\nprova.dat\r\n2\r\n5\r\n" + righeCodici + "\r\n" + date + "\r\n" +
-               corrette + "\r\n";
+        return "__ts_dummyORV1 SaveFile\r\nprova.dat\r\n2\r\n5\r\n" + righeCodici + "\r\n" + date + "\r\n" + corrette
+            + "\r\n";
     };
     dir.Scrivi("v.test", File(codici));
     TestCorrente.Ordine = 3;
@@ -476,12 +475,12 @@ TEST_F(ProvaSessione, VecchioFormato)
         std::string codici;
         const char* descrizione;
     } guasti[] = {
-        {senzaUltimo, "manca il codice del quesito 20"},
-        {senzaUltimo.substr(0, senzaUltimo.size() - 1), "manca il codice del quesito 20"},
-        {"1;" + codici.substr(3), "il quesito 1 non fa parte del test"},
-        {"39;" + codici.substr(3), "il quesito 39 compare due volte"},
-        {"x;" + codici.substr(3), "il codice del quesito 1 non è un numero"},
-        {";" + codici.substr(3), "manca il codice del quesito 1"},
+        { senzaUltimo, "manca il codice del quesito 20" },
+        { senzaUltimo.substr(0, senzaUltimo.size() - 1), "manca il codice del quesito 20" },
+        { "1;" + codici.substr(3), "il quesito 1 non fa parte del test" },
+        { "39;" + codici.substr(3), "il quesito 39 compare due volte" },
+        { "x;" + codici.substr(3), "il codice del quesito 1 non è un numero" },
+        { ";" + codici.substr(3), "manca il codice del quesito 1" },
     };
     for (const auto& guasto : guasti) {
         dir.Scrivi("v.test", File(guasto.codici));
@@ -490,8 +489,7 @@ TEST_F(ProvaSessione, VecchioFormato)
     }
     dir.Scrivi("v.test", "__ts_dummyORV1 SaveFile\r\nprova.dat\r\n2\r\n5\r\n");
     EXPECT_FALSE(Carica(dir.File("v.test")));
-    UnMessaggio(std::string(kErroreCaricamento) + "il file è incompleto (manca la riga 5).", "Tessalio",
-                Icona::Errore);
+    UnMessaggio(std::string(kErroreCaricamento) + "il file è incompleto (manca la riga 5).", "Tessalio", Icona::Errore);
 }
 
 TEST_F(ProvaSessione, IlFileDiStampaSiRiapreComeUnTestNuovo)
@@ -528,9 +526,9 @@ TEST_F(ProvaSessione, SenzaCartellaPrivataLaStampaNonSiScrive)
 
     EXPECT_EQ(percorso, "");
     EXPECT_FALSE(salvato);
-    UnMessaggio(std::string(kErroreRegistrazione) +
-                    "manca il percorso del file (la cartella temporanea privata non è disponibile).",
-                "Tessalio", Icona::Errore);
+    UnMessaggio(std::string(kErroreRegistrazione)
+            + "manca il percorso del file (la cartella temporanea privata non è disponibile).",
+        "Tessalio", Icona::Errore);
 }
 
 TEST_F(ProvaSessione, UnSalvataggioFallitoLasciaIlFilePrecedente)
@@ -542,7 +540,7 @@ TEST_F(ProvaSessione, UnSalvataggioFallitoLasciaIlFilePrecedente)
 
     // The file grows beyond what the process may write (works as root too).
     const auto segnale = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit prima{};
+    rlimit prima {};
     getrlimit(RLIMIT_FSIZE, &prima);
     rlimit piccolo = prima;
     piccolo.rlim_cur = 64;
@@ -552,16 +550,17 @@ TEST_F(ProvaSessione, UnSalvataggioFallitoLasciaIlFilePrecedente)
     std::signal(SIGXFSZ, segnale);
 
     EXPECT_FALSE(salvato);
-    UnMessaggio(std::string(kErroreRegistrazione) +
-                    "scrittura del file non riuscita (il file supera la dimensione consentita).",
-                "Tessalio", Icona::Errore);
+    UnMessaggio(std::string(kErroreRegistrazione)
+            + "scrittura del file non riuscita (il file supera la dimensione consentita).",
+        "Tessalio", Icona::Errore);
     EXPECT_EQ(dir.Leggi("s.test"), "sessione precedente\r\n");
     EXPECT_TRUE(FileTemporaneiRimasti().empty());
 
     // A folder that is gone, and a folder standing where the file should be.
     EXPECT_FALSE(SalvaSessione(dir.File("manca/s.test"), 3));
-    UnMessaggio(std::string(kErroreRegistrazione) + "impossibile creare il file nella cartella (la cartella non esiste).",
-                "Tessalio", Icona::Errore);
+    UnMessaggio(
+        std::string(kErroreRegistrazione) + "impossibile creare il file nella cartella (la cartella non esiste).",
+        "Tessalio", Icona::Errore);
     std::filesystem::create_directories(dir.File("cartella.test/dentro"));
     EXPECT_FALSE(SalvaSessione(dir.File("cartella.test"), 3));
     ASSERT_EQ(piattaforma.messageBox.mostrati.size(), 1u);
@@ -580,8 +579,8 @@ TEST_F(ProvaSessione, UnaCartellaSenzaPermessoDiScritturaLasciaIlFilePrecedente)
 {
     std::filesystem::create_directory(dir.File("chiusa"));
     dir.Scrivi("chiusa/s.test", "sessione precedente\r\n");
-    std::filesystem::permissions(dir.File("chiusa"), std::filesystem::perms::owner_read |
-                                                         std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(
+        dir.File("chiusa"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     if (access(dir.File("chiusa").c_str(), W_OK) == 0) {
         std::filesystem::permissions(dir.File("chiusa"), std::filesystem::perms::owner_all);
         GTEST_SKIP() << "this user writes in any folder (root): the size-limit test covers the failure";
@@ -591,7 +590,7 @@ TEST_F(ProvaSessione, UnaCartellaSenzaPermessoDiScritturaLasciaIlFilePrecedente)
     EXPECT_FALSE(SalvaSessione(dir.File("chiusa/s.test"), 1));
     std::filesystem::permissions(dir.File("chiusa"), std::filesystem::perms::owner_all);
     UnMessaggio(std::string(kErroreRegistrazione) + "impossibile creare il file nella cartella (accesso negato).",
-                "Tessalio", Icona::Errore);
+        "Tessalio", Icona::Errore);
     EXPECT_EQ(dir.Leggi("chiusa/s.test"), "sessione precedente\r\n");
 }
 
@@ -604,14 +603,14 @@ TEST_F(ProvaSessione, LetturaDelGeneratore)
         std::string banca;
         std::vector<std::optional<int32_t>> codici;
     } casi[] = {
-        {"valido", "tessalio ORV1 SaveFile\r\nd|0|  prova.dat  |0\r\n0\r\n17;5;x;;\r\n", true, "prova.dat",
-         {17, 5, std::nullopt, std::nullopt, std::nullopt}},
-        {"righe 5 e 6 non servono", "tessalio ORV1 SaveFile\r\nd|0|b.dat\r\n9\r\n2.5;3\r\n", true, "b.dat", {2, 3}},
-        {"altra firma", "qualcosa\r\nd|0|prova.dat\r\n0\r\n1;\r\n", true, "", {}},
-        {"vecchio formato", "__ts_dummyORV1 SaveFile\r\nprova.dat\r\n0\r\n0\r\n1;\r\n", true, "", {}},
-        {"vuoto", "", false, "", {}},
-        {"senza riga 4", "tessalio ORV1 SaveFile\r\nd|0|prova.dat\r\n0\r\n", false, "", {}},
-        {"senza campo 2", "tessalio ORV1 SaveFile\r\nd|0\r\n0\r\n1;\r\n", false, "", {}},
+        { "valido", "tessalio ORV1 SaveFile\r\nd|0|  prova.dat  |0\r\n0\r\n17;5;x;;\r\n", true, "prova.dat",
+            { 17, 5, std::nullopt, std::nullopt, std::nullopt } },
+        { "righe 5 e 6 non servono", "tessalio ORV1 SaveFile\r\nd|0|b.dat\r\n9\r\n2.5;3\r\n", true, "b.dat", { 2, 3 } },
+        { "altra firma", "qualcosa\r\nd|0|prova.dat\r\n0\r\n1;\r\n", true, "", {} },
+        { "vecchio formato", "__ts_dummyORV1 SaveFile\r\nprova.dat\r\n0\r\n0\r\n1;\r\n", true, "", {} },
+        { "vuoto", "", false, "", {} },
+        { "senza riga 4", "tessalio ORV1 SaveFile\r\nd|0|prova.dat\r\n0\r\n", false, "", {} },
+        { "senza campo 2", "tessalio ORV1 SaveFile\r\nd|0\r\n0\r\n1;\r\n", false, "", {} },
     };
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.nome);
