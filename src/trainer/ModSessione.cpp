@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <limits>
 #include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -99,6 +100,11 @@ Esito SostituisciFile(const std::string& percorso, const std::string& contenuto)
     }
     if (handle < 0)
         return FallitoSistema("impossibile creare il file nella cartella", EEXIST);
+
+    // A file that is replaced keeps the permissions its owner gave it.
+    struct stat vecchio { };
+    if (stat(percorso.c_str(), &vecchio) == 0 && S_ISREG(vecchio.st_mode))
+        (void)fchmod(handle, vecchio.st_mode & 07777); // failing that, the new file has the usual permissions
 
     auto abbandona = [&](const std::string& cosa) {
         const int errore = errno;

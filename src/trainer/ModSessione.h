@@ -28,7 +28,9 @@ std::string PercorsoStampa();
 
 // Asks for a session file and restores its test into TestCorrente and
 // QuesitiTest; true when a test was restored. `testoRigaArgomento(i)` gives the
-// text of row i of the set-up window's topic list (for NomeArgomento).
+// text of row i of the set-up window's topic list (for NomeArgomento); it gets
+// the position the file holds, which may name no row (a damaged file): it then
+// gives an empty text. Every refusal and failure has shown its message.
 bool CaricaSessione(const std::function<std::string(int32_t)>& testoRigaArgomento);
 
 // What the generator takes from a session file: the bank file name (field 2 of

@@ -569,9 +569,12 @@ TEST_F(ProvaSessione, UnSalvataggioFallitoLasciaIlFilePrecedente)
     EXPECT_TRUE(std::filesystem::exists(dir.File("cartella.test/dentro")));
     EXPECT_TRUE(FileTemporaneiRimasti().empty());
 
-    // A good save then replaces the file whole.
+    // A good save then replaces the file whole, keeping its permissions.
+    namespace fs = std::filesystem;
+    fs::permissions(dir.File("s.test"), fs::perms::owner_read | fs::perms::owner_write);
     ASSERT_TRUE(SalvaSessione(dir.File("s.test"), 3));
     EXPECT_TRUE(dir.Leggi("s.test").starts_with("tessalio ORV1 SaveFile\r\n"));
+    EXPECT_EQ(fs::status(dir.File("s.test")).permissions(), fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_TRUE(FileTemporaneiRimasti().empty());
 }
 
