@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QEventLoop>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -63,6 +64,20 @@ QFont FontControllo(const char* famiglia, double punti, bool grassetto, bool sot
     font.setBold(grassetto);
     font.setUnderline(sottolineato);
     return font;
+}
+
+QFont FontNumero() { return FontControllo("Tahoma", 9.75, true); }
+QFont FontDifficolta() { return FontControllo("Tahoma", 8.25, true); }
+
+// Puts back the designed font, then shrinks it while the text runs past
+// `larghezza` pixels: the font the system substitutes for the designed one may
+// be wider, and these labels must end before the next control.
+void AdattaCarattere(QLabel* etichetta, QFont font, int larghezza)
+{
+    while (font.pointSizeF() > 6.0 && QFontMetrics(font).horizontalAdvance(etichetta->text()) > larghezza)
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+    if (etichetta->font() != font)
+        etichetta->setFont(font);
 }
 
 void ImpostaColore(QWidget* controllo, QPalette::ColorRole ruolo, const QColor& colore)
@@ -208,11 +223,10 @@ void frmMain::CreaControlli()
                         FontControllo("Arial", 12.75, true));
     Label2_->move(Twips(330), Twips(75));
     Label2_->adjustSize();
-    lbNumero_ = Etichetta(picTop_, QStringLiteral("lbNumero"), {}, QPalette().color(QPalette::Text),
-                          FontControllo("Tahoma", 9.75, true));
+    lbNumero_ = Etichetta(picTop_, QStringLiteral("lbNumero"), {}, QPalette().color(QPalette::Text), FontNumero());
     lbNumero_->move(Twips(2220), Twips(90));
-    lbDifficolta_ = Etichetta(picTop_, QStringLiteral("lbDifficolta"), {}, QPalette().color(QPalette::Text),
-                              FontControllo("Tahoma", 8.25, true));
+    lbDifficolta_ =
+        Etichetta(picTop_, QStringLiteral("lbDifficolta"), {}, QPalette().color(QPalette::Text), FontDifficolta());
     lbDifficolta_->setGeometry(Twips(6840), Twips(120), Twips(660), Twips(195));
     lbDifficolta_->setAlignment(Qt::AlignCenter);
     lbContaRisposte_ = Etichetta(picTop_, QStringLiteral("lbContaRisposte"), {}, QColor(0, 128, 128),
@@ -244,7 +258,8 @@ void frmMain::CreaControlli()
     for (QLabel* l : {label1, lbnVisual_, label4, lbnEsatte_, label6, lbnErrate_})
         l->adjustSize();
 
-    const QFont pulsante = QFont();
+    // Buttons without a font of their own take the one every control starts with.
+    const QFont pulsante = FontControllo("MS Sans Serif", 8.25, false);
     cmdSalva_ = PulsanteColorato(picSide_, "cmdSalva", QStringLiteral("Registra sessione"), QColor(255, 192, 192),
                                  pulsante, stile);
     cmdRispDopo_ = PulsanteColorato(picSide_, "cmdRispDopo", QStringLiteral("F3 - Rispondi DOPO"), kColoreRispDopo,
@@ -425,6 +440,7 @@ void frmMain::MostraQuesito(int32_t posizione, bool nonContare)
                            .arg(posizione)
                            .arg(quesiti_->Count())
                            .arg(q->IDGazzetta));
+    AdattaCarattere(lbNumero_, FontNumero(), lbDifficolta_->x() - lbNumero_->x() - 4);
     lbNumero_->adjustSize();
     switch (q->Difficolta) {
     case 1:
@@ -443,6 +459,7 @@ void frmMain::MostraQuesito(int32_t posizione, bool nonContare)
         lbDifficolta_->clear();
         break;
     }
+    AdattaCarattere(lbDifficolta_, FontDifficolta(), lbDifficolta_->width());
 
     const std::string testo = q->VisualDescrizione();
     lunghezzaTesto_ = static_cast<int32_t>(testo.size());

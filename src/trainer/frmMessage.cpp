@@ -1,5 +1,6 @@
 #include "trainer/frmMessage.h"
 
+#include "platform/QtAspetto.h"
 #include "platform/QtTesto.h"
 
 #include <QFont>
@@ -14,14 +15,6 @@ std::function<void(frmMessage&)>& AllaApertura()
 {
     static std::function<void(frmMessage&)> osservatore;
     return osservatore;
-}
-
-QFont Tahoma(double punti)
-{
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPointSizeF(punti);
-    font.setBold(true);
-    return font;
 }
 
 void ImpostaColoreSfondo(QWidget* controllo, const QColor& colore)
@@ -50,13 +43,13 @@ frmMessage::frmMessage(QWidget* parent)
     lbRiga1_ = new QLabel(picBand_);
     lbRiga1_->setObjectName(QStringLiteral("lbRiga1"));
     lbRiga1_->setTextFormat(Qt::PlainText);
-    lbRiga1_->setFont(Tahoma(14.25));
+    lbRiga1_->setFont(Carattere("Tahoma", 14.25, true));
     lbRiga1_->move(Twips(540), Twips(60));
 
     lbRiga2_ = new QLabel(this);
     lbRiga2_->setObjectName(QStringLiteral("lbRiga2"));
     lbRiga2_->setTextFormat(Qt::PlainText);
-    lbRiga2_->setFont(Tahoma(8.25));
+    lbRiga2_->setFont(Carattere("Tahoma", 8.25, true));
     lbRiga2_->move(Twips(90), Twips(750));
 
     cmdOK_ = new QPushButton(QStringLiteral("OK"), this);
@@ -86,8 +79,9 @@ void frmMessage::Carica()
                                     : QStringLiteral("?");
         lbRiga2_->setText(QStringLiteral("La risposta corretta è la '") + lettera + QStringLiteral("'"));
     }
-    lbRiga1_->adjustSize();
-    lbRiga2_->adjustSize();
+    // The band's text starts 150 twips into the window; the second line at 90.
+    AdattaAllaLarghezza(lbRiga1_, width() - Twips(150) - 4);
+    AdattaAllaLarghezza(lbRiga2_, width() - Twips(90) - 4);
 }
 
 void frmMessage::MostraModale()
