@@ -52,7 +52,10 @@ void LeggiRigaComando(const std::string& riga, IFinestraWizard* finestra)
     }
 }
 
-void ImpostazioniPredefinite() { ImpostazioniStampa = cImpostazioniStampa{}; }
+void ImpostazioniPredefinite()
+{
+    ImpostazioniStampa = cImpostazioniStampa {};
+}
 
 std::string PercorsoSessione()
 {
@@ -73,11 +76,20 @@ void Avanza()
         Finestra->PassoAvanti();
 }
 
-void ImpostaFabbricaWord(FabbricaWord fabbrica) { Fabbrica() = std::move(fabbrica); }
+void ImpostaFabbricaWord(FabbricaWord fabbrica)
+{
+    Fabbrica() = std::move(fabbrica);
+}
 
-const FabbricaWord& FabbricaWordImpostata() { return Fabbrica(); }
+const FabbricaWord& FabbricaWordImpostata()
+{
+    return Fabbrica();
+}
 
-void ImpostaTermina(std::function<void(int)> termina) { FunzioneTermina() = std::move(termina); }
+void ImpostaTermina(std::function<void(int)> termina)
+{
+    FunzioneTermina() = std::move(termina);
+}
 
 void Termina(int codice)
 {

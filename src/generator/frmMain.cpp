@@ -22,8 +22,8 @@ namespace lastrafo {
 
 namespace {
 
-QLabel* Etichetta(QWidget* genitore, const char* nome, const QString& testo, double punti, bool grassetto,
-                  const QColor& colore)
+QLabel* Etichetta(
+    QWidget* genitore, const char* nome, const QString& testo, double punti, bool grassetto, const QColor& colore)
 {
     auto* etichetta = new QLabel(testo, genitore);
     etichetta->setObjectName(QString::fromLatin1(nome));
@@ -48,7 +48,7 @@ frmMain::frmMain()
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Lastrafo"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint);
+        | Qt::WindowCloseButtonHint);
     setFixedSize(Twips(7980), Twips(5580));
     ColoreSfondo(this, QColor(0, 112, 208));
 
@@ -91,9 +91,9 @@ frmMain::frmMain()
             cmdEsci->click();
     });
 
-    ucStep = {new ucsStartup(picContainer), new ucsIntro(picContainer),   new ucsFormato(picContainer),
-              new ucsOpzioni1(picContainer), new ucsConferma(picContainer), new ucsElab(picContainer),
-              new ucsFine(picContainer)};
+    ucStep = { new ucsStartup(picContainer), new ucsIntro(picContainer), new ucsFormato(picContainer),
+        new ucsOpzioni1(picContainer), new ucsConferma(picContainer), new ucsElab(picContainer),
+        new ucsFine(picContainer) };
     for (size_t i = 0; i < ucStep.size(); ++i) {
         ucStep[i]->setObjectName(QStringLiteral("ucStep%1").arg(i));
         ucStep[i]->hide();
@@ -119,9 +119,9 @@ frmMain* frmMain::Avvia(const std::string& rigaComando)
         // Nothing in the loading reports a failure by value; what can still go
         // wrong (memory, the toolkit) gets the start-up message, and the
         // program ends without its window.
-        piattaforma::MessageBox().Mostra(std::string("Errore in avvio di ") + ModGlobalLF::kNomeProgramma + ": "
-                                             + errore.what(),
-                                         "Attenzione!", piattaforma::Icona::Errore);
+        piattaforma::MessageBox().Mostra(
+            std::string("Errore in avvio di ") + ModGlobalLF::kNomeProgramma + ": " + errore.what(), "Attenzione!",
+            piattaforma::Icona::Errore);
         delete finestra;
         return nullptr;
     }
@@ -226,8 +226,7 @@ void frmMain::cmdEsci_Click()
 {
     const std::string nome = ModGlobalLF::kNomeProgramma;
     const auto risposta = piattaforma::MessageBox().Mostra("Vuoi uscire da " + nome + "?", nome,
-                                                           piattaforma::Icona::Domanda, piattaforma::Pulsanti::SiNo,
-                                                           piattaforma::Risposta::No);
+        piattaforma::Icona::Domanda, piattaforma::Pulsanti::SiNo, piattaforma::Risposta::No);
     if (risposta == piattaforma::Risposta::Si)
         ChiudiGeneratore();
 }

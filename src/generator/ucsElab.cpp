@@ -12,7 +12,8 @@
 
 namespace lastrafo {
 
-ucsElab::ucsElab(QWidget* parent) : ucsPasso(parent)
+ucsElab::ucsElab(QWidget* parent)
+    : ucsPasso(parent)
 {
     QLabel* titolo = AggiungiTitolo("Label2", "Creazione del documento in corso...");
     ColoreTesto(titolo, QColor(255, 255, 192));
@@ -28,11 +29,20 @@ ucsElab::ucsElab(QWidget* parent) : ucsPasso(parent)
     });
 }
 
-ucsElab::~ucsElab() { ImpostaPrinter(nullptr); }
+ucsElab::~ucsElab()
+{
+    ImpostaPrinter(nullptr);
+}
 
-std::string ucsElab::AHeader() const { return "Attendere!"; }
+std::string ucsElab::AHeader() const
+{
+    return "Attendere!";
+}
 
-std::string ucsElab::ADescription() const { return "E' in corso l'elaborazione del documento"; }
+std::string ucsElab::ADescription() const
+{
+    return "E' in corso l'elaborazione del documento";
+}
 
 void ucsElab::Enter()
 {
@@ -76,7 +86,7 @@ void ucsElab::CreaDocumento()
             "Attenzione!", piattaforma::Icona::Errore);
     } else if (esito == EsitoCostruzione::Errore) {
         piattaforma::MessageBox().Mostra("Errore inaspettato in fase di creazione del documento: " + descrizione,
-                                         "Attenzione!", piattaforma::Icona::Errore);
+            "Attenzione!", piattaforma::Icona::Errore);
     }
 
     ModGlobalLF::AbilitaPulsanti(false, false, true);

@@ -9,7 +9,8 @@
 
 namespace lastrafo {
 
-ucsFine::ucsFine(QWidget* parent) : ucsPasso(parent)
+ucsFine::ucsFine(QWidget* parent)
+    : ucsPasso(parent)
 {
     AggiungiTitolo("Label2", "Operazione conclusa!");
     AggiungiCorpo("Label1", "Clicca su \"Fine\" per uscire dal programma.", 1170, 315);
@@ -19,9 +20,15 @@ ucsFine::ucsFine(QWidget* parent) : ucsPasso(parent)
     lbPercorso->hide();
 }
 
-std::string ucsFine::AHeader() const { return "Fine operazione"; }
+std::string ucsFine::AHeader() const
+{
+    return "Fine operazione";
+}
 
-std::string ucsFine::ADescription() const { return "Arrivederci al prossimo documento!"; }
+std::string ucsFine::ADescription() const
+{
+    return "Arrivederci al prossimo documento!";
+}
 
 void ucsFine::Enter()
 {

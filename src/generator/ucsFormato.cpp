@@ -52,12 +52,13 @@ QPixmap NuovaAnteprima(QSize dimensione)
 
 } // namespace
 
-ucsFormato::ucsFormato(QWidget* parent) : ucsPasso(parent)
+ucsFormato::ucsFormato(QWidget* parent)
+    : ucsPasso(parent)
 {
     AggiungiTitolo("lbTop", "In quale formato vuoi stampare i quiz?", 420, 240);
 
-    const char* didascalie[2] = {"Su più righe", "Su più colonne"};
-    const int sinistra[2] = {420, 3840};
+    const char* didascalie[2] = { "Su più righe", "Su più colonne" };
+    const int sinistra[2] = { 420, 3840 };
     const QSize dimensione(Twips(3255), Twips(2655));
     for (int i = 0; i < 2; ++i) {
         auto* etichetta = new QLabel(DaUtf8(didascalie[i]), this);
@@ -82,11 +83,20 @@ ucsFormato::ucsFormato(QWidget* parent) : ucsPasso(parent)
     }
 }
 
-std::string ucsFormato::AHeader() const { return "Formato di stampa"; }
+std::string ucsFormato::AHeader() const
+{
+    return "Formato di stampa";
+}
 
-std::string ucsFormato::ADescription() const { return "Selezionare il formato di stampa dei quesiti"; }
+std::string ucsFormato::ADescription() const
+{
+    return "Selezionare il formato di stampa dei quesiti";
+}
 
-void ucsFormato::Initialize() { ModGlobalLF::AbilitaPulsanti(true, false, true); }
+void ucsFormato::Initialize()
+{
+    ModGlobalLF::AbilitaPulsanti(true, false, true);
+}
 
 bool ucsFormato::Validate()
 {
@@ -102,8 +112,7 @@ bool ucsFormato::Validate()
 
 bool ucsFormato::eventFilter(QObject* oggetto, QEvent* evento)
 {
-    if (evento->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton) {
+    if (evento->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton) {
         for (int i = 0; i < 2; ++i) {
             if (oggetto == picFormat[i] || oggetto == lbHeaderFormato[i]) {
                 picFormat_Click(i);
@@ -152,7 +161,7 @@ QPixmap ucsFormato::AnteprimaRighe(QSize dimensione)
             y += 4.0;
         }
         y += 1.5;
-        const double lunghezze[3] = {0.62, 0.48, 0.70};
+        const double lunghezze[3] = { 0.62, 0.48, 0.70 };
         for (double lunghezza : lunghezze) {
             Riga(pittore, area.left() + 4.0, y, 2.0, risposta);
             Riga(pittore, area.left() + 8.0, y, (area.width() - 8.0) * lunghezza, risposta);
@@ -171,8 +180,8 @@ QPixmap ucsFormato::AnteprimaColonne(QSize dimensione)
     const QRectF area = DisegnaPagina(pittore, dimensione);
 
     // Columns N., Domanda, A, B, C; the question column takes the room left.
-    const double larghezze[5] = {0.09, 0.37, 0.18, 0.18, 0.18};
-    double bordi[6] = {area.left()};
+    const double larghezze[5] = { 0.09, 0.37, 0.18, 0.18, 0.18 };
+    double bordi[6] = { area.left() };
     for (int c = 0; c < 5; ++c)
         bordi[c + 1] = bordi[c] + area.width() * larghezze[c];
     const double altezzaIntestazione = 7.0;
@@ -192,7 +201,7 @@ QPixmap ucsFormato::AnteprimaColonne(QSize dimensione)
         Riga(pittore, bordi[1] + 2.0, y + 6.0, (bordi[2] - bordi[1]) * 0.5, QColor(60, 60, 60));
         for (int c = 2; c < 5; ++c)
             Riga(pittore, bordi[c] + 2.0, y + 2.5, (bordi[c + 1] - bordi[c]) * (0.45 + 0.1 * ((r + c) % 3)),
-                 QColor(140, 140, 140));
+                QColor(140, 140, 140));
     }
     pittore.setPen(QPen(QColor(70, 70, 70), 0.6));
     pittore.setBrush(Qt::NoBrush);

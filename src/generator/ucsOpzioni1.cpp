@@ -22,7 +22,8 @@ QCheckBox* Casella(QWidget* genitore, const char* nome, const char* testo, int a
 
 } // namespace
 
-ucsOpzioni1::ucsOpzioni1(QWidget* parent) : ucsPasso(parent)
+ucsOpzioni1::ucsOpzioni1(QWidget* parent)
+    : ucsPasso(parent)
 {
     AggiungiTitolo("Label2", "Personalizza il contenuto del documento:");
     ckArgomenti = Casella(this, "ckArgomenti", "Scrivi l'argomento accanto al testo della domanda", 1590);
@@ -30,9 +31,15 @@ ucsOpzioni1::ucsOpzioni1(QWidget* parent) : ucsPasso(parent)
     ckDifficolta = Casella(this, "ckDifficolta", "Riporta il livello di difficoltà di ciascuna domanda", 2550);
 }
 
-std::string ucsOpzioni1::AHeader() const { return "Opzioni"; }
+std::string ucsOpzioni1::AHeader() const
+{
+    return "Opzioni";
+}
 
-std::string ucsOpzioni1::ADescription() const { return "Indicare le impostazioni del documento"; }
+std::string ucsOpzioni1::ADescription() const
+{
+    return "Indicare le impostazioni del documento";
+}
 
 void ucsOpzioni1::Enter()
 {

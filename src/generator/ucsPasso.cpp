@@ -7,7 +7,8 @@
 
 namespace lastrafo {
 
-ucsPasso::ucsPasso(QWidget* parent) : QWidget(parent)
+ucsPasso::ucsPasso(QWidget* parent)
+    : QWidget(parent)
 {
     resize(Twips(7920), Twips(4005));
     ColoreSfondo(this, QColor(0, 96, 160));

@@ -19,8 +19,8 @@ public:
     explicit ucsPasso(QWidget* parent = nullptr);
 
     bool ForwardOnly() const override { return false; }
-    void Enter() override {}
-    void Initialize() override {}
+    void Enter() override { }
+    void Initialize() override { }
     bool Validate() override { return true; }
 
 protected:

@@ -8,7 +8,8 @@
 
 namespace lastrafo {
 
-ProgressSlider::ProgressSlider(QWidget* parent) : QWidget(parent)
+ProgressSlider::ProgressSlider(QWidget* parent)
+    : QWidget(parent)
 {
     setFixedSize(Twips(6015), Twips(375));
     barOuter = new QWidget(this);
@@ -26,13 +27,16 @@ ProgressSlider::ProgressSlider(QWidget* parent) : QWidget(parent)
     SetBarValue(0);
 }
 
-void ProgressSlider::SetBarUpper(int32_t nUpper) { massimo_ = nUpper; }
+void ProgressSlider::SetBarUpper(int32_t nUpper)
+{
+    massimo_ = nUpper;
+}
 
 void ProgressSlider::SetBarValue(int32_t nValue)
 {
     if (massimo_ != 0) {
-        const double larghezza =
-            static_cast<double>(larghezzaPiena_ - larghezzaMinima_) / massimo_ * nValue + larghezzaMinima_;
+        const double larghezza
+            = static_cast<double>(larghezzaPiena_ - larghezzaMinima_) / massimo_ * nValue + larghezzaMinima_;
         // A width out of range leaves the bar as it was.
         if (std::isfinite(larghezza) && larghezza >= 0.0 && larghezza <= QWIDGETSIZE_MAX)
             barInner->resize(static_cast<int>(std::lround(larghezza)), barInner->height());
@@ -40,6 +44,9 @@ void ProgressSlider::SetBarValue(int32_t nValue)
     QCoreApplication::processEvents();
 }
 
-int ProgressSlider::LarghezzaBarra() const { return barInner->width(); }
+int ProgressSlider::LarghezzaBarra() const
+{
+    return barInner->width();
+}
 
 } // namespace lastrafo

@@ -8,7 +8,8 @@
 
 namespace lastrafo {
 
-ucsStartup::ucsStartup(QWidget* parent) : ucsPasso(parent)
+ucsStartup::ucsStartup(QWidget* parent)
+    : ucsPasso(parent)
 {
     AggiungiTitolo("Label2", "Attendere prego...");
     AggiungiCorpo("Label1", "E' in corso la lettura dei quesiti da stampare...", 1170, 315);
@@ -21,23 +22,33 @@ ucsStartup::ucsStartup(QWidget* parent) : ucsPasso(parent)
     });
 }
 
-std::string ucsStartup::AHeader() const { return "Attendere!"; }
+std::string ucsStartup::AHeader() const
+{
+    return "Attendere!";
+}
 
 std::string ucsStartup::ADescription() const
 {
     return std::string("E' in corso l'avvio di ") + ModGlobalLF::kNomeProgramma + "...";
 }
 
-void ucsStartup::Initialize() { ModGlobalLF::AbilitaPulsanti(false, false, false); }
+void ucsStartup::Initialize()
+{
+    ModGlobalLF::AbilitaPulsanti(false, false, false);
+}
 
-void ucsStartup::Enter() { timStarter->start(); }
+void ucsStartup::Enter()
+{
+    timStarter->start();
+}
 
 void ucsStartup::AvviaLettura()
 {
     const ModGlobalLF::FabbricaWord& fabbrica = ModGlobalLF::FabbricaWordImpostata();
-    ModGlobalLF::Generatore = std::make_shared<CLastrafo>(fabbrica ? fabbrica : ModGlobalLF::FabbricaWord(CreaWordDocx));
-    const Esito letto =
-        ModGlobalLF::Generatore->CaricaQuesitiDaSessione(ModGlobalLF::PercorsoSessione(), ModGlobalLF::MescolaRisposte);
+    ModGlobalLF::Generatore
+        = std::make_shared<CLastrafo>(fabbrica ? fabbrica : ModGlobalLF::FabbricaWord(CreaWordDocx));
+    const Esito letto = ModGlobalLF::Generatore->CaricaQuesitiDaSessione(
+        ModGlobalLF::PercorsoSessione(), ModGlobalLF::MescolaRisposte);
     if (!letto) {
         ModGlobalLF::Termina(1);
         return;
