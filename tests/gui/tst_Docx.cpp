@@ -8,6 +8,7 @@
 #include "model/Casuale.h"
 #include "model/ModEncoding.h"
 #include "model/Testo1252.h"
+#include "platform/QtDocumentOpener.h"
 #include "platform/QtTesto.h"
 
 #include "FakePiattaforma.h"
@@ -310,6 +311,47 @@ private slots:
         QCOMPARE(esito, EsitoCostruzione::Ok);
         QCOMPARE(QFileInfo(DaUtf8(generatore.PercorsoDocumento())).absolutePath(),
             QDir(nuovaCasa).filePath(QStringLiteral("Documents")));
+    }
+
+    void apertoDallApplicazionePredefinita()
+    {
+        TempDir dir;
+        const QDir cartella(DaUtf8(dir.Percorso()));
+        // Stand-ins for the desktop's tools: xdg-mime answers what the test
+        // puts in "risposta", xdg-open writes down its arguments, one a line.
+        QVERIFY(cartella.mkpath(QStringLiteral("bin")));
+        const std::string base = dir.Percorso();
+        dir.Scrivi("bin/xdg-mime",
+            "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + base + "/mime'\ncat '" + base
+                + "/risposta' 2>/dev/null\nexit 0\n");
+        dir.Scrivi("bin/xdg-open",
+            "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + base + "/argomenti.tmp'\nmv '" + base + "/argomenti.tmp' '" + base
+                + "/argomenti'\n");
+        for (const char* nome : { "bin/xdg-mime", "bin/xdg-open" })
+            QVERIFY(QFile::setPermissions(
+                cartella.filePath(QString::fromUtf8(nome)), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        // A name that a shell would run a command from.
+        const std::string documento = "Test $(touch preso) 'a'.docx";
+        dir.Scrivi(documento, "x");
+        const QByteArray percorsoEseguibili = qgetenv("PATH");
+        qputenv("PATH", cartella.filePath(QStringLiteral("bin")).toLocal8Bit() + ":" + percorsoEseguibili);
+
+        QtDocumentOpener opener;
+        const bool senzaApplicazione = opener.Apri(dir.File(documento));
+        const std::string mime = dir.Leggi("mime");
+        dir.Scrivi("risposta", "libreoffice-writer.desktop\n");
+        const bool manca = opener.Apri(dir.File("manca.docx"));
+        const bool aperto = opener.Apri(dir.File(documento));
+        QTRY_VERIFY(QFileInfo::exists(cartella.filePath(QStringLiteral("argomenti"))));
+        qputenv("PATH", percorsoEseguibili);
+
+        QVERIFY(!senzaApplicazione);
+        QCOMPARE(mime,
+            std::string("query\ndefault\napplication/vnd.openxmlformats-officedocument.wordprocessingml.document\n"));
+        QVERIFY(!manca);
+        QVERIFY(aperto);
+        QCOMPARE(dir.Leggi("argomenti"), dir.File(documento) + "\n");
+        QVERIFY(!QFileInfo::exists(cartella.filePath(QStringLiteral("preso"))));
     }
 };
 
