@@ -62,7 +62,8 @@ int main(int argc, char** argv)
     for (int n = 0; n < kMisure && finestra && !finestra->Chiusa(); ++n) {
         const int32_t corretta = QuesitiTest->Item(finestra->Posizione())->RispostaCorretta;
         const auto inizio = std::chrono::steady_clock::now();
-        QTest::keyClick(finestra.data(), static_cast<Qt::Key>(Qt::Key_A + (n % 3 == 0 ? corretta % kRisposte : corretta - 1)));
+        QTest::keyClick(
+            finestra.data(), static_cast<Qt::Key>(Qt::Key_A + (n % 3 == 0 ? corretta % kRisposte : corretta - 1)));
         if (finestra && !finestra->Chiusa())
             finestra->repaint(); // the next question on screen
         const auto fine = std::chrono::steady_clock::now();
@@ -81,8 +82,8 @@ int main(int argc, char** argv)
         somma += t;
     std::printf("questions presented: %zu (platform %s)\n", tempi.size(), qPrintable(QGuiApplication::platformName()));
     std::printf("answer to next question on screen: mean %.2f ms, median %.2f ms, p95 %.2f ms, max %.2f ms\n",
-                somma / static_cast<double>(tempi.size()), ordinati[ordinati.size() / 2],
-                ordinati[ordinati.size() * 95 / 100], ordinati.back());
+        somma / static_cast<double>(tempi.size()), ordinati[ordinati.size() / 2], ordinati[ordinati.size() * 95 / 100],
+        ordinati.back());
     std::printf("goal: mean under 16 ms\n");
     return 0;
 }

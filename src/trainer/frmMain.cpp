@@ -38,9 +38,9 @@ struct ColoriStato {
     QColor box;
 };
 const ColoriStato kColoriStato[] = {
-    {QColor(255, 255, 192), QColor(192, 192, 192), QColor(255, 224, 192)}, // normal
-    {QColor(0, 255, 0), QColor(255, 255, 255), QColor(160, 255, 160)},     // pointed
-    {QColor(96, 255, 255), QColor(255, 0, 0), QColor(192, 255, 255)},      // highlighted
+    { QColor(255, 255, 192), QColor(192, 192, 192), QColor(255, 224, 192) }, // normal
+    { QColor(0, 255, 0), QColor(255, 255, 255), QColor(160, 255, 160) }, // pointed
+    { QColor(96, 255, 255), QColor(255, 0, 0), QColor(192, 255, 255) }, // highlighted
 };
 
 const QColor kColoreRispDopo(255, 224, 192);
@@ -59,15 +59,21 @@ QString Lettera(int32_t numero)
 
 QFont FontControllo(const char* famiglia, double punti, bool grassetto, bool sottolineato = false)
 {
-    QFont font{QString::fromLatin1(famiglia)};
+    QFont font { QString::fromLatin1(famiglia) };
     font.setPointSizeF(punti);
     font.setBold(grassetto);
     font.setUnderline(sottolineato);
     return font;
 }
 
-QFont FontNumero() { return FontControllo("Tahoma", 9.75, true); }
-QFont FontDifficolta() { return FontControllo("Tahoma", 8.25, true); }
+QFont FontNumero()
+{
+    return FontControllo("Tahoma", 9.75, true);
+}
+QFont FontDifficolta()
+{
+    return FontControllo("Tahoma", 8.25, true);
+}
 
 // Puts back the designed font, then shrinks it while the text runs past
 // `larghezza` pixels: the font the system substitutes for the designed one may
@@ -111,8 +117,7 @@ QFrame* PannelloBordato(QWidget* genitore, const QString& nome, const QColor& sf
 
 // A transparent label that shows its text as it is: "&" stays "&" and nothing
 // is read as markup.
-QLabel* Etichetta(QWidget* genitore, const QString& nome, const QString& testo, const QColor& colore,
-                  const QFont& font)
+QLabel* Etichetta(QWidget* genitore, const QString& nome, const QString& testo, const QColor& colore, const QFont& font)
 {
     auto* l = new QLabel(genitore);
     l->setObjectName(nome);
@@ -125,8 +130,8 @@ QLabel* Etichetta(QWidget* genitore, const QString& nome, const QString& testo, 
 
 // A coloured button whose caption wraps inside it, as the narrow buttons of the
 // side panel need. The caption is a child label named "<button>_testo".
-QPushButton* PulsanteColorato(QWidget* genitore, const char* nome, const QString& testo, const QColor& colore,
-                              const QFont& font, QStyle* stile)
+QPushButton* PulsanteColorato(
+    QWidget* genitore, const char* nome, const QString& testo, const QColor& colore, const QFont& font, QStyle* stile)
 {
     auto* b = new QPushButton(genitore);
     b->setObjectName(QString::fromLatin1(nome));
@@ -176,7 +181,8 @@ bool Dentro(const QPoint& p, const QRect& r)
 
 } // namespace
 
-frmMain::frmMain(QWidget* parent) : QWidget(parent, Qt::Window)
+frmMain::frmMain(QWidget* parent)
+    : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("frmMain"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -220,17 +226,17 @@ void frmMain::CreaControlli()
 
     picTop_ = Pannello(this, "picTop", QPalette().color(QPalette::Base));
     Label2_ = Etichetta(picTop_, QStringLiteral("Label2"), QStringLiteral("tessalio"), QColor(160, 160, 160),
-                        FontControllo("Arial", 12.75, true));
+        FontControllo("Arial", 12.75, true));
     Label2_->move(Twips(330), Twips(75));
     Label2_->adjustSize();
     lbNumero_ = Etichetta(picTop_, QStringLiteral("lbNumero"), {}, QPalette().color(QPalette::Text), FontNumero());
     lbNumero_->move(Twips(2220), Twips(90));
-    lbDifficolta_ =
-        Etichetta(picTop_, QStringLiteral("lbDifficolta"), {}, QPalette().color(QPalette::Text), FontDifficolta());
+    lbDifficolta_
+        = Etichetta(picTop_, QStringLiteral("lbDifficolta"), {}, QPalette().color(QPalette::Text), FontDifficolta());
     lbDifficolta_->setGeometry(Twips(6840), Twips(120), Twips(660), Twips(195));
     lbDifficolta_->setAlignment(Qt::AlignCenter);
-    lbContaRisposte_ = Etichetta(picTop_, QStringLiteral("lbContaRisposte"), {}, QColor(0, 128, 128),
-                                 FontControllo("Tahoma", 9.75, true));
+    lbContaRisposte_ = Etichetta(
+        picTop_, QStringLiteral("lbContaRisposte"), {}, QColor(0, 128, 128), FontControllo("Tahoma", 9.75, true));
     lbContaRisposte_->move(Twips(7590), Twips(90));
 
     // The statistics panel belongs to the side panel from the start.
@@ -238,44 +244,43 @@ void frmMain::CreaControlli()
     picStatDomanda_->setGeometry(0, Twips(840), Twips(1650), Twips(1005));
     const QFont piccolo = FontControllo("Arial", 9, false);
     const QFont numero = FontControllo("Arial", 11.25, true);
-    auto* label1 = Etichetta(picStatDomanda_, QStringLiteral("Label1"), QStringLiteral("Visualizzazioni:"),
-                             QColor(255, 255, 128), piccolo);
+    auto* label1 = Etichetta(
+        picStatDomanda_, QStringLiteral("Label1"), QStringLiteral("Visualizzazioni:"), QColor(255, 255, 128), piccolo);
     label1->move(Twips(90), Twips(30));
     lbnVisual_ = Etichetta(picStatDomanda_, QStringLiteral("lbnVisual"), QStringLiteral("0"), Qt::white, numero);
     lbnVisual_->move(Twips(90), Twips(210));
-    auto* label4 =
-        Etichetta(picStatDomanda_, QStringLiteral("Label4"), QStringLiteral("Esatte:"), QColor(192, 255, 192), piccolo);
+    auto* label4 = Etichetta(
+        picStatDomanda_, QStringLiteral("Label4"), QStringLiteral("Esatte:"), QColor(192, 255, 192), piccolo);
     label4->move(Twips(90), Twips(510));
-    lbnEsatte_ = Etichetta(picStatDomanda_, QStringLiteral("lbnEsatte"), QStringLiteral("0"), QColor(192, 255, 192),
-                           numero);
+    lbnEsatte_
+        = Etichetta(picStatDomanda_, QStringLiteral("lbnEsatte"), QStringLiteral("0"), QColor(192, 255, 192), numero);
     lbnEsatte_->move(Twips(90), Twips(690));
-    auto* label6 =
-        Etichetta(picStatDomanda_, QStringLiteral("Label6"), QStringLiteral("Errate:"), QColor(255, 128, 128), piccolo);
+    auto* label6 = Etichetta(
+        picStatDomanda_, QStringLiteral("Label6"), QStringLiteral("Errate:"), QColor(255, 128, 128), piccolo);
     label6->move(Twips(930), Twips(510));
-    lbnErrate_ = Etichetta(picStatDomanda_, QStringLiteral("lbnErrate"), QStringLiteral("0"), QColor(255, 128, 128),
-                           numero);
+    lbnErrate_
+        = Etichetta(picStatDomanda_, QStringLiteral("lbnErrate"), QStringLiteral("0"), QColor(255, 128, 128), numero);
     lbnErrate_->move(Twips(930), Twips(690));
-    for (QLabel* l : {label1, lbnVisual_, label4, lbnEsatte_, label6, lbnErrate_})
+    for (QLabel* l : { label1, lbnVisual_, label4, lbnEsatte_, label6, lbnErrate_ })
         l->adjustSize();
 
     // Buttons without a font of their own take the one every control starts with.
     const QFont pulsante = FontControllo("MS Sans Serif", 8.25, false);
-    cmdSalva_ = PulsanteColorato(picSide_, "cmdSalva", QStringLiteral("Registra sessione"), QColor(255, 192, 192),
-                                 pulsante, stile);
-    cmdRispDopo_ = PulsanteColorato(picSide_, "cmdRispDopo", QStringLiteral("F3 - Rispondi DOPO"), kColoreRispDopo,
-                                    pulsante, stile);
+    cmdSalva_ = PulsanteColorato(
+        picSide_, "cmdSalva", QStringLiteral("Registra sessione"), QColor(255, 192, 192), pulsante, stile);
+    cmdRispDopo_ = PulsanteColorato(
+        picSide_, "cmdRispDopo", QStringLiteral("F3 - Rispondi DOPO"), kColoreRispDopo, pulsante, stile);
     connect(cmdSalva_, &QPushButton::clicked, this, &frmMain::cmdSalva_Click);
     connect(cmdRispDopo_, &QPushButton::clicked, this, &frmMain::cmdRispDopo_Click);
 
     lbHdrTempo_ = Etichetta(picSide_, QStringLiteral("lbHdrTempo"), QStringLiteral("TEMPO"), QColor(255, 240, 240),
-                            FontControllo("Arial", 9.75, true, true));
+        FontControllo("Arial", 9.75, true, true));
     lbHdrTempo_->move(0, Twips(990));
     lbHdrTempo_->adjustSize();
     lbTempo_ = Etichetta(picSide_, QStringLiteral("lbTempo"), {}, Qt::white, FontControllo("Arial", 18.75, true));
     lbTempo_->move(0, Twips(1200));
 
-    cmdRispostaCorretta_ = PulsanteColorato(
-        picSide_, "cmdRispostaCorretta",
+    cmdRispostaCorretta_ = PulsanteColorato(picSide_, "cmdRispostaCorretta",
         QStringLiteral("Spostare QUI il mouse per visualizzare la Risposta Corretta !"), QColor(255, 128, 255),
         FontControllo("MS Sans Serif", 8.25, true), stile);
     cmdRispostaCorretta_->resize(Twips(1800), Twips(1035));
@@ -283,18 +288,18 @@ void frmMain::CreaControlli()
 
     picErrata_ = PannelloBordato(this, QStringLiteral("picErrata"), QColor(0, 0, 128));
     picErrata_->resize(Twips(1800), Twips(1605));
-    lbDaRipetere_ = Etichetta(picErrata_, QStringLiteral("lbDaRipetere"), {}, QColor(255, 0, 0),
-                              FontControllo("Arial", 9, false));
+    lbDaRipetere_ = Etichetta(
+        picErrata_, QStringLiteral("lbDaRipetere"), {}, QColor(255, 0, 0), FontControllo("Arial", 9, false));
     lbDaRipetere_->setGeometry(Twips(30), Twips(30), Twips(1725), Twips(705));
     lbDaRipetere_->setWordWrap(true);
     lbDaRipetere_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    cmdAddRipetere_ = PulsanteColorato(picErrata_, "cmdAddRipetere", {}, QColor(192, 192, 255),
-                                       FontControllo("Arial", 8.25, false), stile);
+    cmdAddRipetere_ = PulsanteColorato(
+        picErrata_, "cmdAddRipetere", {}, QColor(192, 192, 255), FontControllo("Arial", 8.25, false), stile);
     cmdAddRipetere_->setGeometry(Twips(30), Twips(30), Twips(1725), Twips(1515));
     connect(cmdAddRipetere_, &QPushButton::clicked, this, &frmMain::cmdAddRipetere_Click);
 
-    lbArgomento_ = Etichetta(this, QStringLiteral("lbArgomento"), {}, QColor(255, 255, 192),
-                             FontControllo("Tahoma", 8.25, true));
+    lbArgomento_ = Etichetta(
+        this, QStringLiteral("lbArgomento"), {}, QColor(255, 255, 192), FontControllo("Tahoma", 8.25, true));
     lbQuesito_ = Etichetta(this, QStringLiteral("lbQuesito"), {}, Qt::white, FontControllo("Verdana", 12, true));
     lbQuesito_->setWordWrap(true);
     lbQuesito_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -307,11 +312,11 @@ void frmMain::CreaControlli()
         r.picRispSide = PannelloBordato(r.picBoxRisposta, QStringLiteral("picRispSide") + indice, kColoriStato[0].lato);
         r.picRispSide->setGeometry(Twips(-360), Twips(-30), Twips(1005), Twips(kAltezzaBox + 60));
         r.lbLetter = Etichetta(r.picRispSide, QStringLiteral("lbLetter") + indice, Lettera(i + 1),
-                               kColoriStato[0].lettera, FontControllo("Arial Black", 33.75, true));
+            kColoriStato[0].lettera, FontControllo("Arial Black", 33.75, true));
         r.lbLetter->move(Twips(390), Twips(120));
         r.lbLetter->adjustSize();
         r.lbRisposta = Etichetta(r.picBoxRisposta, QStringLiteral("lbRisposta") + indice, {}, QColor(0, 0, 128),
-                                 FontControllo("Tahoma", 11, true));
+            FontControllo("Tahoma", 11, true));
         r.lbRisposta->move(Twips(720), Twips(30));
         r.lbRisposta->setWordWrap(true);
         r.lbRisposta->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -427,7 +432,7 @@ void frmMain::MostraQuesito(int32_t posizione, bool nonContare)
     lbnVisual_->setText(QString::number(r.nVisualizzate));
     lbnEsatte_->setText(QString::number(r.nEsatte));
     lbnErrate_->setText(QString::number(r.nSbagliate));
-    for (QLabel* l : {lbnVisual_, lbnEsatte_, lbnErrate_})
+    for (QLabel* l : { lbnVisual_, lbnEsatte_, lbnErrate_ })
         l->adjustSize();
     if (!nonContare) {
         Incrementa(r.nVisualizzate);
@@ -479,8 +484,8 @@ void frmMain::MostraQuesito(int32_t posizione, bool nonContare)
         piattaforma::MessageBox().Mostra(
             "Il quesito attualmente visualizzato è stato ufficialmente annullato.\n"
             "Esso NON verrà proposto in sede d'esame, e quindi NON è necessario memorizzarlo.\n\n"
-            "In questo test la risposta esatta è la lettera  --" +
-                AUtf8(Lettera(q->RispostaCorretta)) + "--",
+            "In questo test la risposta esatta è la lettera  --"
+                + AUtf8(Lettera(q->RispostaCorretta)) + "--",
             "Quesito annullato", piattaforma::Icona::Informazione);
 }
 
@@ -497,8 +502,8 @@ void frmMain::Rispondi(int indiceRisposta)
     q->RispostaData = indiceRisposta + 1;
     const bool esatta = q->RispostaData == q->RispostaCorretta;
 
-    ScriviLog("DOM:" + piattaforma::Clock().DataOraGenerale() + "|" + std::to_string(q->Codice) + "|" +
-              (esatta ? "1" : "0"));
+    ScriviLog(
+        "DOM:" + piattaforma::Clock().DataOraGenerale() + "|" + std::to_string(q->Codice) + "|" + (esatta ? "1" : "0"));
 
     if (esatta)
         Incrementa(numEsatte_);
@@ -541,10 +546,10 @@ void frmMain::FineTest()
     const int32_t totale = quesiti_->Count();
     // A test always holds a question; an empty one that slipped through reads 0%.
     const int64_t percentuale = totale > 0 ? static_cast<int64_t>(numEsatte_) * 100 / totale : 0;
-    piattaforma::MessageBox().Mostra("  TEST COMPLETATO!\n\nSono stati indovinati " + std::to_string(numEsatte_) +
-                                         " quesiti, pari al " + std::to_string(percentuale) + "% delle " +
-                                         std::to_string(totale) + " domande totali.",
-                                     "Tessalio", piattaforma::Icona::Avviso);
+    piattaforma::MessageBox().Mostra("  TEST COMPLETATO!\n\nSono stati indovinati " + std::to_string(numEsatte_)
+            + " quesiti, pari al " + std::to_string(percentuale) + "% delle " + std::to_string(totale)
+            + " domande totali.",
+        "Tessalio", piattaforma::Icona::Avviso);
     close();
 }
 
@@ -568,8 +573,8 @@ void frmMain::timCountDown_Timer()
 
 void frmMain::AggiornaTempo(bool iniziale)
 {
-    lbTempo_->setText(DueCifre(oreResidue_) + QLatin1Char(':') + DueCifre(minutiResidui_) + QLatin1Char(':') +
-                      DueCifre(secondiResidui_));
+    lbTempo_->setText(DueCifre(oreResidue_) + QLatin1Char(':') + DueCifre(minutiResidui_) + QLatin1Char(':')
+        + DueCifre(secondiResidui_));
     lbTempo_->adjustSize();
     if (!iniziale && oreResidue_ == 0 && minutiResidui_ == 0 && secondiResidui_ == 0) {
         // Stopped before the message, so a tick during it cannot run the clock below zero.
@@ -595,8 +600,8 @@ void frmMain::VerificaPuntatore(const QPoint& punto)
     for (int i = 0; i < kRisposte; ++i) {
         if (suPulsante && i == corretta)
             continue;
-        ColoraRisposta(i, Dentro(punto, risposte_[static_cast<size_t>(i)].picBoxRisposta->geometry()) ? Puntata
-                                                                                                       : Normale);
+        ColoraRisposta(
+            i, Dentro(punto, risposte_[static_cast<size_t>(i)].picBoxRisposta->geometry()) ? Puntata : Normale);
     }
 }
 
@@ -608,8 +613,8 @@ void frmMain::MostraContrassegno(const cQuesito& quesito)
         cmdAddRipetere_->setGeometry(cmdAddRipetere_->x(), Twips(750), cmdAddRipetere_->width(), Twips(795));
     } else {
         lbDaRipetere_->clear();
-        ImpostaTestoPulsante(cmdAddRipetere_,
-                             QStringLiteral("Clicca qui per contrassegnare questo quesito come \"ERRATO\""));
+        ImpostaTestoPulsante(
+            cmdAddRipetere_, QStringLiteral("Clicca qui per contrassegnare questo quesito come \"ERRATO\""));
         cmdAddRipetere_->setGeometry(cmdAddRipetere_->x(), Twips(30), cmdAddRipetere_->width(), Twips(1515));
     }
 }
@@ -679,9 +684,9 @@ void frmMain::cmdRispostaCorretta_Click()
     const auto q = QuesitoCorrente();
     if (!q || chiusa_)
         return;
-    piattaforma::MessageBox().Mostra("La risposta corretta per questa domanda è la '" +
-                                         AUtf8(Lettera(q->RispostaCorretta)) + "'.",
-                                     "Tessalio", piattaforma::Icona::Informazione);
+    piattaforma::MessageBox().Mostra(
+        "La risposta corretta per questa domanda è la '" + AUtf8(Lettera(q->RispostaCorretta)) + "'.", "Tessalio",
+        piattaforma::Icona::Informazione);
 }
 
 void frmMain::cmdAddRipetere_Click()
@@ -727,7 +732,7 @@ void frmMain::DisponiControlli()
         r.picRispSide->resize(r.picRispSide->width(), h0 + Twips(60));
         ImpostaColore(r.lbRisposta, QPalette::WindowText, testo);
         r.lbRisposta->resize(r.picBoxRisposta->width() - r.lbRisposta->x() - Twips(90),
-                             r.picBoxRisposta->height() - r.lbRisposta->y() - Twips(90));
+            r.picBoxRisposta->height() - r.lbRisposta->y() - Twips(90));
         r.lbLetter->setText(Lettera(i + 1));
     }
     for (int i = 0; i < kRisposte; ++i)
@@ -820,8 +825,8 @@ bool frmMain::eventFilter(QObject* oggetto, QEvent* evento)
             return QWidget::eventFilter(oggetto, evento);
         for (int i = 0; i < kRisposte; ++i) {
             const auto& r = risposte_[static_cast<size_t>(i)];
-            if (oggetto == r.picBoxRisposta || oggetto == r.picRispSide || oggetto == r.lbLetter ||
-                oggetto == r.lbRisposta) {
+            if (oggetto == r.picBoxRisposta || oggetto == r.picRispSide || oggetto == r.lbLetter
+                || oggetto == r.lbRisposta) {
                 Rispondi(i);
                 return true;
             }

@@ -134,7 +134,7 @@ private:
     QPushButton* cmdAddRipetere_ = nullptr;
     QLabel* lbArgomento_ = nullptr;
     QLabel* lbQuesito_ = nullptr;
-    std::array<Risposta, kRisposte> risposte_{};
+    std::array<Risposta, kRisposte> risposte_ {};
 };
 
 // Makes and shows, maximised, a quiz window on the current test.

@@ -27,8 +27,9 @@ void ImpostaColoreSfondo(QWidget* controllo, const QColor& colore)
 } // namespace
 
 frmMessage::frmMessage(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint)
+    : QDialog(parent,
+        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+            | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmMessage"));
     setWindowTitle(QStringLiteral("Esito risposta"));
@@ -75,8 +76,8 @@ void frmMessage::Carica()
         ImpostaColoreSfondo(picBand_, QColor(255, 32, 32));
         lbRiga1_->setText(QStringLiteral("Risposta errata!"));
         const QString lettera = RispostaCorretta >= 1 && RispostaCorretta <= 26
-                                    ? QString(QChar(u'A' + RispostaCorretta - 1))
-                                    : QStringLiteral("?");
+            ? QString(QChar(u'A' + RispostaCorretta - 1))
+            : QStringLiteral("?");
         lbRiga2_->setText(QStringLiteral("La risposta corretta è la '") + lettera + QStringLiteral("'"));
     }
     // The band's text starts 150 twips into the window; the second line at 90.

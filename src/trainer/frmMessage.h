@@ -18,7 +18,7 @@ class frmMessage : public QDialog {
 public:
     explicit frmMessage(QWidget* parent = nullptr);
 
-    QPointer<QWidget> MainForm;   // only places the window; let go when it closes
+    QPointer<QWidget> MainForm; // only places the window; let go when it closes
     int32_t RispostaCorretta = 0; // 1-based letter (1 = A)
     int32_t RispostaData = 0;
 

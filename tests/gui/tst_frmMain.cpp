@@ -30,7 +30,10 @@ struct EsitoVisto {
     QString riga1;
 };
 
-Qt::Key TastoDi(int32_t lettera) { return static_cast<Qt::Key>(Qt::Key_A + lettera - 1); }
+Qt::Key TastoDi(int32_t lettera)
+{
+    return static_cast<Qt::Key>(Qt::Key_A + lettera - 1);
+}
 
 // Counts palette changes: each one repaints the control.
 class ContaTavolozze : public QObject {
@@ -67,8 +70,7 @@ class TestFrmMain : public QObject {
         f_ = f;
         return f;
     }
-    template <class W = QLabel>
-    W* C(const QString& nome) const
+    template <class W = QLabel> W* C(const QString& nome) const
     {
         W* controllo = f_ ? f_->findChild<W*>(nome) : nullptr;
         if (!controllo)
@@ -106,7 +108,7 @@ private slots:
         impostazioni_ = 0;
         finestre::ImpostaMostraImpostazioni([this] { ++impostazioni_; });
         frmMessage::ImpostaAllaApertura([this](frmMessage& m) {
-            esiti_.push_back({m.RispostaCorretta, m.RispostaData, m.lbRiga1()->text()});
+            esiti_.push_back({ m.RispostaCorretta, m.RispostaData, m.lbRiga1()->text() });
             m.accept();
         });
     }
@@ -129,7 +131,7 @@ private slots:
         QCOMPARE(f_->windowTitle(), QStringLiteral("Tessalio - 107 posti area C, posizione C1 - Concorsi ORV 2009"));
         QCOMPARE(Testo("lbContaRisposte"), QStringLiteral("Risposte esatte: 0 su 0"));
 
-        const bool giuste[] = {true, true, false, true, true, true, true, true, false, false};
+        const bool giuste[] = { true, true, false, true, true, true, true, true, false, false };
         for (int n = 0; n < 10; ++n) {
             if (n == 3)
                 QCOMPARE(Testo("lbContaRisposte"), QStringLiteral("Risposte esatte: 2 su 3  (66%)"));
@@ -142,8 +144,9 @@ private slots:
         QCOMPARE(esiti_[3].riga1, QStringLiteral("Risposta esatta!"));
         QCOMPARE(p_->messageBox.mostrati.size(), size_t(1));
         const auto& fine = p_->messageBox.mostrati.back();
-        QCOMPARE(fine.testo, std::string("  TEST COMPLETATO!\n\nSono stati indovinati 7 quesiti, pari al 70% delle 10 "
-                                         "domande totali."));
+        QCOMPARE(fine.testo,
+            std::string("  TEST COMPLETATO!\n\nSono stati indovinati 7 quesiti, pari al 70% delle 10 "
+                        "domande totali."));
         QCOMPARE(fine.titolo, std::string("Tessalio"));
         QVERIFY(fine.icona == piattaforma::Icona::Avviso);
 
@@ -178,10 +181,10 @@ private slots:
         Rispondi(true);
         QVERIFY(f_->Chiusa());
 
-        const std::string atteso("\x01\0\0\0\0\0\0\0\x01\0\0\0\0\0\0\0\0\0\0\0"  // right
-                                 "\x01\0\0\0\0\0\0\0\0\0\0\0\x01\0\0\0\x02\0\0\0"  // wrong: marked
+        const std::string atteso("\x01\0\0\0\0\0\0\0\x01\0\0\0\0\0\0\0\0\0\0\0" // right
+                                 "\x01\0\0\0\0\0\0\0\0\0\0\0\x01\0\0\0\x02\0\0\0" // wrong: marked
                                  "\x04\0\0\0\x07\0\0\0\x03\0\0\0\0\0\0\0\x02\0\0\0", // marked by hand, then right
-                                 60);
+            60);
         QCOMPARE(cartella_->Leggi("quiz_banca.dat.rec"), atteso);
     }
 
@@ -189,7 +192,7 @@ private slots:
     {
         quiz::PreparaTest(*cartella_, quiz::Semplici(6));
         Apri();
-        std::vector<int32_t> presentati{f_->Posizione()};
+        std::vector<int32_t> presentati { f_->Posizione() };
         auto passo = [&](bool rinvia) {
             if (rinvia)
                 Tasto(Qt::Key_F3);
@@ -200,9 +203,8 @@ private slots:
         };
         // While the button waits it shows pure green.
         QColor durante;
-        QTimer::singleShot(100, this, [&] {
-            durante = C<QPushButton>("cmdRispDopo")->palette().color(QPalette::Button);
-        });
+        QTimer::singleShot(
+            100, this, [&] { durante = C<QPushButton>("cmdRispDopo")->palette().color(QPalette::Button); });
         passo(false);
         passo(true);
         QCOMPARE(durante, QColor(0, 255, 0));
@@ -216,7 +218,7 @@ private slots:
         QCOMPARE(Testo("lbnVisual"), QStringLiteral("1"));
         passo(false);
         passo(false);
-        QCOMPARE(presentati, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 2, 5}));
+        QCOMPARE(presentati, (std::vector<int32_t> { 1, 2, 3, 4, 5, 6, 2, 5 }));
         for (int32_t codice = 1; codice <= 6; ++codice)
             QCOMPARE(quiz::Record(*cartella_, codice).nVisualizzate, codice == 2 || codice == 5 ? 2 : 1);
         QVERIFY(f_->Chiusa());
@@ -259,7 +261,7 @@ private slots:
         // Keys reach the window first even when a button has the focus.
         C<QPushButton>("cmdSalva")->setFocus();
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f_.data(),
-                        static_cast<Qt::Key>(tasto), Qt::KeyboardModifiers(modificatori));
+            static_cast<Qt::Key>(tasto), Qt::KeyboardModifiers(modificatori));
         const auto primo = QuesitiTest->Item(1);
         if (rispostaData < 0) {
             QCOMPARE(primo->RispostaData, 0);
@@ -274,8 +276,8 @@ private slots:
     void banchiDa3A5Risposte_data()
     {
         QTest::addColumn<int>("numRisposte");
-        QTest::addColumn<int>("altezza");     // twips
-        QTest::addColumn<int>("sopraBox2");   // twips
+        QTest::addColumn<int>("altezza"); // twips
+        QTest::addColumn<int>("sopraBox2"); // twips
         QTest::addColumn<int>("sopraUltimo"); // twips, last box shown
         QTest::newRow("3 risposte") << 3 << 1335 << 4215 << 5580;
         QTest::newRow("4 risposte") << 4 << 1335 << 4215 << 6945;
@@ -364,7 +366,7 @@ private slots:
         QFETCH(int, larghezza);
         QFETCH(int, punti);
         auto quesiti = quiz::Semplici(1);
-        quesiti[0].risposte = {"breve", "breve", std::string(static_cast<size_t>(lunga), 'r')};
+        quesiti[0].risposte = { "breve", "breve", std::string(static_cast<size_t>(lunga), 'r') };
         quiz::PreparaTest(*cartella_, quesiti);
         Apri(larghezza, 768, true);
         // Hidden and empty labels share the smallest size too.
@@ -405,13 +407,13 @@ private slots:
     {
         auto quesiti = quiz::Semplici(1);
         quesiti[0].testo = "Chi firma per Rossi & Bianchi s.n.c.? <b>Nessuno</b>";
-        quesiti[0].risposte = {"Rossi & Bianchi", "Il socio &amp; l'amministratore"};
+        quesiti[0].risposte = { "Rossi & Bianchi", "Il socio &amp; l'amministratore" };
         quiz::PreparaTest(*cartella_, quesiti);
         Apri();
         QCOMPARE(Testo("lbQuesito"), QStringLiteral("Chi firma per Rossi & Bianchi s.n.c.? <b>Nessuno</b>"));
         QCOMPARE(Testo("lbRisposta_0"), QStringLiteral("Rossi & Bianchi"));
         QCOMPARE(Testo("lbRisposta_1"), QStringLiteral("Il socio & l'amministratore"));
-        for (const char* nome : {"lbQuesito", "lbRisposta_0", "lbRisposta_1"})
+        for (const char* nome : { "lbQuesito", "lbRisposta_0", "lbRisposta_1" })
             QCOMPARE(C(nome)->textFormat(), Qt::PlainText);
     }
 
@@ -473,7 +475,7 @@ private slots:
         f_->timCountDown_Timer();
         QCOMPARE(Testo("lbTempo"), QStringLiteral("00:00:00"));
         QVERIFY(!f_->timCountDown()->isActive());
-        QCOMPARE(Messaggi(), std::vector<std::string>{"\n!!! TEMPO SCADUTO !!!\n \n"});
+        QCOMPARE(Messaggi(), std::vector<std::string> { "\n!!! TEMPO SCADUTO !!!\n \n" });
         QCOMPARE(p_->messageBox.mostrati[0].titolo, std::string("Attenzione!"));
         QVERIFY(p_->messageBox.mostrati[0].icona == piattaforma::Icona::Errore);
 
@@ -490,12 +492,18 @@ private slots:
         QTest::addColumn<int>("minuti");
         QTest::addColumn<QString>("iniziale"); // empty: no clock
         QTest::addColumn<QString>("dopoUnSecondo");
-        QTest::newRow("nessun limite") << 0 << 0 << "" << "";
-        QTest::newRow("-1 ora") << -1 << 0 << "-01:00:00" << "00:59:59";
-        QTest::newRow("-5 minuti") << 0 << -5 << "00:-05:00" << "00:59:59";
-        QTest::newRow("1 ora 5 minuti") << 1 << 5 << "01:05:00" << "01:04:59";
-        QTest::newRow("2 ore") << 2 << 0 << "02:00:00" << "01:59:59";
-        QTest::newRow("ore enormi") << -2147483647 - 1 << 0 << "-2147483648:00:00" << "00:59:59";
+        QTest::newRow("nessun limite") << 0 << 0 << ""
+                                       << "";
+        QTest::newRow("-1 ora") << -1 << 0 << "-01:00:00"
+                                << "00:59:59";
+        QTest::newRow("-5 minuti") << 0 << -5 << "00:-05:00"
+                                   << "00:59:59";
+        QTest::newRow("1 ora 5 minuti") << 1 << 5 << "01:05:00"
+                                        << "01:04:59";
+        QTest::newRow("2 ore") << 2 << 0 << "02:00:00"
+                               << "01:59:59";
+        QTest::newRow("ore enormi") << -2147483647 - 1 << 0 << "-2147483648:00:00"
+                                    << "00:59:59";
     }
     void limitiDiTempo()
     {
@@ -561,11 +569,11 @@ private slots:
         quesiti[0].corretta = 3;
         quiz::PreparaTest(*cartella_, quesiti);
         Apri();
-        const std::string avviso =
-            "Il quesito attualmente visualizzato è stato ufficialmente annullato.\n"
-            "Esso NON verrà proposto in sede d'esame, e quindi NON è necessario memorizzarlo.\n\n"
-            "In questo test la risposta esatta è la lettera  --C--";
-        QCOMPARE(Messaggi(), std::vector<std::string>{avviso});
+        const std::string avviso
+            = "Il quesito attualmente visualizzato è stato ufficialmente annullato.\n"
+              "Esso NON verrà proposto in sede d'esame, e quindi NON è necessario memorizzarlo.\n\n"
+              "In questo test la risposta esatta è la lettera  --C--";
+        QCOMPARE(Messaggi(), std::vector<std::string> { avviso });
         QCOMPARE(p_->messageBox.mostrati[0].titolo, std::string("Quesito annullato"));
         QVERIFY(p_->messageBox.mostrati[0].icona == piattaforma::Icona::Informazione);
         QCOMPARE(Testo("lbDifficolta"), QString());
@@ -579,8 +587,8 @@ private slots:
         QCOMPARE(quiz::Record(*cartella_, 1).nEsatte, 1);
         QCOMPARE(quiz::Record(*cartella_, 1).nVisualizzate, 2);
         QCOMPARE(p_->messageBox.mostrati.back().testo,
-                 std::string("  TEST COMPLETATO!\n\nSono stati indovinati 2 quesiti, pari al 100% delle 2 domande "
-                             "totali."));
+            std::string("  TEST COMPLETATO!\n\nSono stati indovinati 2 quesiti, pari al 100% delle 2 domande "
+                        "totali."));
     }
 
     void clicSuUnaRisposta_data()
@@ -598,7 +606,8 @@ private slots:
         Apri();
         auto* bersaglio = C<QWidget>(controllo);
         // A point of the strip inside the box: its left part is outside.
-        const QPoint punto = controllo == "picRispSide_2" ? QPoint(bersaglio->width() - 5, 20) : bersaglio->rect().center();
+        const QPoint punto
+            = controllo == "picRispSide_2" ? QPoint(bersaglio->width() - 5, 20) : bersaglio->rect().center();
         QTest::mouseClick(bersaglio, Qt::LeftButton, Qt::NoModifier, punto);
         QCOMPARE(QuesitiTest->Item(1)->RispostaData, 3);
         QCOMPARE(esiti_.size(), size_t(1));
@@ -669,7 +678,7 @@ private slots:
         quiz::PreparaTest(*cartella_, quesiti);
         Apri();
         QTest::mouseClick(C<QPushButton>("cmdRispostaCorretta"), Qt::LeftButton);
-        QCOMPARE(Messaggi(), std::vector<std::string>{"La risposta corretta per questa domanda è la 'B'."});
+        QCOMPARE(Messaggi(), std::vector<std::string> { "La risposta corretta per questa domanda è la 'B'." });
         QCOMPARE(p_->messageBox.mostrati[0].titolo, std::string("Tessalio"));
         QCOMPARE(QuesitiTest->Item(1)->RispostaData, 0);
         QCOMPARE(quiz::Record(*cartella_, 1).nEsatte + quiz::Record(*cartella_, 1).nSbagliate, 0);
@@ -686,7 +695,7 @@ private slots:
         const std::string percorso = cartella_->File("mio test.test");
         p_->fileDialog.nomi.push_back(percorso);
         QTest::mouseClick(salva, Qt::LeftButton);
-        QCOMPARE(p_->fileDialog.titoli, (std::vector<std::string>{"Registra sessione", "Registra sessione"}));
+        QCOMPARE(p_->fileDialog.titoli, (std::vector<std::string> { "Registra sessione", "Registra sessione" }));
         const std::string sessione = cartella_->Leggi("mio test.test");
         QVERIFY(sessione.rfind(std::string(kFirmaSessione) + "\r\n", 0) == 0);
         QVERIFY(sessione.find("\r\n2\r\n1;2;3;4;\r\n1000\r\n") != std::string::npos);
@@ -708,8 +717,8 @@ private slots:
         Rispondi(true);
         QVERIFY(f_->Chiusa());
         QCOMPARE(p_->messageBox.mostrati.back().testo,
-                 std::string("  TEST COMPLETATO!\n\nSono stati indovinati 1 quesiti, pari al 50% delle 2 domande "
-                             "totali."));
+            std::string("  TEST COMPLETATO!\n\nSono stati indovinati 1 quesiti, pari al 50% delle 2 domande "
+                        "totali."));
     }
 
     void contatoriAlLimite()

@@ -37,7 +37,8 @@ private slots:
         QTest::addColumn<QColor>("banda");
         QTest::addColumn<QString>("riga1");
         QTest::addColumn<QString>("riga2");
-        QTest::newRow("esatta") << 3 << 3 << QColor(192, 255, 192) << "Risposta esatta!" << "";
+        QTest::newRow("esatta") << 3 << 3 << QColor(192, 255, 192) << "Risposta esatta!"
+                                << "";
         QTest::newRow("B invece di D") << 4 << 2 << QColor(255, 32, 32) << "Risposta errata!"
                                        << "La risposta corretta è la 'D'";
         QTest::newRow("E invece di A") << 1 << 5 << QColor(255, 32, 32) << "Risposta errata!"
@@ -106,10 +107,18 @@ private slots:
         m.RispostaData = 2;
         QVERIFY(ChiudeCon(m, [modo](frmMessage& aperta) {
             switch (modo) {
-            case 0: QTest::keyClick(&aperta, Qt::Key_Return); break;
-            case 1: QTest::keyClick(&aperta, Qt::Key_Escape); break;
-            case 2: QTest::mouseClick(aperta.cmdOK(), Qt::LeftButton); break;
-            default: aperta.close(); break;
+            case 0:
+                QTest::keyClick(&aperta, Qt::Key_Return);
+                break;
+            case 1:
+                QTest::keyClick(&aperta, Qt::Key_Escape);
+                break;
+            case 2:
+                QTest::mouseClick(aperta.cmdOK(), Qt::LeftButton);
+                break;
+            default:
+                aperta.close();
+                break;
             }
         }));
         QCOMPARE(m.result(), esito);

@@ -20,7 +20,7 @@ namespace quiz {
 struct Quesito {
     int32_t corretta = 1;
     int32_t difficolta = 1;
-    std::string testo;                // UTF-8; empty: "Domanda <code>"
+    std::string testo; // UTF-8; empty: "Domanda <code>"
     std::vector<std::string> risposte; // UTF-8; missing ones: "Risposta <code>.<slot>"
     int32_t argomento = 1;
 };
@@ -43,15 +43,15 @@ inline std::string TestoBanca(const std::vector<Quesito>& quesiti, int32_t numRi
     int32_t codice = 0;
     for (const auto& q : quesiti) {
         ++codice;
-        testo += "QI:" + std::to_string(100 + codice) + "," + std::to_string(q.argomento) + "," +
-                 std::to_string(q.difficolta) + "," + std::to_string(q.corretta) + "\r\n";
+        testo += "QI:" + std::to_string(100 + codice) + "," + std::to_string(q.argomento) + ","
+            + std::to_string(q.difficolta) + "," + std::to_string(q.corretta) + "\r\n";
         const std::string domanda = q.testo.empty() ? "Domanda " + std::to_string(codice) : q.testo;
         testo += "QD:" + CodificaTesto(Cp1252(domanda), false) + "\r\n";
         for (int32_t k = 1; k <= numRisposte; ++k) {
             const auto i = static_cast<size_t>(k - 1);
             const std::string risposta = i < q.risposte.size()
-                                             ? q.risposte[i]
-                                             : "Risposta " + std::to_string(codice) + "." + std::to_string(k);
+                ? q.risposte[i]
+                : "Risposta " + std::to_string(codice) + "." + std::to_string(k);
             testo += "R" + std::to_string(k) + ":" + CodificaTesto(Cp1252(risposta), false) + "\r\n";
         }
     }
