@@ -93,6 +93,6 @@ int main(int argc, char** argv)
     std::printf("  bank load alone:                    %8.1f ms\n", banca);
     std::printf("  statistics list (CaricaStatistiche): %8.1f ms  (%.1fx the bank load)\n", elenco, elenco / banca);
     std::printf("  same, sorted by the text column:     %8.1f ms  (%.1fx the bank load)\n", elencoOrdinato,
-                elencoOrdinato / banca);
+        elencoOrdinato / banca);
     return 0;
 }

@@ -9,8 +9,8 @@ class QWidget;
 // The look of the windows, written as the windows are designed: fonts by
 // family and point size, colours per control, windows centred on the screen.
 
-QFont Carattere(const char* famiglia, double punti, bool grassetto = false, bool corsivo = false,
-                bool sottolineato = false);
+QFont Carattere(
+    const char* famiglia, double punti, bool grassetto = false, bool corsivo = false, bool sottolineato = false);
 
 // Text colour of a label, check box or button.
 void ColoreTesto(QWidget* controllo, const QColor& colore);

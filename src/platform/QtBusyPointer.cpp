@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QCursor>
 
-int QtBusyPointer::Attuale() { return codice_; }
+int QtBusyPointer::Attuale()
+{
+    return codice_;
+}
 
 void QtBusyPointer::Imposta(int codice)
 {

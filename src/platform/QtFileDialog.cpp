@@ -25,8 +25,8 @@ QString QtFileDialog::FiltroQt(const std::string& filtro)
 
 std::optional<std::string> QtFileDialog::ApriFile(const std::string& titolo, const std::string& filtro)
 {
-    const QString nome =
-        QFileDialog::getOpenFileName(QApplication::activeWindow(), DaUtf8(titolo), QString(), FiltroQt(filtro));
+    const QString nome
+        = QFileDialog::getOpenFileName(QApplication::activeWindow(), DaUtf8(titolo), QString(), FiltroQt(filtro));
     if (nome.isEmpty())
         return std::nullopt;
     return AUtf8(nome);
@@ -34,8 +34,8 @@ std::optional<std::string> QtFileDialog::ApriFile(const std::string& titolo, con
 
 std::optional<std::string> QtFileDialog::SalvaFile(const std::string& titolo, const std::string& filtro)
 {
-    const QString nome =
-        QFileDialog::getSaveFileName(QApplication::activeWindow(), DaUtf8(titolo), QString(), FiltroQt(filtro));
+    const QString nome
+        = QFileDialog::getSaveFileName(QApplication::activeWindow(), DaUtf8(titolo), QString(), FiltroQt(filtro));
     if (nome.isEmpty())
         return std::nullopt;
     return AUtf8(nome);

@@ -28,8 +28,7 @@ QMessageBox::Icon IconaQt(piattaforma::Icona icona)
 } // namespace
 
 piattaforma::Risposta QtMessageBox::Mostra(const std::string& testo, const std::string& titolo,
-                                           piattaforma::Icona icona, piattaforma::Pulsanti pulsanti,
-                                           piattaforma::Risposta predefinita)
+    piattaforma::Icona icona, piattaforma::Pulsanti pulsanti, piattaforma::Risposta predefinita)
 {
     using piattaforma::Risposta;
 

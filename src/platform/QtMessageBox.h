@@ -6,5 +6,5 @@
 class QtMessageBox : public piattaforma::IMessageBox {
 public:
     piattaforma::Risposta Mostra(const std::string& testo, const std::string& titolo, piattaforma::Icona icona,
-                                 piattaforma::Pulsanti pulsanti, piattaforma::Risposta predefinita) override;
+        piattaforma::Pulsanti pulsanti, piattaforma::Risposta predefinita) override;
 };

@@ -15,12 +15,13 @@ constexpr const char* kGruppo = "ORV1";
 
 QtSettings::QtSettings()
     : settings_(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                            QString::fromLatin1(kOrganizzazione), QString::fromLatin1(kApplicazione)))
+        QString::fromLatin1(kOrganizzazione), QString::fromLatin1(kApplicazione)))
 {
     Prepara();
 }
 
-QtSettings::QtSettings(const QString& file) : settings_(std::make_unique<QSettings>(file, QSettings::IniFormat))
+QtSettings::QtSettings(const QString& file)
+    : settings_(std::make_unique<QSettings>(file, QSettings::IniFormat))
 {
     Prepara();
 }

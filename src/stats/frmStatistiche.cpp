@@ -30,8 +30,13 @@ struct DefinizioneColonna {
     const char* tag;
 };
 const DefinizioneColonna kDefinizioni[kColonne] = {
-    {"Codice", 850, "a"}, {"Argomento", 1300, "a"}, {"Testo", 4600, "a"}, {"N.Vis", 750, "d"},
-    {"N.OK", 750, "d"},   {"N.Err", 750, "d"},      {"E", 350, ""},
+    { "Codice", 850, "a" },
+    { "Argomento", 1300, "a" },
+    { "Testo", 4600, "a" },
+    { "N.Vis", 750, "d" },
+    { "N.OK", 750, "d" },
+    { "N.Err", 750, "d" },
+    { "E", 350, "" },
 };
 
 // Rows compare by the text of the sort column, letter case aside: the aligned
@@ -49,7 +54,8 @@ public:
 
 } // namespace
 
-frmStatistiche::frmStatistiche(QWidget* parent) : QDialog(parent)
+frmStatistiche::frmStatistiche(QWidget* parent)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmStatistiche"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -194,8 +200,8 @@ void frmStatistiche::CaricaStatistiche()
 {
     // The file is opened only if it exists: looking at the statistics never creates them.
     store_ = std::make_unique<cRecordBase>();
-    const bool aperto =
-        store_->OpenExisting(cFileSystem::Unisci(FileSystem().CartellaProgramma(), NomeFileStatistiche()));
+    const bool aperto
+        = store_->OpenExisting(cFileSystem::Unisci(FileSystem().CartellaProgramma(), NomeFileStatistiche()));
 
     banca_ = std::make_unique<cDocumento>();
     banca_->LoadFromText(cFileSystem::Unisci(FileSystem().CartellaProgramma(), TestCorrente.FileBanca));
@@ -207,8 +213,8 @@ void frmStatistiche::CaricaStatistiche()
         const auto argomento = banca_->Argomenti().Item(ArgomentoScelto);
         // A topic the bank no longer has selects nothing.
         selezionati_ = argomento ? selezionati_->FilterByArgomento(argomento) : std::make_shared<cQuesiti>();
-        setWindowTitle(QStringLiteral("Statistiche dell'argomento:  ") +
-                       (argomento ? DaCp1252(argomento->Descrizione) : QString()));
+        setWindowTitle(QStringLiteral("Statistiche dell'argomento:  ")
+            + (argomento ? DaCp1252(argomento->Descrizione) : QString()));
     }
 
     const QString zero = QString::fromLatin1(NumeroAllineato(0));
@@ -271,8 +277,7 @@ void frmStatistiche::Ordina(int colonna)
 bool frmStatistiche::Conferma(const std::string& domanda)
 {
     const auto risposta = piattaforma::MessageBox().Mostra(domanda + AUtf8(cbArgomenti->currentText()) + "?",
-                                                           "Attenzione!", piattaforma::Icona::Avviso,
-                                                           piattaforma::Pulsanti::SiNo, piattaforma::Risposta::No);
+        "Attenzione!", piattaforma::Icona::Avviso, piattaforma::Pulsanti::SiNo, piattaforma::Risposta::No);
     return risposta == piattaforma::Risposta::Si;
 }
 
@@ -283,7 +288,7 @@ void frmStatistiche::AzzeraStatistiche()
     // Annulled questions are reset too, though the list does not show them.
     if (store_ && store_->Initialized() && selezionati_) {
         for (const auto& quesito : *selezionati_)
-            store_->WriteRecord(quesito->Codice, cRecordSpec{});
+            store_->WriteRecord(quesito->Codice, cRecordSpec {});
     }
     EseguiModale(*this);
 }

@@ -30,7 +30,7 @@ public:
     std::string WindowCaption() const override { return {}; }
     std::string WindowText() const override { return "Analisi in corso..."; }
     void Execute() override { CaricaStatistiche(); }
-    void Abort() override {}
+    void Abort() override { }
 
     // A number right-aligned in 6 characters (longer ones unchanged), so that the
     // text order of a column is its numeric order.

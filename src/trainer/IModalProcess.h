@@ -11,7 +11,7 @@ public:
 
     virtual bool AbortAllowed() const = 0;
     virtual std::string WindowCaption() const = 0; // empty: the runner's own caption
-    virtual std::string WindowText() const = 0;    // empty: the runner's own text
+    virtual std::string WindowText() const = 0; // empty: the runner's own text
     virtual void Execute() = 0;
     // Asked only when AbortAllowed; Execute still decides when to return.
     virtual void Abort() = 0;

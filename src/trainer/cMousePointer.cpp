@@ -8,7 +8,10 @@ cMousePointer::~cMousePointer()
         piattaforma::BusyPointer().Imposta(salvato_);
 }
 
-int16_t cMousePointer::Pointer() const { return static_cast<int16_t>(piattaforma::BusyPointer().Attuale()); }
+int16_t cMousePointer::Pointer() const
+{
+    return static_cast<int16_t>(piattaforma::BusyPointer().Attuale());
+}
 
 void cMousePointer::SetPointer(int16_t codice)
 {

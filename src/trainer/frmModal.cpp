@@ -16,7 +16,8 @@ constexpr const char* kTestoPredefinito = "Elaborazione in corso...";
 } // namespace
 
 frmModal::frmModal(IModalProcess& processo, QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), Process(&processo)
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , Process(&processo)
 {
     setObjectName(QStringLiteral("frmModal"));
     setModal(true);

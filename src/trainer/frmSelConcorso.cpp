@@ -12,7 +12,8 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-frmSelConcorso::frmSelConcorso(QWidget* parent) : QDialog(parent)
+frmSelConcorso::frmSelConcorso(QWidget* parent)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmSelConcorso"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -32,7 +33,7 @@ frmSelConcorso::frmSelConcorso(QWidget* parent) : QDialog(parent)
     lvLista->setItemsExpandable(false);
     lvLista->setAllColumnsShowFocus(true);
     lvLista->setSelectionMode(QAbstractItemView::SingleSelection);
-    lvLista->setHeaderLabels({QStringLiteral("Codice"), QStringLiteral("Descrizione")});
+    lvLista->setHeaderLabels({ QStringLiteral("Codice"), QStringLiteral("Descrizione") });
     lvLista->header()->setSectionsMovable(false);
     lvLista->setColumnWidth(0, Twips(1300));
     lvLista->setColumnWidth(1, Twips(5200));
@@ -68,7 +69,8 @@ void frmSelConcorso::RiempiElenco()
     lvLista->clear();
     QTreeWidgetItem* scelta = nullptr;
     for (const auto& concorso : Concorsi) {
-        auto* riga = new QTreeWidgetItem(lvLista, {QStringLiteral(" ") + DaUtf8(concorso.Codice), DaUtf8(concorso.Descrizione)});
+        auto* riga = new QTreeWidgetItem(
+            lvLista, { QStringLiteral(" ") + DaUtf8(concorso.Codice), DaUtf8(concorso.Descrizione) });
         if (!scelta && concorso.Codice == CodiceSalvato)
             scelta = riga;
     }

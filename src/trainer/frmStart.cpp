@@ -46,9 +46,9 @@ const QColor kGialloChiaro(255, 255, 192);
 const QColor kGrigioChiaro(224, 224, 224);
 const QColor kVerdeChiaro(192, 255, 192);
 
-const char* const kOrdini[] = {"Casuale", "Prima le risposte errate", "Prima i quesiti meno proposti",
-                               "Originale come da gazzetta", "Solo le risposte errate"};
-const char* const kNumeri[] = {"Tutti", "30", "50", "100", "200", "500"};
+const char* const kOrdini[] = { "Casuale", "Prima le risposte errate", "Prima i quesiti meno proposti",
+    "Originale come da gazzetta", "Solo le risposte errate" };
+const char* const kNumeri[] = { "Tutti", "30", "50", "100", "200", "500" };
 
 QLabel* Etichetta(QWidget* genitore, const char* nome, const QString& testo, int x, int y)
 {
@@ -59,8 +59,8 @@ QLabel* Etichetta(QWidget* genitore, const char* nome, const QString& testo, int
 }
 
 // A label "sized to text": its size follows its font and text.
-QLabel* EtichettaAdattata(QWidget* genitore, const char* nome, const QString& testo, int x, int y, const QFont& font,
-                          const QColor& colore)
+QLabel* EtichettaAdattata(
+    QWidget* genitore, const char* nome, const QString& testo, int x, int y, const QFont& font, const QColor& colore)
 {
     QLabel* etichetta = Etichetta(genitore, nome, testo, x, y);
     etichetta->setFont(font);
@@ -97,10 +97,16 @@ QLineEdit* Campo(QWidget* genitore, const char* nome, int x, int y, int l, int a
     return campo;
 }
 
-std::string Testo(const QString& testo) { return AUtf8(testo); }
+std::string Testo(const QString& testo)
+{
+    return AUtf8(testo);
+}
 
 // The text of a field without the blanks around it.
-std::string TestoSenzaSpazi(const QLineEdit* campo) { return std::string(TogliSpazi(AUtf8(campo->text()))); }
+std::string TestoSenzaSpazi(const QLineEdit* campo)
+{
+    return std::string(TogliSpazi(AUtf8(campo->text())));
+}
 
 int32_t Satura(int64_t valore)
 {
@@ -113,7 +119,8 @@ int32_t Satura(int64_t valore)
 
 } // namespace
 
-frmStart::frmStart(QWidget* parent) : QWidget(parent)
+frmStart::frmStart(QWidget* parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmStart"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -121,15 +128,16 @@ frmStart::frmStart(QWidget* parent) : QWidget(parent)
     setFixedSize(Twips(10890), Twips(6360));
     ColoreSfondo(this, kSfondo);
 
-    Label1 = EtichettaAdattata(this, "Label1", QStringLiteral("tessalio"), 855, 30, Carattere("Arial", 27.75), Qt::white);
-    Label14 = EtichettaAdattata(this, "Label14", QStringLiteral(" v3.22 "), 4440, 390, Carattere("Arial", 8.25, true),
-                                kGrigioChiaro);
+    Label1
+        = EtichettaAdattata(this, "Label1", QStringLiteral("tessalio"), 855, 30, Carattere("Arial", 27.75), Qt::white);
+    Label14 = EtichettaAdattata(
+        this, "Label14", QStringLiteral(" v3.22 "), 4440, 390, Carattere("Arial", 8.25, true), kGrigioChiaro);
     Label6 = EtichettaAdattata(this, "Label6", QStringLiteral("il software per la preparazione"), 1020, 600,
-                               Carattere("Arial", 11.25, true), kGialloChiaro);
+        Carattere("Arial", 11.25, true), kGialloChiaro);
     Label8 = EtichettaAdattata(this, "Label8", QStringLiteral("ai concorsi pubblici"), 1650, 840,
-                               Carattere("Arial", 11.25, true), kGialloChiaro);
+        Carattere("Arial", 11.25, true), kGialloChiaro);
     Label7 = EtichettaAdattata(this, "Label7", QStringLiteral("Quesiti ufficiali delle banche dati dei concorsi"), 1320,
-                               1170, Carattere("Arial", 8.25), kGrigioChiaro);
+        1170, Carattere("Arial", 8.25), kGrigioChiaro);
 
     Label9 = Etichetta(this, "Label9", QStringLiteral("ORV - Orvesta"), 90, 1560);
     Label9->setGeometry(Twips(90), Twips(1560), Twips(5160), Twips(360));
@@ -145,34 +153,34 @@ frmStart::frmStart(QWidget* parent) : QWidget(parent)
     Label10->setFont(Carattere("Arial", 14.25, true, true));
     ColoreTesto(Label10, kGialloChiaro);
 
-    Label12 = EtichettaAdattata(this, "Label12", QStringLiteral("Sequenza dei quesiti: "), 180, 2640,
-                                Carattere("Arial", 9), Qt::white);
+    Label12 = EtichettaAdattata(
+        this, "Label12", QStringLiteral("Sequenza dei quesiti: "), 180, 2640, Carattere("Arial", 9), Qt::white);
     cbOrdine = new QComboBox(this);
     cbOrdine->setObjectName(QStringLiteral("cbOrdine"));
     cbOrdine->setGeometry(Twips(2250), Twips(2580), Twips(2895), Twips(345));
     cbOrdine->setFont(Carattere("Arial", 9));
 
-    Label13 = EtichettaAdattata(this, "Label13", QStringLiteral("Numero di quesiti: "), 180, 3090, Carattere("Arial", 9),
-                                Qt::white);
+    Label13 = EtichettaAdattata(
+        this, "Label13", QStringLiteral("Numero di quesiti: "), 180, 3090, Carattere("Arial", 9), Qt::white);
     cbNumero = new QComboBox(this);
     cbNumero->setObjectName(QStringLiteral("cbNumero"));
     cbNumero->setGeometry(Twips(2250), Twips(3030), Twips(1485), Twips(345));
     cbNumero->setFont(Carattere("Arial", 9));
 
     lbHdrNumeroIniziale = EtichettaAdattata(this, "lbHdrNumeroIniziale", QStringLiteral("A partire dal quesito N.:"),
-                                            180, 3540, Carattere("Arial", 9), Qt::white);
+        180, 3540, Carattere("Arial", 9), Qt::white);
     txtNumeroIniziale = Campo(this, "txtNumeroIniziale", 2250, 3480, 1485, 345);
     txtNumeroIniziale->setMaxLength(5);
     lbHdrNumeroIniziale->hide();
     txtNumeroIniziale->hide();
 
-    ckDontMixAnswers = Casella(this, "ckDontMixAnswers",
-                               QStringLiteral("Lascia le risposte nell'ordine originale (NON casuale)"), 4050);
+    ckDontMixAnswers = Casella(
+        this, "ckDontMixAnswers", QStringLiteral("Lascia le risposte nell'ordine originale (NON casuale)"), 4050);
     ckRecordBad = Casella(this, "ckRecordBad", QStringLiteral("Registra le risposte errate"), 4350);
     ckLowerCase = Casella(this, "ckLowerCase", QStringLiteral("Visualizza domande in lettere tutte minuscole"), 4650);
 
-    Label2 = EtichettaAdattata(this, "Label2", QStringLiteral("Tempo massimo:"), 690, 5160, Carattere("Tahoma", 14.25),
-                               kGialloChiaro);
+    Label2 = EtichettaAdattata(
+        this, "Label2", QStringLiteral("Tempo massimo:"), 690, 5160, Carattere("Tahoma", 14.25), kGialloChiaro);
     AdattaAllaLarghezza(Label2, Twips(3030 - 690) - 4); // the time panel starts there
     ckAbilitaTempo = Pulsante(this, "ckAbilitaTempo", QString(), 210, 5175, 375, 375);
     ckAbilitaTempo->setCheckable(true);
@@ -182,19 +190,20 @@ frmStart::frmStart(QWidget* parent) : QWidget(parent)
     picBack->setGeometry(Twips(3030), Twips(5040), Twips(1875), Twips(675));
     Label3 = EtichettaAdattata(picBack, "Label3", QStringLiteral("Ore"), 60, 60, Carattere("Arial", 8.25), Qt::white);
     txtOre = Campo(picBack, "txtOre", 60, 300, 735, 285);
-    Label5 = EtichettaAdattata(picBack, "Label5", QStringLiteral(":"), 870, 270, Carattere("Arial", 12, true), Qt::white);
-    Label4 = EtichettaAdattata(picBack, "Label4", QStringLiteral("Minuti"), 1020, 60, Carattere("Arial", 8.25),
-                               Qt::white);
+    Label5
+        = EtichettaAdattata(picBack, "Label5", QStringLiteral(":"), 870, 270, Carattere("Arial", 12, true), Qt::white);
+    Label4
+        = EtichettaAdattata(picBack, "Label4", QStringLiteral("Minuti"), 1020, 60, Carattere("Arial", 8.25), Qt::white);
     txtMin = Campo(picBack, "txtMin", 1020, 300, 735, 285);
     txtMin->setText(QStringLiteral("50"));
     connect(ckAbilitaTempo, &QPushButton::toggled, picBack, &QWidget::setVisible);
 
     lbSelezioneArea = EtichettaAdattata(this, "lbSelezioneArea", QStringLiteral("Selezionare la lingua:"), 5370, 180,
-                                        Carattere("Tahoma", 12, true), kGialloChiaro);
+        Carattere("Tahoma", 12, true), kGialloChiaro);
     grpArea = new QButtonGroup(this);
     grpArea->setExclusive(true);
-    const char* const nomiArea[] = {"optArea0", "optArea1"};
-    const QString testiArea[] = {QStringLiteral("Inglese"), QStringLiteral("Francese")};
+    const char* const nomiArea[] = { "optArea0", "optArea1" };
+    const QString testiArea[] = { QStringLiteral("Inglese"), QStringLiteral("Francese") };
     for (int i = 0; i < 2; ++i) {
         optArea[i] = Pulsante(this, nomiArea[i], testiArea[i], i == 0 ? 8190 : 9450, 120, 1245, 405);
         optArea[i]->setCheckable(true);
@@ -204,7 +213,7 @@ frmStart::frmStart(QWidget* parent) : QWidget(parent)
     connect(grpArea, &QButtonGroup::idClicked, this, [this](int indice) { SelezionaArea(indice); });
 
     lbArgomenti = EtichettaAdattata(this, "lbArgomenti", QStringLiteral("Selezionare l'argomento:"), 5370, 600,
-                                    Carattere("Tahoma", 12, true), kGialloChiaro);
+        Carattere("Tahoma", 12, true), kGialloChiaro);
     lstArgomenti = new QListWidget(this);
     lstArgomenti->setObjectName(QStringLiteral("lstArgomenti"));
     lstArgomenti->setGeometry(Twips(5340), Twips(930), Twips(5355), Twips(3000));
@@ -213,7 +222,7 @@ frmStart::frmStart(QWidget* parent) : QWidget(parent)
 
     cmdInizia = Pulsante(this, "cmdInizia", QStringLiteral("> INIZIA NUOVO TEST <"), 5340, 4140, 2895, 495);
     cmdStampa = Pulsante(this, "cmdStampa", QStringLiteral("Stampa nuovo test"), 5340, 4680, 2895, 495);
-    for (QPushButton* p : {cmdInizia, cmdStampa}) {
+    for (QPushButton* p : { cmdInizia, cmdStampa }) {
         ColorePulsante(p, QColor(255, 224, 192));
         p->setFont(Carattere("MS Sans Serif", 9.75, true));
     }
@@ -221,7 +230,7 @@ frmStart::frmStart(QWidget* parent) : QWidget(parent)
 
     cmdCarica = Pulsante(this, "cmdCarica", QStringLiteral("Carica un test in sospeso"), 8280, 4140, 2445, 495);
     cmdStatistiche = Pulsante(this, "cmdStatistiche", QStringLiteral("Visualizza statistiche"), 8280, 4680, 2445, 495);
-    for (QPushButton* p : {cmdCarica, cmdStatistiche}) {
+    for (QPushButton* p : { cmdCarica, cmdStatistiche }) {
         ColorePulsante(p, QColor(255, 192, 128));
         p->setFont(Carattere("MS Sans Serif", 8.25, true));
     }
@@ -235,9 +244,9 @@ frmStart::frmStart(QWidget* parent) : QWidget(parent)
     ColoreSfondo(Picture1, kGrigioChiaro);
 
     Label11 = Etichetta(this, "Label11",
-                        QStringLiteral("Le statistiche delle risposte restano accanto alle banche dati e valgono per "
-                                       "tutti i test. Le impostazioni scelte qui sono ricordate all'uscita."),
-                        180, 5880);
+        QStringLiteral("Le statistiche delle risposte restano accanto alle banche dati e valgono per "
+                       "tutti i test. Le impostazioni scelte qui sono ricordate all'uscita."),
+        180, 5880);
     Label11->setGeometry(Twips(180), Twips(5880), Twips(10485), Twips(495));
     Label11->setWordWrap(true);
     Label11->setFont(Carattere("Arial", 8.25));
@@ -269,7 +278,7 @@ frmStart::frmStart(QWidget* parent) : QWidget(parent)
     CaricaSetEsame();
     lstArgomenti->clear();
     picBack->setVisible(ckAbilitaTempo->isChecked());
-    for (QCheckBox* c : {ckDontMixAnswers, ckRecordBad, ckLowerCase})
+    for (QCheckBox* c : { ckDontMixAnswers, ckRecordBad, ckLowerCase })
         ColoreSfondo(c, kSfondo);
     CaricaArgomenti(TestCorrente.FileBanca, true);
     timLanciaStampa->start();
@@ -279,7 +288,10 @@ frmStart::frmStart(QWidget* parent) : QWidget(parent)
 
 frmStart::~frmStart() = default;
 
-std::string frmStart::WindowText() const { return "Estrazione quesiti in corso..."; }
+std::string frmStart::WindowText() const
+{
+    return "Estrazione quesiti in corso...";
+}
 
 void frmStart::Execute()
 {
@@ -349,7 +361,7 @@ void frmStart::CaricaArgomenti(const std::string& nomeFile, bool conTutti)
     // With one topic there is nothing to choose: row 0 then stands for it.
     if (documento.Argomenti().Count() == 1 && !argomentiNascosti_) {
         argomentiNascosti_ = true;
-        for (QWidget* w : {static_cast<QWidget*>(lstArgomenti), static_cast<QWidget*>(lbArgomenti)}) {
+        for (QWidget* w : { static_cast<QWidget*>(lstArgomenti), static_cast<QWidget*>(lbArgomenti) }) {
             w->hide();
             w->move(Twips(20000), w->y());
         }
@@ -387,9 +399,8 @@ void frmStart::RipristinaImpostazioni()
         QCheckBox* casella;
         const char* chiave;
         const char* predefinito;
-    } caselle[] = {{ckDontMixAnswers, impostazioni::kDontMixAnswers, "False"},
-                   {ckRecordBad, impostazioni::kRecordErrors, "True"},
-                   {ckLowerCase, impostazioni::kLowerCase, "False"}};
+    } caselle[] = { { ckDontMixAnswers, impostazioni::kDontMixAnswers, "False" },
+        { ckRecordBad, impostazioni::kRecordErrors, "True" }, { ckLowerCase, impostazioni::kLowerCase, "False" } };
     for (const auto& c : caselle) {
         c.casella->setChecked(true);
         if (const auto valore = LeggiBooleano(settings.Leggi(c.chiave, c.predefinito)))
@@ -465,10 +476,10 @@ void frmStart::AvviaTest(bool perStampa)
     }
 
     if (ckDontMixAnswers->isChecked() || cbOrdine->currentIndex() == kOrdineGazzetta) {
-        const Risposta risposta =
-            box.Mostra("Per via delle impostazioni selezionate, il livello di casualità del test sarà ridotto.\r\n\r\n"
-                       "Si vuole iniziare il test con queste impostazioni?",
-                       kAttenzione, Icona::Avviso, Pulsanti::SiNo, Risposta::No);
+        const Risposta risposta = box.Mostra(
+            "Per via delle impostazioni selezionate, il livello di casualità del test sarà ridotto.\r\n\r\n"
+            "Si vuole iniziare il test con queste impostazioni?",
+            kAttenzione, Icona::Avviso, Pulsanti::SiNo, Risposta::No);
         if (risposta != Risposta::Si)
             return;
     }
@@ -530,7 +541,7 @@ void frmStart::AvviaTest(bool perStampa)
 
     if (QuesitiTest->Count() > kMassimoStampa) {
         box.Mostra("E' possibile stampare solo fino a " + std::to_string(kMassimoStampa) + " quesiti per volta.",
-                   kAttenzione, Icona::Avviso);
+            kAttenzione, Icona::Avviso);
     } else if (SalvaSessione(PercorsoStampa(), 0)) {
         // Only a hand-off file written now is handed over: after a failure (already
         // reported by SalvaSessione) an older file must not reach the generator.
@@ -539,7 +550,10 @@ void frmStart::AvviaTest(bool perStampa)
     Riavvia();
 }
 
-void frmStart::Riavvia() { timRestarter->start(); }
+void frmStart::Riavvia()
+{
+    timRestarter->start();
+}
 
 void frmStart::RiavviaOra()
 {
@@ -567,9 +581,9 @@ void frmStart::LanciaStampa(const std::string& percorso)
         argomenti.push_back("*");
     argomenti.push_back(percorso);
     if (!piattaforma::ProgramLauncher().Avvia(programma, argomenti)) {
-        piattaforma::MessageBox().Mostra("Errore inaspettato nell'avvio della stampa: impossibile avviare " +
-                                             programma + ".",
-                                         "Tessalio", Icona::Errore);
+        piattaforma::MessageBox().Mostra(
+            "Errore inaspettato nell'avvio della stampa: impossibile avviare " + programma + ".", "Tessalio",
+            Icona::Errore);
     }
 }
 

@@ -33,7 +33,7 @@ public:
     std::string WindowCaption() const override { return {}; }
     std::string WindowText() const override;
     void Execute() override;
-    void Abort() override {}
+    void Abort() override { }
 
     // True once a suspended test has been loaded: closing then writes no settings.
     bool NonSalvareImpostazioni() const { return NonSalvare; }
@@ -88,7 +88,7 @@ private:
     QLabel* Label4;
     QLineEdit* txtMin;
     QLabel* lbSelezioneArea;
-    std::array<QPushButton*, 2> optArea{};
+    std::array<QPushButton*, 2> optArea {};
     QButtonGroup* grpArea;
     QLabel* lbArgomenti;
     QListWidget* lstArgomenti;

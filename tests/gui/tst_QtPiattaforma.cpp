@@ -59,7 +59,7 @@ private slots:
             f.write(casuali);
         }
         QtSettings settings(file);
-        for (const char* chiave : {"CodConcorso", "Argomento", "Numero", "Ordine", "IDIniziale", "DontMixAnswers"})
+        for (const char* chiave : { "CodConcorso", "Argomento", "Numero", "Ordine", "IDIniziale", "DontMixAnswers" })
             QCOMPARE(settings.Leggi(chiave, "predefinito"), std::string("predefinito"));
 
         settings.Scrivi("Numero", "30");
@@ -70,12 +70,16 @@ private slots:
     {
         QTest::addColumn<QString>("filtro");
         QTest::addColumn<QString>("atteso");
-        QTest::newRow("sessions") << "Test in sospeso (*.test)|*.test|" << "Test in sospeso (*.test)";
+        QTest::newRow("sessions") << "Test in sospeso (*.test)|*.test|"
+                                  << "Test in sospeso (*.test)";
         QTest::newRow("two kinds") << "Test (*.test)|*.test|Tutti i file (*.*)|*.*|"
                                    << "Test (*.test);;Tutti i file (*.*)";
-        QTest::newRow("pattern missing from the text") << "Documenti|*.docx;*.doc|" << "Documenti (*.docx *.doc)";
-        QTest::newRow("no final bar") << "Test (*.test)|*.test" << "Test (*.test)";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("pattern missing from the text") << "Documenti|*.docx;*.doc|"
+                                                       << "Documenti (*.docx *.doc)";
+        QTest::newRow("no final bar") << "Test (*.test)|*.test"
+                                      << "Test (*.test)";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void filtroDeiDialoghi()
     {
@@ -119,12 +123,12 @@ private slots:
         });
         QtMessageBox messageBox;
         const Risposta risposta = messageBox.Mostra("Vuoi davvero?\r\nDavvero.", "Attenzione!", Icona::Avviso,
-                                                    Pulsanti::SiNo, static_cast<Risposta>(predefinita));
+            Pulsanti::SiNo, static_cast<Risposta>(predefinita));
         QCOMPARE(titolo, QString("Attenzione!"));
         QCOMPARE(testo, QString("Vuoi davvero?\nDavvero."));
         QCOMPARE(icona, QMessageBox::Warning);
         pulsanti.sort();
-        QCOMPARE(pulsanti, QStringList({"No", "Sì"}));
+        QCOMPARE(pulsanti, QStringList({ "No", "Sì" }));
         const Risposta attesa = premiSi ? Risposta::Si : static_cast<Risposta>(predefinita);
         QCOMPARE(predefinito, predefinita == int(Risposta::Si) ? QString("Sì") : QString("No"));
         QCOMPARE(risposta, attesa);
@@ -146,7 +150,7 @@ private slots:
         QtMessageBox qt;
         piattaforma::IMessageBox& messageBox = qt;
         QCOMPARE(messageBox.Mostra("Errore inaspettato.", "Tessalio", Icona::Errore), Risposta::Ok);
-        QCOMPARE(pulsanti, QStringList({"OK"}));
+        QCOMPARE(pulsanti, QStringList({ "OK" }));
         QCOMPARE(icona, QMessageBox::Critical);
     }
 
@@ -170,7 +174,7 @@ private slots:
         // Blanks, quotes and shell syntax in an argument reach the program as one argument.
         const std::string nome = dir.File("a b; touch \"$HOME\" 'c'");
         QtProgramLauncher launcher;
-        QVERIFY(launcher.Avvia("/usr/bin/touch", {nome}));
+        QVERIFY(launcher.Avvia("/usr/bin/touch", { nome }));
         QTRY_VERIFY(QFile::exists(QString::fromStdString(nome)));
         QCOMPARE(QDir(QString::fromStdString(dir.Percorso())).entryList(QDir::Files).size(), 1);
         QVERIFY(!launcher.Avvia(dir.File("non-esiste"), {}));

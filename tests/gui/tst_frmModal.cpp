@@ -135,7 +135,7 @@ private slots:
         {
             cMousePointer mai;
         }
-        QCOMPARE(p.pointer.storia, (std::vector<int>{5, 11, 5}));
+        QCOMPARE(p.pointer.storia, (std::vector<int> { 5, 11, 5 }));
     }
 };
 

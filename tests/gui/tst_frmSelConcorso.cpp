@@ -28,7 +28,7 @@ private slots:
     void init()
     {
         amb = std::make_unique<prova::Ambiente>();
-        TestCorrente = cTestCorrente{};
+        TestCorrente = cTestCorrente {};
     }
     void cleanup() { amb.reset(); }
 
@@ -44,7 +44,7 @@ private slots:
 
         Controllo<QPushButton>(w, "cmdOK")->click();
 
-        const std::map<std::string, std::string> attese = {{"CodConcorso", "C1"}, {"Argomento", "0"}};
+        const std::map<std::string, std::string> attese = { { "CodConcorso", "C1" }, { "Argomento", "0" } };
         QCOMPARE(Impostazioni(), attese);
         QCOMPARE(TestCorrente.FileConcorso, std::string("orvc1.dat"));
         QTRY_VERIFY(w.isNull());

@@ -23,7 +23,7 @@ using prova::Controllo;
 
 namespace {
 
-const std::vector<std::string> kTreArgomenti = {"Diritto costituzionale", "Contabilità di Stato", "Informatica"};
+const std::vector<std::string> kTreArgomenti = { "Diritto costituzionale", "Contabilità di Stato", "Informatica" };
 
 // The new window that replaces `vecchia` after a restart; nullptr when none came.
 frmStart* Successiva(QPointer<frmStart> vecchia)
@@ -106,9 +106,9 @@ private slots:
 
         // Closing writes every key back.
         w->close();
-        const std::map<std::string, std::string> attese = {
-            {"Area", "0"},       {"Argomento", "0"},          {"Numero", "Tutti"},       {"Ordine", "0"},
-            {"IDIniziale", "1"}, {"DontMixAnswers", "False"}, {"RecordErrors", "True"}, {"LowerCase", "False"}};
+        const std::map<std::string, std::string> attese
+            = { { "Area", "0" }, { "Argomento", "0" }, { "Numero", "Tutti" }, { "Ordine", "0" }, { "IDIniziale", "1" },
+                  { "DontMixAnswers", "False" }, { "RecordErrors", "True" }, { "LowerCase", "False" } };
         QCOMPARE(amb->piattaforma.settings.valori, attese);
     }
 
@@ -118,25 +118,82 @@ private slots:
         QTest::addColumn<QString>("valore");
         QTest::addColumn<QString>("controllo");
         QTest::addColumn<QString>("atteso");
-        QTest::newRow("topic row") << "Argomento" << "2" << "lstArgomenti" << "2";
-        QTest::newRow("topic not a number") << "Argomento" << "abc" << "lstArgomenti" << "0";
-        QTest::newRow("topic beyond the list") << "Argomento" << "9" << "lstArgomenti" << "0";
-        QTest::newRow("topic negative") << "Argomento" << "-1" << "lstArgomenti" << "0";
-        QTest::newRow("number with blanks") << "Numero" << " 50 " << "cbNumero" << "50";
-        QTest::newRow("number not listed") << "Numero" << "75" << "cbNumero" << "Tutti";
-        QTest::newRow("number other case") << "Numero" << "TUTTI" << "cbNumero" << "Tutti";
-        QTest::newRow("order") << "Ordine" << "3" << "cbOrdine" << "3";
-        QTest::newRow("order not listed") << "Ordine" << "7" << "cbOrdine" << "-1";
-        QTest::newRow("order exam, not listed") << "Ordine" << "5" << "cbOrdine" << "-1";
-        QTest::newRow("order not a number") << "Ordine" << "abc" << "cbOrdine" << "-1";
-        QTest::newRow("first question") << "IDIniziale" << "12" << "txtNumeroIniziale" << "12";
-        QTest::newRow("keep order true") << "DontMixAnswers" << "true" << "ckDontMixAnswers" << "ticked";
-        QTest::newRow("keep order zero") << "DontMixAnswers" << "0" << "ckDontMixAnswers" << "unticked";
-        QTest::newRow("keep order garbage") << "DontMixAnswers" << "maybe" << "ckDontMixAnswers" << "ticked";
-        QTest::newRow("record errors false") << "RecordErrors" << "False" << "ckRecordBad" << "unticked";
-        QTest::newRow("record errors garbage") << "RecordErrors" << "xyz" << "ckRecordBad" << "ticked";
-        QTest::newRow("lower case number") << "LowerCase" << "-3" << "ckLowerCase" << "ticked";
-        QTest::newRow("lower case empty") << "LowerCase" << "" << "ckLowerCase" << "ticked";
+        QTest::newRow("topic row") << "Argomento"
+                                   << "2"
+                                   << "lstArgomenti"
+                                   << "2";
+        QTest::newRow("topic not a number") << "Argomento"
+                                            << "abc"
+                                            << "lstArgomenti"
+                                            << "0";
+        QTest::newRow("topic beyond the list") << "Argomento"
+                                               << "9"
+                                               << "lstArgomenti"
+                                               << "0";
+        QTest::newRow("topic negative") << "Argomento"
+                                        << "-1"
+                                        << "lstArgomenti"
+                                        << "0";
+        QTest::newRow("number with blanks") << "Numero"
+                                            << " 50 "
+                                            << "cbNumero"
+                                            << "50";
+        QTest::newRow("number not listed") << "Numero"
+                                           << "75"
+                                           << "cbNumero"
+                                           << "Tutti";
+        QTest::newRow("number other case") << "Numero"
+                                           << "TUTTI"
+                                           << "cbNumero"
+                                           << "Tutti";
+        QTest::newRow("order") << "Ordine"
+                               << "3"
+                               << "cbOrdine"
+                               << "3";
+        QTest::newRow("order not listed") << "Ordine"
+                                          << "7"
+                                          << "cbOrdine"
+                                          << "-1";
+        QTest::newRow("order exam, not listed") << "Ordine"
+                                                << "5"
+                                                << "cbOrdine"
+                                                << "-1";
+        QTest::newRow("order not a number") << "Ordine"
+                                            << "abc"
+                                            << "cbOrdine"
+                                            << "-1";
+        QTest::newRow("first question") << "IDIniziale"
+                                        << "12"
+                                        << "txtNumeroIniziale"
+                                        << "12";
+        QTest::newRow("keep order true") << "DontMixAnswers"
+                                         << "true"
+                                         << "ckDontMixAnswers"
+                                         << "ticked";
+        QTest::newRow("keep order zero") << "DontMixAnswers"
+                                         << "0"
+                                         << "ckDontMixAnswers"
+                                         << "unticked";
+        QTest::newRow("keep order garbage") << "DontMixAnswers"
+                                            << "maybe"
+                                            << "ckDontMixAnswers"
+                                            << "ticked";
+        QTest::newRow("record errors false") << "RecordErrors"
+                                             << "False"
+                                             << "ckRecordBad"
+                                             << "unticked";
+        QTest::newRow("record errors garbage") << "RecordErrors"
+                                               << "xyz"
+                                               << "ckRecordBad"
+                                               << "ticked";
+        QTest::newRow("lower case number") << "LowerCase"
+                                           << "-3"
+                                           << "ckLowerCase"
+                                           << "ticked";
+        QTest::newRow("lower case empty") << "LowerCase"
+                                          << ""
+                                          << "ckLowerCase"
+                                          << "ticked";
     }
     void ripristino()
     {
@@ -166,7 +223,7 @@ private slots:
 
     void bancaConUnSoloArgomento()
     {
-        amb->ScriviBanca({"Unico argomento"}, {{1, 1}, {2, 1}, {3, 1, 9}, {4, 1}});
+        amb->ScriviBanca({ "Unico argomento" }, { { 1, 1 }, { 2, 1 }, { 3, 1, 9 }, { 4, 1 } });
         frmStart* w = Apri();
         auto* lista = Controllo<QListWidget>(w, "lstArgomenti");
         auto* etichetta = Controllo<QLabel>(w, "lbArgomenti");
@@ -191,14 +248,22 @@ private slots:
         QTest::addColumn<int>("oreAttese");
         QTest::addColumn<int>("minutiAttesi");
         QTest::addColumn<QString>("messaggio");
-        QTest::newRow("90 minutes") << true << "" << "90" << 1 << 30 << "";
-        QTest::newRow("1 h 125 min") << true << "1" << "125" << 3 << 5 << "";
-        QTest::newRow("blanks around") << true << " 2 " << " 0 " << 2 << 0 << "";
-        QTest::newRow("both empty") << true << "" << "" << 0 << 0 << "";
-        QTest::newRow("huge minutes do not wrap") << true << "2147483647" << "120" << 2147483647 << 0 << "";
-        QTest::newRow("hours abc") << true << "abc" << "50" << -1 << -1 << "Ore non indicate correttamente!";
-        QTest::newRow("minutes abc") << true << "1" << "x5" << -1 << -1 << "Minuti non indicati correttamente!";
-        QTest::newRow("not ticked") << false << "abc" << "xyz" << 0 << 0 << "";
+        QTest::newRow("90 minutes") << true << ""
+                                    << "90" << 1 << 30 << "";
+        QTest::newRow("1 h 125 min") << true << "1"
+                                     << "125" << 3 << 5 << "";
+        QTest::newRow("blanks around") << true << " 2 "
+                                       << " 0 " << 2 << 0 << "";
+        QTest::newRow("both empty") << true << ""
+                                    << "" << 0 << 0 << "";
+        QTest::newRow("huge minutes do not wrap") << true << "2147483647"
+                                                  << "120" << 2147483647 << 0 << "";
+        QTest::newRow("hours abc") << true << "abc"
+                                   << "50" << -1 << -1 << "Ore non indicate correttamente!";
+        QTest::newRow("minutes abc") << true << "1"
+                                     << "x5" << -1 << -1 << "Minuti non indicati correttamente!";
+        QTest::newRow("not ticked") << false << "abc"
+                                    << "xyz" << 0 << 0 << "";
     }
     void limiteDiTempo()
     {
@@ -246,7 +311,7 @@ private slots:
         Impostazione("IDIniziale") = "5";
         Impostazione("Argomento") = "2";
         frmStart* w = Apri();
-        amb->piattaforma.messageBox.risposte = {Risposta::Si}; // order 3 asks first
+        amb->piattaforma.messageBox.risposte = { Risposta::Si }; // order 3 asks first
         Controllo<QPushButton>(w, "cmdInizia")->click();
 
         const std::string registro = amb->cartella.Leggi("gui_banca.log");
@@ -271,14 +336,15 @@ private slots:
         Controllo<QCheckBox>(w, "ckDontMixAnswers")->setChecked(conservaOrdine);
         Controllo<QComboBox>(w, "cbOrdine")->setCurrentIndex(ordine);
         TestCorrente.Ordine = 42;
-        amb->piattaforma.messageBox.risposte = {Risposta::No};
+        amb->piattaforma.messageBox.risposte = { Risposta::No };
 
         Controllo<QPushButton>(w, "cmdInizia")->click();
 
         QCOMPARE(amb->piattaforma.messageBox.mostrati.size(), size_t(1));
         const auto& m = amb->piattaforma.messageBox.mostrati[0];
-        QCOMPARE(m.testo, std::string("Per via delle impostazioni selezionate, il livello di casualità del test sarà "
-                                      "ridotto.\r\n\r\nSi vuole iniziare il test con queste impostazioni?"));
+        QCOMPARE(m.testo,
+            std::string("Per via delle impostazioni selezionate, il livello di casualità del test sarà "
+                        "ridotto.\r\n\r\nSi vuole iniziare il test con queste impostazioni?"));
         QCOMPARE(m.titolo, std::string("Attenzione!"));
         QCOMPARE(m.icona, Icona::Avviso);
         QCOMPARE(m.pulsanti, Pulsanti::SiNo);
@@ -293,7 +359,7 @@ private slots:
         Impostazione("Ordine") = "4"; // only questions marked wrong: none is
         QPointer<frmStart> w = Apri();
         Controllo<QPushButton>(w, "cmdInizia")->click();
-        QCOMPARE(amb->Testi(), std::vector<std::string>{"Nessun quesito trovato per i filtri impostati!"});
+        QCOMPARE(amb->Testi(), std::vector<std::string> { "Nessun quesito trovato per i filtri impostati!" });
         QCOMPARE(amb->piattaforma.messageBox.mostrati[0].icona, Icona::Avviso);
         QCOMPARE(amb->quizAperti, 0);
         QVERIFY(Successiva(w));
@@ -310,7 +376,7 @@ private slots:
         std::vector<int32_t> codici;
         for (const auto& q : *QuesitiTest)
             codici.push_back(q->Codice);
-        QCOMPARE(codici, (std::vector<int32_t>{5, 6, 7, 8})); // topic 2, bank order
+        QCOMPARE(codici, (std::vector<int32_t> { 5, 6, 7, 8 })); // topic 2, bank order
     }
 
     void stampa_data()
@@ -337,7 +403,7 @@ private slots:
         // Printing does not look at the time fields.
         Controllo<QPushButton>(w, "ckAbilitaTempo")->setChecked(true);
         Controllo<QLineEdit>(w, "txtOre")->setText("abc");
-        amb->piattaforma.messageBox.risposte = {Risposta::Si};
+        amb->piattaforma.messageBox.risposte = { Risposta::Si };
 
         Controllo<QPushButton>(w, "cmdStampa")->click();
 
@@ -354,15 +420,15 @@ private slots:
         QVERIFY(!TestCorrente.StampaRichiesta);
         const auto& avvio = amb->piattaforma.launcher.avvii[0];
         QCOMPARE(avvio.programma, amb->cartella.File("LastrafoORV"));
-        const std::vector<std::string> argomenti =
-            conservaOrdine ? std::vector<std::string>{passaggio} : std::vector<std::string>{"*", passaggio};
+        const std::vector<std::string> argomenti
+            = conservaOrdine ? std::vector<std::string> { passaggio } : std::vector<std::string> { "*", passaggio };
         QCOMPARE(avvio.argomenti, argomenti);
 
         const auto sessione = LeggiSessioneGeneratore(passaggio);
         QVERIFY(sessione);
         QCOMPARE(sessione->NomeBanca, std::string(prova::kBanca));
-        const auto codici = std::count_if(sessione->Codici.begin(), sessione->Codici.end(),
-                                          [](const auto& c) { return c.has_value(); });
+        const auto codici = std::count_if(
+            sessione->Codici.begin(), sessione->Codici.end(), [](const auto& c) { return c.has_value(); });
         QCOMPARE(int(codici), attesi);
     }
 
@@ -379,8 +445,8 @@ private slots:
         QVERIFY(Successiva(w));
         QTest::qWait(300); // past the launch timer of the new window
         QCOMPARE(amb->piattaforma.messageBox.mostrati.size(), size_t(1));
-        QVERIFY(QString::fromStdString(amb->Testi()[0]).startsWith(
-            "Errore inaspettato nella registrazione della sessione: "));
+        QVERIFY(QString::fromStdString(amb->Testi()[0])
+                    .startsWith("Errore inaspettato nella registrazione della sessione: "));
         QVERIFY(amb->piattaforma.launcher.avvii.empty());
         QVERIFY(!TestCorrente.StampaRichiesta);
         QVERIFY(amb->cartella.Leggi("tsprint.tmp").find("vecchio") != std::string::npos);
@@ -410,7 +476,7 @@ private slots:
 
         // The hand-off file is a session like any other.
         amb->piattaforma.settings.valori.clear();
-        amb->piattaforma.fileDialog.nomi = {PercorsoStampa()};
+        amb->piattaforma.fileDialog.nomi = { PercorsoStampa() };
         Controllo<QPushButton>(nuova, "cmdCarica")->click();
 
         QCOMPARE(amb->quizAperti, 1);

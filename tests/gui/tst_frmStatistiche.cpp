@@ -32,8 +32,8 @@ cRecordSpec Record(int32_t vis, int32_t ok, int32_t err, int32_t esito)
 
 bool Uguali(const cRecordSpec& a, const cRecordSpec& b)
 {
-    return a.nVisualizzate == b.nVisualizzate && a.nTralasciate == b.nTralasciate && a.nEsatte == b.nEsatte &&
-           a.nSbagliate == b.nSbagliate && a.bnUltimoEsito == b.bnUltimoEsito;
+    return a.nVisualizzate == b.nVisualizzate && a.nTralasciate == b.nTralasciate && a.nEsatte == b.nEsatte
+        && a.nSbagliate == b.nSbagliate && a.bnUltimoEsito == b.bnUltimoEsito;
 }
 
 QStringList Colonna(QTreeWidget* lista, int colonna)
@@ -48,7 +48,7 @@ void ClicIntestazione(QTreeWidget* lista, int colonna)
 {
     QHeaderView* intestazione = lista->header();
     const QPoint punto(intestazione->sectionViewportPosition(colonna) + intestazione->sectionSize(colonna) / 2,
-                       intestazione->height() / 2);
+        intestazione->height() / 2);
     QTest::mouseClick(intestazione->viewport(), Qt::LeftButton, {}, punto);
 }
 
@@ -76,10 +76,10 @@ private slots:
     {
         amb = std::make_unique<prova::Ambiente>();
         TestCorrente.FileBanca = prova::kBanca;
-        amb->ScriviBanca({"Diritto costituzionale", "Contabilità di Stato", "Informatica"},
-                         {{55, 1}, {56, 1, 9}, {57, 1}, {100, 2}, {101, 2}, {7, 3}});
-        preparati = {{1, Record(10, 10, 0, 1)}, {2, Record(4, 0, 4, 2)}, {3, Record(3, 1, 2, 2)},
-                     {4, Record(5, 0, 5, 2)},   {5, Record(1, 0, 1, 1)}, {6, Record(12, 0, 12, 0)}};
+        amb->ScriviBanca({ "Diritto costituzionale", "Contabilità di Stato", "Informatica" },
+            { { 55, 1 }, { 56, 1, 9 }, { 57, 1 }, { 100, 2 }, { 101, 2 }, { 7, 3 } });
+        preparati = { { 1, Record(10, 10, 0, 1) }, { 2, Record(4, 0, 4, 2) }, { 3, Record(3, 1, 2, 2) },
+            { 4, Record(5, 0, 5, 2) }, { 5, Record(1, 0, 1, 1) }, { 6, Record(12, 0, 12, 0) } };
         for (const auto& [codice, record] : preparati)
             amb->ScriviRecord(codice, record);
     }
@@ -95,7 +95,7 @@ private slots:
 
         QTreeWidget* lista = Lista(w);
         // Bank order, the annulled question left out.
-        QCOMPARE(Colonna(lista, kCodice), QStringList({"    55", "    57", "   100", "   101", "     7"}));
+        QCOMPARE(Colonna(lista, kCodice), QStringList({ "    55", "    57", "   100", "   101", "     7" }));
         const QTreeWidgetItem* riga = lista->topLevelItem(1);
         QCOMPARE(riga->text(kArgomento), QString("Diritto costituzionale"));
         QCOMPARE(riga->text(kTesto).trimmed(), QString("Domanda 57")); // the codec pads with blanks
@@ -106,7 +106,7 @@ private slots:
         QCOMPARE(lista->topLevelItem(3)->text(kArgomento), QString("Contabilità di Stato"));
         QCOMPARE(lista->topLevelItem(3)->text(kE), QString()); // 1 is not a mark
         // The list was loaded under the progress runner, busy pointer and all.
-        QCOMPARE(amb->piattaforma.pointer.storia, (std::vector<int>{11, 0}));
+        QCOMPARE(amb->piattaforma.pointer.storia, (std::vector<int> { 11, 0 }));
     }
 
     void numeroAllineato_data()
@@ -129,11 +129,11 @@ private slots:
     {
         QTreeWidget* lista = Lista(Apri());
         ClicIntestazione(lista, kErr); // tag "d": the most wrong first
-        QCOMPARE(Colonna(lista, kErr), QStringList({"    12", "     5", "     2", "     1", "     0"}));
+        QCOMPARE(Colonna(lista, kErr), QStringList({ "    12", "     5", "     2", "     1", "     0" }));
         ClicIntestazione(lista, kErr); // the same column again: reversed
-        QCOMPARE(Colonna(lista, kErr), QStringList({"     0", "     1", "     2", "     5", "    12"}));
+        QCOMPARE(Colonna(lista, kErr), QStringList({ "     0", "     1", "     2", "     5", "    12" }));
         ClicIntestazione(lista, kCodice); // tag "a": ascending on the first click
-        QCOMPARE(Colonna(lista, kCodice), QStringList({"     7", "    55", "    57", "   100", "   101"}));
+        QCOMPARE(Colonna(lista, kCodice), QStringList({ "     7", "    55", "    57", "   100", "   101" }));
         ClicIntestazione(lista, kE); // no tag: descending
         QCOMPARE(Colonna(lista, kE).first(), QString("X"));
     }
@@ -143,15 +143,15 @@ private slots:
         frmStatistiche* w = Apri();
         QTreeWidget* lista = Lista(w);
         ClicIntestazione(lista, kVis);
-        amb->piattaforma.messageBox.risposte = {Risposta::Si};
+        amb->piattaforma.messageBox.risposte = { Risposta::Si };
         Controllo<QPushButton>(w, "cmdAzzeraRispErrate")->click(); // reloads the list
-        QCOMPARE(Colonna(lista, kVis), QStringList({"    12", "    10", "     5", "     3", "     1"}));
+        QCOMPARE(Colonna(lista, kVis), QStringList({ "    12", "    10", "     5", "     3", "     1" }));
     }
 
     void azzeraTuttoSuTuttiGliArgomenti()
     {
         frmStatistiche* w = Apri();
-        amb->piattaforma.messageBox.risposte = {Risposta::Si};
+        amb->piattaforma.messageBox.risposte = { Risposta::Si };
         Controllo<QPushButton>(w, "cmdAzzera")->click();
 
         QCOMPARE(amb->piattaforma.messageBox.mostrati.size(), size_t(1));
@@ -162,11 +162,11 @@ private slots:
         QCOMPARE(m.pulsanti, Pulsanti::SiNo);
         QCOMPARE(m.predefinita, Risposta::No);
         for (int32_t codice = 1; codice <= 6; ++codice) // the annulled question too
-            QVERIFY2(Uguali(amb->LeggiRecord(codice), cRecordSpec{}), qPrintable(QString::number(codice)));
+            QVERIFY2(Uguali(amb->LeggiRecord(codice), cRecordSpec {}), qPrintable(QString::number(codice)));
 
         QTreeWidget* lista = Lista(w);
         QCOMPARE(lista->topLevelItemCount(), 5);
-        for (int c : {kVis, kOK, kErr})
+        for (int c : { kVis, kOK, kErr })
             QCOMPARE(Colonna(lista, c), QStringList(5, "     0"));
         QCOMPARE(Colonna(lista, kE), QStringList(5, QString()));
     }
@@ -189,28 +189,28 @@ private slots:
 
         argomenti->setCurrentIndex(2);
         QCOMPARE(w->windowTitle(), QString("Statistiche dell'argomento:  Contabilità di Stato"));
-        QCOMPARE(Colonna(Lista(w), kCodice), QStringList({"   100", "   101"}));
+        QCOMPARE(Colonna(Lista(w), kCodice), QStringList({ "   100", "   101" }));
 
-        amb->piattaforma.messageBox.risposte = {Risposta::Si};
+        amb->piattaforma.messageBox.risposte = { Risposta::Si };
         Controllo<QPushButton>(w, tutto ? "cmdAzzera" : "cmdAzzeraRispErrate")->click();
 
         const std::string domanda = tutto ? "Vuoi davvero azzerare tutte le statistiche di "
                                           : "Vuoi davvero azzerare l'elenco delle domande a cui hai risposto in "
                                             "maniera errata di ";
-        QCOMPARE(amb->Testi(), std::vector<std::string>{domanda + "Contabilità di Stato?"});
+        QCOMPARE(amb->Testi(), std::vector<std::string> { domanda + "Contabilità di Stato?" });
         if (tutto) {
-            QVERIFY(Uguali(amb->LeggiRecord(4), cRecordSpec{}));
-            QVERIFY(Uguali(amb->LeggiRecord(5), cRecordSpec{}));
+            QVERIFY(Uguali(amb->LeggiRecord(4), cRecordSpec {}));
+            QVERIFY(Uguali(amb->LeggiRecord(5), cRecordSpec {}));
         } else {
             // The mark goes; the counters stay.
             QVERIFY(Uguali(amb->LeggiRecord(4), Record(5, 0, 5, 1)));
             QVERIFY(Uguali(amb->LeggiRecord(5), preparati[5]));
         }
-        for (int32_t altro : {1, 2, 3, 6}) // the other topics are untouched
+        for (int32_t altro : { 1, 2, 3, 6 }) // the other topics are untouched
             QVERIFY(Uguali(amb->LeggiRecord(altro), preparati[altro]));
         QCOMPARE(Colonna(Lista(w), kE), QStringList(2, QString()));
         if (!tutto)
-            QCOMPARE(Colonna(Lista(w), kErr), QStringList({"     5", "     1"}));
+            QCOMPARE(Colonna(Lista(w), kErr), QStringList({ "     5", "     1" }));
     }
 
     void rispostaNoNonCambiaNulla()
@@ -229,11 +229,11 @@ private slots:
         frmStatistiche* w = Apri();
         QTreeWidget* lista = Lista(w);
         QCOMPARE(lista->topLevelItemCount(), 5);
-        for (int c : {kVis, kOK, kErr})
+        for (int c : { kVis, kOK, kErr })
             QCOMPARE(Colonna(lista, c), QStringList(5, "     0"));
         QCOMPARE(Colonna(lista, kE), QStringList(5, QString()));
 
-        amb->piattaforma.messageBox.risposte = {Risposta::Si, Risposta::Si};
+        amb->piattaforma.messageBox.risposte = { Risposta::Si, Risposta::Si };
         Controllo<QPushButton>(w, "cmdAzzera")->click();
         Controllo<QPushButton>(w, "cmdAzzeraRispErrate")->click();
         QCOMPARE(amb->piattaforma.messageBox.mostrati.size(), size_t(2));
@@ -243,7 +243,7 @@ private slots:
 
     void bancaConUnSoloArgomento()
     {
-        amb->ScriviBanca({"Unico"}, {{1, 1}, {2, 1}});
+        amb->ScriviBanca({ "Unico" }, { { 1, 1 }, { 2, 1 } });
         TestCorrente.IndiceArgomento = 1;
         TestCorrente.NomeArgomento = "Unico";
         frmStatistiche* w = Apri();

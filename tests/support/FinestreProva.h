@@ -36,13 +36,16 @@ inline std::string Cp1252(const std::string& utf8)
 
 struct Domanda {
     Domanda(int32_t id, int32_t arg = 1, int32_t diff = 1, std::string t = {})
-        : idGazzetta(id), argomento(arg), difficolta(diff), testo(std::move(t))
+        : idGazzetta(id)
+        , argomento(arg)
+        , difficolta(diff)
+        , testo(std::move(t))
     {
     }
     int32_t idGazzetta;
-    int32_t argomento;  // 1-based topic
+    int32_t argomento; // 1-based topic
     int32_t difficolta; // 9: annulled
-    std::string testo;  // UTF-8; empty: "Domanda <IDGazzetta>"
+    std::string testo; // UTF-8; empty: "Domanda <IDGazzetta>"
 };
 
 // Bank text: Windows-1252, CR LF, four answers, texts encoded. Topic names are UTF-8.
@@ -52,8 +55,8 @@ inline std::string TestoBanca(const std::vector<std::string>& argomenti, const s
     for (const auto& a : argomenti)
         testo += "AM:" + Cp1252(a) + "\r\n";
     for (const auto& d : domande) {
-        testo += "QI:" + std::to_string(d.idGazzetta) + "," + std::to_string(d.argomento) + "," +
-                 std::to_string(d.difficolta) + ",1\r\n";
+        testo += "QI:" + std::to_string(d.idGazzetta) + "," + std::to_string(d.argomento) + ","
+            + std::to_string(d.difficolta) + ",1\r\n";
         const std::string domanda = d.testo.empty() ? "Domanda " + std::to_string(d.idGazzetta) : d.testo;
         testo += "QD:" + CodificaTesto(Cp1252(domanda), false) + "\r\n";
         for (int k = 1; k <= 4; ++k)
@@ -70,7 +73,7 @@ inline std::vector<Domanda> Domande(int32_t quante, int32_t argomenti)
     int32_t id = 1;
     for (int32_t a = 1; a <= argomenti; ++a)
         for (int32_t i = a; i <= quante; i += argomenti)
-            domande.push_back({id++, a});
+            domande.push_back({ id++, a });
     return domande;
 }
 
@@ -85,7 +88,7 @@ public:
 
     Ambiente()
     {
-        TestCorrente = cTestCorrente{};
+        TestCorrente = cTestCorrente {};
         TestCorrente.FileConcorso = kBanca;
         TestCorrente.DescrizioneConcorso = "Concorso di prova - Concorsi ORV 2009";
         RilasciaTest();
@@ -111,7 +114,7 @@ public:
     Ambiente& operator=(const Ambiente&) = delete;
 
     void ScriviBanca(const std::vector<std::string>& argomenti, const std::vector<Domanda>& domande,
-                     const std::string& nome = kBanca) const
+        const std::string& nome = kBanca) const
     {
         cartella.Scrivi(nome, TestoBanca(argomenti, domande));
     }
@@ -142,8 +145,7 @@ public:
 };
 
 // The visible top-level window of that object name; nullptr when there is none.
-template <class T = QWidget>
-T* Finestra(const char* nome)
+template <class T = QWidget> T* Finestra(const char* nome)
 {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible() && w->objectName() == QLatin1String(nome))
@@ -162,8 +164,7 @@ inline int ContaFinestre(const char* nome)
 }
 
 // A control by object name; the test fails when it is missing.
-template <class T>
-T* Controllo(QObject* finestra, const char* nome)
+template <class T> T* Controllo(QObject* finestra, const char* nome)
 {
     T* c = finestra ? finestra->findChild<T*>(QLatin1String(nome)) : nullptr;
     if (!c)
