@@ -17,6 +17,9 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <array>
+#include <unordered_map>
+
 namespace {
 
 constexpr const char* kTuttiGliArgomenti = "TUTTI GLI ARGOMENTI";
@@ -39,17 +42,58 @@ const DefinizioneColonna kDefinizioni[kColonne] = {
     { "E", 350, "" },
 };
 
+// One row of the list. It keeps its texts itself, so that thousands of rows go
+// in without a QVariant per cell and the sort compares them without copies.
 // Rows compare by the text of the sort column, letter case aside: the aligned
 // numbers then sort in numeric order. Qt's own comparison is kept away since a
 // locale-aware one would skip the leading blanks the alignment relies on.
 class RigaStatistica : public QTreeWidgetItem {
 public:
-    using QTreeWidgetItem::QTreeWidgetItem;
+    static constexpr int kTipo = QTreeWidgetItem::UserType + 1;
+
+    RigaStatistica()
+        : QTreeWidgetItem(kTipo)
+    {
+    }
+
+    std::array<QString, kColonne> testi;
+
+    QVariant data(int colonna, int ruolo) const override
+    {
+        if ((ruolo == Qt::DisplayRole || ruolo == Qt::EditRole) && colonna >= 0 && colonna < kColonne)
+            return testi[static_cast<size_t>(colonna)];
+        return QTreeWidgetItem::data(colonna, ruolo);
+    }
+
     bool operator<(const QTreeWidgetItem& altra) const override
     {
         const int colonna = treeWidget() ? treeWidget()->sortColumn() : 0;
-        return QString::compare(text(colonna), altra.text(colonna), Qt::CaseInsensitive) < 0;
+        if (altra.type() != kTipo || colonna < 0 || colonna >= kColonne)
+            return QTreeWidgetItem::operator<(altra);
+        const auto c = static_cast<size_t>(colonna);
+        return QString::compare(testi[c], static_cast<const RigaStatistica&>(altra).testi[c], Qt::CaseInsensitive) < 0;
     }
+};
+
+// Aligned counters, made once for the small values almost every record holds:
+// the rows then share their texts instead of each allocating its own.
+class NumeriAllineati {
+public:
+    NumeriAllineati()
+    {
+        for (int32_t n = 0; n < kQuanti; ++n)
+            testi_[static_cast<size_t>(n)] = QString::fromLatin1(frmStatistiche::NumeroAllineato(n));
+    }
+    QString operator()(int32_t n) const
+    {
+        if (n >= 0 && n < kQuanti)
+            return testi_[static_cast<size_t>(n)];
+        return QString::fromLatin1(frmStatistiche::NumeroAllineato(n));
+    }
+
+private:
+    static constexpr int32_t kQuanti = 1000;
+    std::array<QString, kQuanti> testi_;
 };
 
 } // namespace
@@ -217,7 +261,8 @@ void frmStatistiche::CaricaStatistiche()
             + (argomento ? DaCp1252(argomento->Descrizione) : QString()));
     }
 
-    const QString zero = QString::fromLatin1(NumeroAllineato(0));
+    static const NumeriAllineati allineato;
+    const QString zero = allineato(0);
 
     // Neither repainting nor sorting while thousands of rows go in; the sort is applied once at the end.
     const bool eraOrdinata = ordinata_;
@@ -225,25 +270,33 @@ void frmStatistiche::CaricaStatistiche()
     lvDomande->setUpdatesEnabled(false);
     lvDomande->clear();
 
+    std::unordered_map<const cArgomento*, QString> nomiArgomenti;
     QList<QTreeWidgetItem*> righe;
     righe.reserve(selezionati_ ? selezionati_->Count() : 0);
     for (const auto& quesito : *selezionati_) {
         if (quesito->Difficolta == kAnnullata)
             continue;
         auto* riga = new RigaStatistica;
-        riga->setText(kCodice, QString::fromLatin1(NumeroAllineato(quesito->IDGazzetta)));
-        riga->setText(kArgomento, quesito->Argomento ? DaCp1252(quesito->Argomento->Descrizione) : QString());
-        riga->setText(kTesto, DaCp1252(DecodificaTesto(quesito->Descrizione)));
+        auto& testi = riga->testi;
+        testi[kCodice] = allineato(quesito->IDGazzetta);
+        if (const cArgomento* argomento = quesito->Argomento.get()) {
+            auto [voce, nuova] = nomiArgomenti.try_emplace(argomento);
+            if (nuova)
+                voce->second = DaCp1252(argomento->Descrizione);
+            testi[kArgomento] = voce->second;
+        }
+        testi[kTesto] = DaCp1252(DecodificaTesto(quesito->Descrizione));
         if (aperto) {
             const cRecordSpec record = store_->ReadRecord(quesito->Codice);
-            riga->setText(kVisualizzate, QString::fromLatin1(NumeroAllineato(record.nVisualizzate)));
-            riga->setText(kEsatte, QString::fromLatin1(NumeroAllineato(record.nEsatte)));
-            riga->setText(kSbagliate, QString::fromLatin1(NumeroAllineato(record.nSbagliate)));
-            riga->setText(kErrata, record.bnUltimoEsito == cRecordSpec::kMarcata ? QStringLiteral("X") : QString());
+            testi[kVisualizzate] = allineato(record.nVisualizzate);
+            testi[kEsatte] = allineato(record.nEsatte);
+            testi[kSbagliate] = allineato(record.nSbagliate);
+            if (record.bnUltimoEsito == cRecordSpec::kMarcata)
+                testi[kErrata] = QStringLiteral("X");
         } else {
-            riga->setText(kVisualizzate, zero);
-            riga->setText(kEsatte, zero);
-            riga->setText(kSbagliate, zero);
+            testi[kVisualizzate] = zero;
+            testi[kEsatte] = zero;
+            testi[kSbagliate] = zero;
         }
         righe.append(riga);
     }
