@@ -562,6 +562,28 @@ private slots:
         QVERIFY(f_->InAttesa());
     }
 
+    void testVuotoOGiaFinito_data()
+    {
+        QTest::addColumn<int>("quesiti");
+        QTest::addColumn<QString>("riepilogo");
+        QTest::newRow("vuoto") << 0 << "Sono stati indovinati 0 quesiti, pari al 0% delle 0 domande totali.";
+        QTest::newRow("tutto risposto") << 2 << "Sono stati indovinati 0 quesiti, pari al 0% delle 2 domande totali.";
+    }
+    void testVuotoOGiaFinito()
+    {
+        // Only a damaged session or a failed build can bring these: the window
+        // reports the end at once and goes back, without dividing by zero.
+        QFETCH(int, quesiti);
+        QFETCH(QString, riepilogo);
+        quiz::PreparaTest(*cartella_, quiz::Semplici(quesiti));
+        for (const auto& q : *QuesitiTest)
+            q->RispostaData = 1;
+        Apri();
+        QVERIFY(f_->Chiusa());
+        QCOMPARE(Messaggi(), std::vector<std::string> { "  TEST COMPLETATO!\n\n" + riepilogo.toStdString() });
+        QCOMPARE(impostazioni_, 1);
+    }
+
     void quesitoAnnullato()
     {
         auto quesiti = quiz::Semplici(2);
