@@ -38,7 +38,6 @@ void ucsFine::Enter()
     // The desktop has just opened the document in its own window; a failure to
     // take the focus back costs nothing.
     window()->activateWindow();
-    window()->raise();
 }
 
 } // namespace lastrafo
