@@ -10,7 +10,6 @@
 namespace {
 
 const std::string kVuota;
-const std::string kSegnoUsato = "-..-"; // cannot be a stored text: those hold no full stop
 
 struct Sostituzione {
     std::string_view trovato; // lower case; matched without regard to letter case
@@ -174,17 +173,22 @@ void cQuesito::ShuffleAnswers(int32_t numRisposte)
         return;
     if (numRisposte > kMaxRisposte)
         numRisposte = kMaxRisposte; // a question has five slots and no more
-    const auto copia = GetClone();
+    const auto originali = risposte_;
+    const int32_t corretta = RispostaCorretta;
+    const int32_t data = RispostaData;
+    // Slots already placed are remembered apart from the texts: a damaged bank
+    // may hold any text, even one that looks like a marker.
+    std::array<bool, kMaxRisposte> usato{};
     for (int32_t p = 1; p <= numRisposte; ++p) {
         int32_t k = 0;
         do {
             k = (static_cast<int32_t>(casuale::Rnd() * 256) & 7) + 1;
-        } while (k > numRisposte || copia->Risposta(k) == kSegnoUsato);
-        risposte_[static_cast<size_t>(p - 1)] = copia->Risposta(k);
-        copia->ImpostaRisposta(k, kSegnoUsato);
-        if (copia->RispostaCorretta == k)
+        } while (k > numRisposte || usato[static_cast<size_t>(k - 1)]);
+        risposte_[static_cast<size_t>(p - 1)] = originali[static_cast<size_t>(k - 1)];
+        usato[static_cast<size_t>(k - 1)] = true;
+        if (corretta == k)
             RispostaCorretta = p;
-        if (copia->RispostaData == k)
+        if (data == k)
             RispostaData = p;
     }
 }

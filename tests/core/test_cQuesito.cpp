@@ -152,6 +152,15 @@ TEST(cQuesito, ShuffleCasiLimite)
         q.ShuffleAnswers(n);
         EXPECT_EQ(q.Serial(), prima) << n;
     }
+    // A damaged bank may hold any answer text, the look of a marker included.
+    cQuesito strano;
+    for (int k = 1; k <= 4; ++k)
+        strano.ImpostaRisposta(k, "-..-");
+    strano.ImpostaRisposta(2, "B");
+    strano.RispostaCorretta = 2;
+    strano.ShuffleAnswers(4);
+    EXPECT_EQ(strano.Risposta(strano.RispostaCorretta), "B");
+
     // A correct answer outside the shuffled slots stays as it was; more than
     // five slots shuffles five.
     cQuesito q = ConRisposte();
