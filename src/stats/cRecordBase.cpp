@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -87,26 +88,53 @@ void cRecordBase::CloseRecordBase()
     fileName_.clear();
 }
 
-cRecordSpec cRecordBase::ReadRecord(int32_t posizione) const
+namespace {
+
+// Reads what the file holds of [offset, offset + quanti); the rest stays zero.
+void LeggiZeroOltreLaFine(int handle, unsigned char* dati, size_t quanti, off_t offset)
 {
-    cRecordSpec record;
-    if (handle_ < 0 || !PosizioneValida(posizione))
-        return record;
-    unsigned char dati[cRecordSpec::kDimensione] = {};
     size_t letti = 0;
-    while (letti < sizeof dati) {
-        const ssize_t n = pread(handle_, dati + letti, sizeof dati - letti, Offset(posizione) + static_cast<off_t>(letti));
+    while (letti < quanti) {
+        const ssize_t n = pread(handle, dati + letti, quanti - letti, offset + static_cast<off_t>(letti));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             break; // past the end: the rest stays zero
         letti += static_cast<size_t>(n);
     }
+}
+
+cRecordSpec DaByte(const unsigned char* dati)
+{
+    cRecordSpec record;
     record.nVisualizzate = LeggiLE(dati);
     record.nTralasciate = LeggiLE(dati + 4);
     record.nEsatte = LeggiLE(dati + 8);
     record.nSbagliate = LeggiLE(dati + 12);
     record.bnUltimoEsito = LeggiLE(dati + 16);
+    return record;
+}
+
+} // namespace
+
+cRecordSpec cRecordBase::ReadRecord(int32_t posizione) const
+{
+    if (handle_ < 0 || !PosizioneValida(posizione))
+        return cRecordSpec{};
+    unsigned char dati[cRecordSpec::kDimensione] = {};
+    LeggiZeroOltreLaFine(handle_, dati, sizeof dati, Offset(posizione));
+    return DaByte(dati);
+}
+
+std::vector<cRecordSpec> cRecordBase::ReadRecords(int32_t da, int32_t quanti) const
+{
+    std::vector<cRecordSpec> record(static_cast<size_t>(std::max(quanti, 0)));
+    if (handle_ < 0 || !PosizioneValida(da) || quanti <= 0)
+        return record;
+    std::vector<unsigned char> dati(record.size() * cRecordSpec::kDimensione, 0);
+    LeggiZeroOltreLaFine(handle_, dati.data(), dati.size(), Offset(da));
+    for (size_t i = 0; i < record.size(); ++i)
+        record[i] = DaByte(dati.data() + i * cRecordSpec::kDimensione);
     return record;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // A file of 20-byte statistics records addressed by record number (from 1).
 // Nothing is cached: every read and write goes to the file, so two stores open
@@ -27,6 +28,9 @@ public:
 
     // Bytes beyond the end of the file read as zero; reading never grows it.
     cRecordSpec ReadRecord(int32_t posizione) const;
+    // Records da to da + quanti - 1 in one read, for lists of many questions;
+    // the same as reading them one by one.
+    std::vector<cRecordSpec> ReadRecords(int32_t da, int32_t quanti) const;
     // Writing beyond the end grows the file; records in the gap read as zero.
     void WriteRecord(int32_t posizione, const cRecordSpec& record);
     void ClearRecord(int32_t posizione);

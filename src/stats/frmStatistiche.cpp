@@ -270,6 +270,9 @@ void frmStatistiche::CaricaStatistiche()
     lvDomande->setUpdatesEnabled(false);
     lvDomande->clear();
 
+    // One read for the records of the whole bank: codes run 1 to its count.
+    const std::vector<cRecordSpec> record = aperto ? store_->ReadRecords(1, banca_->Quesiti()->Count())
+                                                   : std::vector<cRecordSpec>{};
     std::unordered_map<const cArgomento*, QString> nomiArgomenti;
     QList<QTreeWidgetItem*> righe;
     righe.reserve(selezionati_ ? selezionati_->Count() : 0);
@@ -287,11 +290,13 @@ void frmStatistiche::CaricaStatistiche()
         }
         testi[kTesto] = DaCp1252(DecodificaTesto(quesito->Descrizione));
         if (aperto) {
-            const cRecordSpec record = store_->ReadRecord(quesito->Codice);
-            testi[kVisualizzate] = allineato(record.nVisualizzate);
-            testi[kEsatte] = allineato(record.nEsatte);
-            testi[kSbagliate] = allineato(record.nSbagliate);
-            if (record.bnUltimoEsito == cRecordSpec::kMarcata)
+            const cRecordSpec& r = quesito->Codice >= 1 && static_cast<size_t>(quesito->Codice) <= record.size()
+                ? record[static_cast<size_t>(quesito->Codice - 1)]
+                : store_->ReadRecord(quesito->Codice);
+            testi[kVisualizzate] = allineato(r.nVisualizzate);
+            testi[kEsatte] = allineato(r.nEsatte);
+            testi[kSbagliate] = allineato(r.nSbagliate);
+            if (r.bnUltimoEsito == cRecordSpec::kMarcata)
                 testi[kErrata] = QStringLiteral("X");
         } else {
             testi[kVisualizzate] = zero;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 
 namespace {
@@ -54,6 +55,26 @@ TEST(cRecordBase, OltreLaFine)
     archivio.WriteRecord(0, cRecordSpec{});
     archivio.WriteRecord(-3, cRecordSpec{});
     EXPECT_EQ(std::filesystem::file_size(dir.File("b.rec")), 100u);
+}
+
+TEST(cRecordBase, LetturaDiMoltiRecordComeUnoAllaVolta)
+{
+    TempDir dir;
+    std::string contenuto(20 * 4 + 13, '\0');
+    for (size_t i = 0; i < contenuto.size(); ++i)
+        contenuto[i] = static_cast<char>(i * 7 + 1);
+    dir.Scrivi("m.rec", contenuto);
+    cRecordBase archivio;
+    EXPECT_EQ(archivio.ReadRecords(1, 3).size(), 3u); // closed: zeros
+    ASSERT_TRUE(archivio.OpenExisting(dir.File("m.rec")));
+    const auto molti = archivio.ReadRecords(2, 6);
+    ASSERT_EQ(molti.size(), 6u);
+    for (int i = 0; i < 6; ++i) {
+        const cRecordSpec uno = archivio.ReadRecord(2 + i);
+        EXPECT_EQ(std::memcmp(&uno, &molti[static_cast<size_t>(i)], sizeof uno), 0) << i;
+    }
+    EXPECT_TRUE(archivio.ReadRecords(0, 2).size() == 2 && archivio.ReadRecords(0, 2)[1].nEsatte == 0);
+    EXPECT_EQ(std::filesystem::file_size(dir.File("m.rec")), contenuto.size());
 }
 
 TEST(cRecordBase, AperturaEChiusura)
