@@ -23,6 +23,8 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 
 #include <algorithm>
@@ -854,6 +856,10 @@ void frmMain::closeEvent(QCloseEvent* evento)
 void MostraFinestraQuiz()
 {
     auto* finestra = new frmMain;
+    // Without a window manager "maximised" means nothing: the window then
+    // starts over the whole available screen instead of at its minimum size.
+    if (const QScreen* schermo = QGuiApplication::primaryScreen())
+        finestra->setGeometry(schermo->availableGeometry());
     finestra->showMaximized();
     finestra->Carica();
 }
