@@ -68,6 +68,17 @@ const DefinizioneStile kStili[] = {
     { "Griglia risposta", 0, 8, false, true, word::wdAlignParagraphLeft, {}, {}, {}, {} },
 };
 
+// The rows appended since `primaFine` (tab-separated) become a table: the range
+// starts one position before that old end and stops at the new one.
+Esito ConvertiInTabella(IWordDocument& documento, int32_t primaFine, std::unique_ptr<IWordTable>& tabella)
+{
+    const int32_t secondaFine = documento.Range()->End();
+    std::unique_ptr<IWordRange> range;
+    if (auto esito = documento.Range(primaFine - 1, secondaFine, range); !esito)
+        return esito;
+    return range->ConvertToTable("\t", tabella);
+}
+
 } // namespace
 
 CLastrafo::CLastrafo(std::function<std::unique_ptr<IWordApplication>()> avviaWord)
@@ -298,13 +309,8 @@ Esito CLastrafo::ParteDomandeColonne(IWordDocument& documento)
         if (auto esito = AggiungiParagrafo(documento, riga, ""); !esito)
             return esito;
     }
-    const int32_t secondaFine = documento.Range()->End();
-
-    std::unique_ptr<IWordRange> range;
-    if (auto esito = documento.Range(primaFine - 1, secondaFine, range); !esito)
-        return esito;
     std::unique_ptr<IWordTable> tabella;
-    if (auto esito = range->ConvertToTable("\t", tabella); !esito)
+    if (auto esito = ConvertiInTabella(documento, primaFine, tabella); !esito)
         return esito;
 
     IWordApplication& applicazione = *applicazione_;
@@ -377,12 +383,8 @@ Esito CLastrafo::Griglia(IWordDocument& documento)
     }
     SegnalaCorrente(n);
 
-    const int32_t secondaFine = documento.Range()->End();
-    std::unique_ptr<IWordRange> range;
-    if (auto esito = documento.Range(primaFine - 1, secondaFine, range); !esito)
-        return esito;
     std::unique_ptr<IWordTable> tabella;
-    if (auto esito = range->ConvertToTable("\t", tabella); !esito)
+    if (auto esito = ConvertiInTabella(documento, primaFine, tabella); !esito)
         return esito;
 
     IWordApplication& applicazione = *applicazione_;
