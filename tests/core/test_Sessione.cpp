@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <filesystem>
 #include <sys/resource.h>
@@ -582,18 +585,38 @@ TEST_F(ProvaSessione, UnaCartellaSenzaPermessoDiScritturaLasciaIlFilePrecedente)
 {
     std::filesystem::create_directory(dir.File("chiusa"));
     dir.Scrivi("chiusa/s.test", "sessione precedente\r\n");
-    std::filesystem::permissions(
-        dir.File("chiusa"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    if (access(dir.File("chiusa").c_str(), W_OK) == 0) {
-        std::filesystem::permissions(dir.File("chiusa"), std::filesystem::perms::owner_all);
-        GTEST_SKIP() << "this user writes in any folder (root): the size-limit test covers the failure";
-    }
     TestCorrente.Ordine = 0;
     CostruisciTest();
-    EXPECT_FALSE(SalvaSessione(dir.File("chiusa/s.test"), 1));
+    const auto aperta = std::filesystem::perms::owner_all | std::filesystem::perms::group_read
+        | std::filesystem::perms::group_exec | std::filesystem::perms::others_read | std::filesystem::perms::others_exec;
+    std::filesystem::permissions(dir.Percorso(), aperta);
+    std::filesystem::permissions(dir.File("chiusa"), aperta & ~std::filesystem::perms::owner_write);
+
+    // Root writes in any folder: the save then runs in a child that has given
+    // up root, for whom the folder is read-only like for any user.
+    const pid_t figlio = fork();
+    ASSERT_GE(figlio, 0);
+    if (figlio == 0) {
+        int codice = 0;
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            codice = 10;
+        else if (access(dir.File("chiusa").c_str(), W_OK) == 0)
+            codice = 11;
+        else if (SalvaSessione(dir.File("chiusa/s.test"), 1))
+            codice = 1;
+        else if (piattaforma.messageBox.mostrati.size() != 1
+            || piattaforma.messageBox.mostrati[0].testo
+                != std::string(kErroreRegistrazione) + "impossibile creare il file nella cartella (accesso negato)."
+            || piattaforma.messageBox.mostrati[0].titolo != "Tessalio"
+            || piattaforma.messageBox.mostrati[0].icona != Icona::Errore)
+            codice = 2;
+        _exit(codice);
+    }
+    int stato = 0;
+    waitpid(figlio, &stato, 0);
     std::filesystem::permissions(dir.File("chiusa"), std::filesystem::perms::owner_all);
-    UnMessaggio(std::string(kErroreRegistrazione) + "impossibile creare il file nella cartella (accesso negato).",
-        "Tessalio", Icona::Errore);
+    ASSERT_TRUE(WIFEXITED(stato));
+    EXPECT_EQ(WEXITSTATUS(stato), 0) << "10: cannot drop root, 11: folder writable, 1: save succeeded, 2: message";
     EXPECT_EQ(dir.Leggi("chiusa/s.test"), "sessione precedente\r\n");
 }
 
