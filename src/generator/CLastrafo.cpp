@@ -296,7 +296,7 @@ Esito CLastrafo::ParteDomandeColonne(IWordDocument& documento)
 
     std::string intestazione = "N.\tDomanda";
     for (int32_t posizione = 1; posizione <= risposte; ++posizione)
-        intestazione += "\t" + *Lettera(posizione);
+        intestazione.append("\t").append(*Lettera(posizione));
     if (auto esito = AggiungiParagrafo(documento, intestazione, ""); !esito)
         return esito;
 
@@ -305,7 +305,7 @@ Esito CLastrafo::ParteDomandeColonne(IWordDocument& documento)
         SegnalaCorrente(++n);
         std::string riga = std::to_string(n) + "\t" + TestoDomanda(n, *quesito, false);
         for (int32_t posizione = 1; posizione <= risposte; ++posizione)
-            riga += "\t" + SenzaACapo(quesito->VisualRispostaGeneratore(posizione));
+            riga.append("\t").append(SenzaACapo(quesito->VisualRispostaGeneratore(posizione)));
         if (auto esito = AggiungiParagrafo(documento, riga, ""); !esito)
             return esito;
     }
