@@ -132,7 +132,7 @@ int main()
             quanti = QuesitiTest->Count();
             RilasciaTest();
         });
-        Stampa(nomi[ordine], t, &carica, "(" + std::to_string(quanti) + " questions)");
+        Stampa(nomi[ordine], t, &carica, std::string("(").append(std::to_string(quanti)).append(" questions)"));
     }
 
     // A session of 500 questions, a third of them answered.
@@ -149,8 +149,10 @@ int main()
     bool caricata = true;
     const Tempo ricarica = Misura([&] { caricata = CaricaSessione({}) && caricata; });
     Stampa("CaricaSessione (500 questions)", ricarica, &carica,
-        "(" + std::to_string(QuesitiTest ? QuesitiTest->Count() : 0) + " restored, bank rebuilt"
-            + (caricata ? ")" : ", FAILED)"));
+        std::string("(")
+            .append(std::to_string(QuesitiTest ? QuesitiTest->Count() : 0))
+            .append(" restored, bank rebuilt")
+            .append(caricata ? ")" : ", FAILED)"));
     piattaforma::Installa(static_cast<piattaforma::IFileDialog*>(nullptr));
     RilasciaTest();
 

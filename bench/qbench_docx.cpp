@@ -43,7 +43,7 @@ int main(int argc, char** argv)
         banca += "QI:" + std::to_string(k) + ",1," + std::to_string(k % 3 + 1) + ",1\r\n";
         banca += "QD:" + CodificaTesto(Frase(k, 160), false) + "\r\n";
         for (int j = 1; j <= 3; ++j)
-            banca += "R" + std::to_string(j) + ":" + CodificaTesto(Frase(k + j, 70), false) + "\r\n";
+            banca.append("R").append(std::to_string(j)).append(":").append(CodificaTesto(Frase(k + j, 70), false)).append("\r\n");
         codici += std::to_string(k) + ";";
     }
     dir.Scrivi("bench.dat", banca);
