@@ -305,6 +305,17 @@ void NomeArgomento(const std::function<std::string(int32_t)>& testoRigaArgomento
 
 enum class Caricamento { Ripristinato, Rifiutato };
 
+// A file of another bank is refused with its message, in both layouts.
+bool RifiutaAltraBanca(std::string_view banca, Caricamento& risultato)
+{
+    if (BancaDelTest(banca))
+        return false;
+    piattaforma::MessageBox().Mostra(
+        "Il file selezionato non è relativo alla lingua straniera selezionata.", kTitoloAttenzione, Icona::Avviso);
+    risultato = Caricamento::Rifiutato;
+    return true;
+}
+
 Esito CaricaAttuale(const LettoreSessione& lettore, const std::function<std::string(int32_t)>& testoRigaArgomento,
     Caricamento& risultato)
 {
@@ -315,12 +326,8 @@ Esito CaricaAttuale(const LettoreSessione& lettore, const std::function<std::str
     std::string_view banca;
     if (auto esito = campi.Campo(2, banca); !esito)
         return esito;
-    if (!BancaDelTest(banca)) {
-        piattaforma::MessageBox().Mostra(
-            "Il file selezionato non è relativo alla lingua straniera selezionata.", kTitoloAttenzione, Icona::Avviso);
-        risultato = Caricamento::Rifiutato;
+    if (RifiutaAltraBanca(banca, risultato))
         return Esito::Ok();
-    }
 
     if (auto esito = campi.Intero(1, TestCorrente.IndiceArgomento); !esito)
         return esito;
@@ -379,12 +386,8 @@ Esito CaricaLegacy(const LettoreSessione& lettore, const std::function<std::stri
     std::string_view banca;
     if (auto esito = lettore.Riga(2, banca); !esito)
         return esito;
-    if (!BancaDelTest(banca)) {
-        piattaforma::MessageBox().Mostra(
-            "Il file selezionato non è relativo alla lingua straniera selezionata.", kTitoloAttenzione, Icona::Avviso);
-        risultato = Caricamento::Rifiutato;
+    if (RifiutaAltraBanca(banca, risultato))
         return Esito::Ok();
-    }
     if (auto esito = lettore.Intero(3, TestCorrente.IndiceArgomento); !esito)
         return esito;
     NomeArgomento(testoRigaArgomento);
