@@ -55,6 +55,82 @@ std::string cFileSystem::CartellaTemporanea() const
 
 void cFileSystem::ImpostaCartellaTemporanea(const std::string& cartella) { cartellaTemporanea_ = cartella; }
 
+std::string cFileSystem::CartellaDatiUtente() const
+{
+    if (!cartellaDatiUtente_.empty())
+        return cartellaDatiUtente_;
+    if (const char* dati = std::getenv("XDG_DATA_HOME"); dati && dati[0] == '/')
+        return Unisci(dati, "Tessalio");
+    const char* casa = std::getenv("HOME");
+    if (!casa || casa[0] != '/')
+        return {};
+    return Unisci(Unisci(casa, ".local/share"), "Tessalio");
+}
+
+void cFileSystem::ImpostaCartellaDatiUtente(const std::string& cartella) { cartellaDatiUtente_ = cartella; }
+
+std::string cFileSystem::CartellaDatiInstallati() const
+{
+    if (cartellaDatiInstallati_)
+        return *cartellaDatiInstallati_;
+#ifdef TESSALIO_CARTELLA_DATI_INSTALLATI
+    return TESSALIO_CARTELLA_DATI_INSTALLATI;
+#else
+    return {};
+#endif
+}
+
+void cFileSystem::ImpostaCartellaDatiInstallati(const std::string& cartella) { cartellaDatiInstallati_ = cartella; }
+
+std::string cFileSystem::PercorsoBanca(const std::string& fileBanca) const
+{
+    if (fileBanca.find('/') != std::string::npos)
+        return fileBanca;
+    const std::string nelProgramma = Unisci(CartellaProgramma(), fileBanca);
+    if (Esiste(nelProgramma))
+        return nelProgramma;
+    const std::string installati = CartellaDatiInstallati();
+    if (!installati.empty() && Esiste(Unisci(installati, fileBanca)))
+        return Unisci(installati, fileBanca);
+    return nelProgramma;
+}
+
+std::string cFileSystem::CartellaLavoroBanca(const std::string& fileBanca) const
+{
+    std::string cartellaBanca = std::filesystem::path(PercorsoBanca(fileBanca)).parent_path().string();
+    if (cartellaBanca.empty())
+        cartellaBanca = ".";
+    if (access(cartellaBanca.c_str(), W_OK) == 0)
+        return cartellaBanca;
+
+    const std::string utente = CartellaDatiUtente();
+    if (utente.empty())
+        return {};
+    std::error_code errore;
+    std::filesystem::create_directories(std::filesystem::path(utente).parent_path(), errore);
+    mkdir(utente.c_str(), 0700); // an existing folder is checked below like a new one
+    struct stat info {};
+    if (stat(utente.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || access(utente.c_str(), W_OK) != 0)
+        return {};
+    return utente;
+}
+
+std::string cFileSystem::PercorsoStatistiche(const std::string& fileBanca) const
+{
+    const std::string cartella = CartellaLavoroBanca(fileBanca);
+    if (cartella.empty())
+        return {};
+    return Unisci(cartella, std::filesystem::path(fileBanca).filename().string() + ".rec");
+}
+
+std::string cFileSystem::PercorsoLog(const std::string& fileBanca) const
+{
+    const std::string cartella = CartellaLavoroBanca(fileBanca);
+    if (cartella.empty())
+        return {};
+    return Unisci(cartella, NomeBase(fileBanca) + ".log");
+}
+
 std::string cFileSystem::Unisci(const std::string& cartella, const std::string& nome)
 {
     if (cartella.empty())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 // The file-system service of both programs: where the program and the user's
@@ -17,6 +18,31 @@ public:
     std::string CartellaTemporanea() const;
     void ImpostaCartellaTemporanea(const std::string& cartella);
 
+    // The user's own data folder: $XDG_DATA_HOME/Tessalio when that variable holds an
+    // absolute path, otherwise ~/.local/share/Tessalio. Only named here, never made.
+    std::string CartellaDatiUtente() const;
+    void ImpostaCartellaDatiUtente(const std::string& cartella);
+
+    // The folder where an installed copy keeps its banks (empty for a build that has
+    // none, or when a test cleared it).
+    std::string CartellaDatiInstallati() const;
+    void ImpostaCartellaDatiInstallati(const std::string& cartella);
+
+    // Where a bank named in the catalogue is read: a path with a folder stays as it
+    // is; a bare name is looked up in the program folder, then in the installed data
+    // folder, and is the program folder's when neither has it.
+    std::string PercorsoBanca(const std::string& fileBanca) const;
+
+    // The folder of the files the user's work creates for a bank (statistics and
+    // usage log): the bank's own folder when this user can write it (a portable copy,
+    // or a bank of the user's own), otherwise the user data folder, made private
+    // (0700) when missing. Empty when neither can be had.
+    std::string CartellaLavoroBanca(const std::string& fileBanca) const;
+    // <folder>/<bank file name>.rec and <folder>/<bank name>.log in that folder;
+    // empty when there is no such folder.
+    std::string PercorsoStatistiche(const std::string& fileBanca) const;
+    std::string PercorsoLog(const std::string& fileBanca) const;
+
     static std::string Unisci(const std::string& cartella, const std::string& nome);
     // "name.dat" -> "name"; "name" -> "name"; only the last extension goes.
     static std::string NomeBase(const std::string& nomeFile);
@@ -25,6 +51,8 @@ public:
 private:
     std::string cartellaProgramma_;
     std::string cartellaTemporanea_;
+    std::string cartellaDatiUtente_;
+    std::optional<std::string> cartellaDatiInstallati_;
 };
 
 // The process-wide service.

@@ -1,7 +1,8 @@
 #pragma once
 
 // A fresh temporary folder for one test, removed with everything in it when the
-// test ends. It also serves as the program folder while it lives.
+// test ends. It also serves as the program folder while it lives, and holds the
+// user data folder ("dati-utente", not made).
 
 #include "platform/cFileSystem.h"
 
@@ -18,6 +19,9 @@ public:
         percorso_ = mkdtemp(modello.data()) ? modello : std::string();
         FileSystem().ImpostaCartellaProgramma(percorso_);
         FileSystem().ImpostaCartellaTemporanea(percorso_);
+        // Tests never reach the real user's data or an installed copy's banks.
+        FileSystem().ImpostaCartellaDatiUtente(percorso_ + "/dati-utente");
+        FileSystem().ImpostaCartellaDatiInstallati({});
     }
     ~TempDir()
     {
@@ -26,6 +30,8 @@ public:
         std::filesystem::remove_all(percorso_, ignorato);
         FileSystem().ImpostaCartellaProgramma({});
         FileSystem().ImpostaCartellaTemporanea({});
+        FileSystem().ImpostaCartellaDatiUtente({});
+        FileSystem().ImpostaCartellaDatiInstallati({});
     }
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
