@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Turns a question file of another program (a spreadsheet saved as CSV or XLSX,
+// Aiken, GIFT, Moodle XML) into a bank file of ours: encoded texts, NR: set,
+// topics, QI: lines, Windows-1252 with CR LF.
+namespace importa {
+
+enum class Formato { Automatico, Csv, Xlsx, Aiken, Gift, Moodle };
+
+struct Opzioni {
+    Formato formato = Formato::Automatico; // Automatico: from the file's extension and content
+    int risposte = 0;                      // answers per question; 0 = as many as the source has
+    bool scartaErrate = false;             // leave bad rows out instead of writing nothing
+    std::vector<std::string> colonne;      // column names in order, for a table without a known header
+};
+
+struct Esito {
+    bool scritto = false;             // the bank file was written
+    std::vector<std::string> errori;  // "SOURCE:ROW: reason", in source order
+    std::string riepilogo;            // one line: questions, topics, answers per question
+    int quesiti = 0;
+    int argomenti = 0;
+    int risposte = 0;
+    int scartate = 0;
+};
+
+// Reads `sorgente` and writes the bank `banca` (through a temporary file, so a
+// failure leaves nothing behind). Nothing is written when a row is bad and
+// scartaErrate is off.
+Esito ImportaBanca(const std::string& sorgente, const std::string& banca, const Opzioni& opzioni);
+
+} // namespace importa
