@@ -207,6 +207,16 @@ void tst_LastrafoWizard::formato()
     QCOMPARE(ModGlobalLF::ImpostazioniStampa.Formato, 0);
     QVERIFY(!banco.Pulsante("cmdWalk1")->isEnabled());
 
+    // Back and forward again with no layout chosen: forward stays off, and
+    // even a forward request stays on the step.
+    banco.Clicca("cmdWalk0");
+    QCOMPARE(banco.Passo(), 2);
+    banco.Clicca("cmdWalk1");
+    QCOMPARE(banco.Passo(), 3);
+    QCOMPARE(banco.Pulsanti(), std::string("101"));
+    ModGlobalLF::Avanza();
+    QCOMPARE(banco.Passo(), 3);
+
     const auto sfondo
         = [&](const char* nome) { return wizard::Controllo(banco.finestra, nome)->palette().color(QPalette::Window); };
     const auto grassetto = [&](const char* nome) { return wizard::Controllo(banco.finestra, nome)->font().bold(); };
