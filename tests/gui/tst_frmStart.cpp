@@ -187,6 +187,14 @@ private slots:
                                          << "0"
                                          << "ckDontMixAnswers"
                                          << "unticked";
+        QTest::newRow("keep order 0.4 is not zero") << "DontMixAnswers"
+                                                    << "0.4"
+                                                    << "ckDontMixAnswers"
+                                                    << "ticked";
+        QTest::newRow("keep order 0.0") << "DontMixAnswers"
+                                        << "0.0"
+                                        << "ckDontMixAnswers"
+                                        << "unticked";
         QTest::newRow("keep order garbage") << "DontMixAnswers"
                                             << "maybe"
                                             << "ckDontMixAnswers"
