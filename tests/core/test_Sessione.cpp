@@ -679,7 +679,7 @@ TEST_F(ProvaSessione, SalvataggioSecondoIlTipoDiBersaglio)
     std::vector<std::string> righe;
     for (size_t inizio = 0, fine; (fine = rapporto.find('\n', inizio)) != std::string::npos; inizio = fine + 1)
         righe.push_back(rapporto.substr(inizio, fine - inizio));
-    ASSERT_EQ(righe.size(), quanti);
+    ASSERT_EQ(righe.size(), quanti) << rapporto;
     for (size_t k = 0; k < quanti; ++k) {
         if (saltato[k])
             continue;
@@ -698,8 +698,9 @@ TEST_F(ProvaSessione, SalvataggioSecondoIlTipoDiBersaglio)
         }
         if (std::string(caso.nome).starts_with("link")) {
             // The link stays a link to the same place.
-            ASSERT_TRUE(fs::is_symlink(dir.File(c + "s.test")));
-            EXPECT_EQ(fs::read_symlink(dir.File(c + "s.test")).string(), caso.attesoNelFile);
+            EXPECT_TRUE(fs::is_symlink(dir.File(c + "s.test")));
+            if (fs::is_symlink(dir.File(c + "s.test")))
+                EXPECT_EQ(fs::read_symlink(dir.File(c + "s.test")).string(), caso.attesoNelFile);
         }
     }
     EXPECT_TRUE(FileTemporaneiRimasti().empty());
