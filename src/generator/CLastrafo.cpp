@@ -231,8 +231,8 @@ Esito CLastrafo::Costruisci(bool& nonDisponibile)
     if (auto esito = fase(ErroreCostruzione::NuovoDocumento, applicazione->DocumentsAdd(documento)); !esito)
         return esito;
     if (!documento)
-        return fase(ErroreCostruzione::NuovoDocumento,
-            Esito::Fallito("l'elaboratore di testi non ha creato il documento"));
+        return fase(
+            ErroreCostruzione::NuovoDocumento, Esito::Fallito("l'elaboratore di testi non ha creato il documento"));
 
     CreaStili(*documento);
     ImpostaPagina(*documento);

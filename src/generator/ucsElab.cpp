@@ -87,8 +87,8 @@ void ucsElab::CreaDocumento()
             "una versione successiva).",
             "Attenzione!", piattaforma::Icona::Errore);
     } else if (esito == EsitoCostruzione::Errore) {
-        piattaforma::MessageBox().Mostra("Errore inaspettato in fase di creazione del documento: "
-                + std::to_string(numero) + " - " + descrizione,
+        piattaforma::MessageBox().Mostra(
+            "Errore inaspettato in fase di creazione del documento: " + std::to_string(numero) + " - " + descrizione,
             "Attenzione!", piattaforma::Icona::Errore);
     }
 

@@ -851,8 +851,8 @@ TEST_F(Lastrafo, RisposteStampateComeNelQuiz)
     for (const auto& caso : casi) {
         for (int32_t formato : { 1, 2 }) {
             SCOPED_TRACE(std::string("NR:") + caso.nr + " layout " + std::to_string(formato));
-            std::string banca = std::string("NR:") + caso.nr + "\r\nAM:Diritto\r\nQI:7,1,1," + std::to_string(caso.corretta)
-                + "\r\nQD:" + CodificaTesto("domanda", false) + "\r\n";
+            std::string banca = std::string("NR:") + caso.nr + "\r\nAM:Diritto\r\nQI:7,1,1,"
+                + std::to_string(caso.corretta) + "\r\nQD:" + CodificaTesto("domanda", false) + "\r\n";
             for (int32_t j = 1; j <= 5; ++j)
                 banca += "R" + std::to_string(j) + ":" + CodificaTesto("r" + std::to_string(j), false) + "\r\n";
             dir.Scrivi("prova.dat", banca);

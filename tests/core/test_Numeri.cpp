@@ -28,8 +28,20 @@ TEST(Numeri, LeggiBooleano)
         std::optional<bool> atteso;
     };
     const Caso casi[] = {
-        {"True", true}, {"FALSE", false}, {"tRuE", true}, {"0", false}, {"-1", true},
-        {"12", true},   {"0.4", true},    {"0.0", false}, {"-0.5", true}, {" 1.5 ", true}, {"", {}},         {"sì", {}},     {"yes", {}},  {"Truee", {}},
+        { "True", true },
+        { "FALSE", false },
+        { "tRuE", true },
+        { "0", false },
+        { "-1", true },
+        { "12", true },
+        { "0.4", true },
+        { "0.0", false },
+        { "-0.5", true },
+        { " 1.5 ", true },
+        { "", {} },
+        { "sì", {} },
+        { "yes", {} },
+        { "Truee", {} },
     };
     for (const auto& caso : casi)
         EXPECT_EQ(LeggiBooleano(caso.testo), caso.atteso) << '"' << caso.testo << '"';

@@ -622,10 +622,12 @@ TEST_F(ProvaSessione, SalvataggioSecondoIlTipoDiBersaglio)
         const std::string nome = casi[k].nome;
         if (nome != "new file in a read-only folder" && nome != "new name at the length limit"
             && nome != "link to no file yet")
-            dir.Scrivi("caso" + std::to_string(k) + "/" + (nome.starts_with("link") ? "altrove/vero.test" : casi[k].file),
+            dir.Scrivi(
+                "caso" + std::to_string(k) + "/" + (nome.starts_with("link") ? "altrove/vero.test" : casi[k].file),
                 vecchio);
         if (nome.starts_with("link"))
-            fs::create_symlink(nome == "link to no file yet" ? "altrove/nuovo.test" : "altrove/vero.test", c + "/s.test");
+            fs::create_symlink(
+                nome == "link to no file yet" ? "altrove/nuovo.test" : "altrove/vero.test", c + "/s.test");
         for (const auto& voce : fs::recursive_directory_iterator(c))
             ASSERT_EQ(lchown(voce.path().c_str(), utente, gruppo), 0);
         ASSERT_EQ(chown(c.c_str(), utente, gruppo), 0);
@@ -653,8 +655,8 @@ TEST_F(ProvaSessione, SalvataggioSecondoIlTipoDiBersaglio)
         std::string rapporto;
         for (size_t k = 0; k < quanti; ++k) {
             piattaforma.messageBox.mostrati.clear();
-            const bool salvato = !saltato[k]
-                && SalvaSessione(dir.File("caso" + std::to_string(k) + "/" + casi[k].file), 1);
+            const bool salvato
+                = !saltato[k] && SalvaSessione(dir.File("caso" + std::to_string(k) + "/" + casi[k].file), 1);
             std::string riga = salvato ? "ok" : "";
             for (const auto& m : piattaforma.messageBox.mostrati)
                 riga += m.testo + "|" + m.titolo;

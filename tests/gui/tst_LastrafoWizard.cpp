@@ -333,8 +333,9 @@ void tst_LastrafoWizard::documento_data()
     QTest::newRow("rows, numbers") << true << "picFormat0" << true << false << QString();
     QTest::newRow("columns, no numbers") << false << "picFormat1" << true << false << QString();
     QTest::newRow("no application") << true << "picFormat0" << false << false << word;
-    QTest::newRow("building fails") << true << "picFormat1" << true << true
-                                    << "Errore inaspettato in fase di creazione del documento: 1002 - documento non creato";
+    QTest::newRow("building fails")
+        << true << "picFormat1" << true << true
+        << "Errore inaspettato in fase di creazione del documento: 1002 - documento non creato";
 }
 
 void tst_LastrafoWizard::documento()

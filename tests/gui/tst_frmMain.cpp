@@ -569,9 +569,10 @@ private slots:
         QTest::addColumn<QList<int>>("giuste"); // positions already answered right
         QTest::addColumn<int>("posizione");
         QTest::addColumn<QString>("punteggio");
-        QTest::newRow("past the end, too many right") << 50 << 50 << QList<int> { 1 } << 2
-                                                      << "Risposte esatte: 1 su 3  (33%)";
-        QTest::newRow("at the start, later ones right") << 0 << 2 << QList<int> { 2, 3 } << 1 << "Risposte esatte: 0 su 0";
+        QTest::newRow("past the end, too many right")
+            << 50 << 50 << QList<int> { 1 } << 2 << "Risposte esatte: 1 su 3  (33%)";
+        QTest::newRow("at the start, later ones right")
+            << 0 << 2 << QList<int> { 2, 3 } << 1 << "Risposte esatte: 0 su 0";
     }
     void punteggioDaUnaSessioneGuasta()
     {

@@ -221,8 +221,8 @@ int Check(const std::string& banca, std::ostream& uscita, std::ostream& errori)
             if (!n)
                 segnala("\"NR:\" non numerico: la riga non ha effetto");
             else if (!InteroSemplice(valore))
-                segnala("\"NR:\" non è un intero semplice (\"" + std::string(valore) + "\", letto come " +
-                        std::to_string(*n) + ")");
+                segnala("\"NR:\" non è un intero semplice (\"" + std::string(valore) + "\", letto come "
+                    + std::to_string(*n) + ")");
             if (n && (*n < 1 || *n > 5))
                 segnala("\"NR:\" fuori da 1-5 (" + std::to_string(*n) + ")");
             if (n)
@@ -249,8 +249,8 @@ int Check(const std::string& banca, std::ostream& uscita, std::ostream& errori)
                 if (!numeri[k])
                     segnala(std::string("campo non numerico: ") + nomiCampi[k]);
                 else if (!InteroSemplice(campi[k]))
-                    segnala(std::string("campo non intero semplice: ") + nomiCampi[k] + " (\"" +
-                            std::string(campi[k]) + "\", letto come " + std::to_string(*numeri[k]) + ")");
+                    segnala(std::string("campo non intero semplice: ") + nomiCampi[k] + " (\"" + std::string(campi[k])
+                        + "\", letto come " + std::to_string(*numeri[k]) + ")");
             }
             if (numeri[1] && (*numeri[1] < 1 || *numeri[1] > argomenti))
                 segnala("l'argomento " + std::to_string(*numeri[1]) + " non esiste");
