@@ -85,8 +85,8 @@ std::optional<std::string> SeguiCollegamenti(std::string percorso, int& errore)
             return percorso;
         std::string destinazione(static_cast<size_t>(info.st_size > 0 ? info.st_size : 0) + 256, '\0');
         const ssize_t letti = readlink(percorso.c_str(), destinazione.data(), destinazione.size());
-        if (letti < 0) {
-            errore = errno;
+        if (letti < 0 || static_cast<size_t>(letti) == destinazione.size()) {
+            errore = letti < 0 ? errno : ENAMETOOLONG; // a full buffer may hold a cut name
             return std::nullopt;
         }
         destinazione.resize(static_cast<size_t>(letti));
