@@ -10,7 +10,15 @@
 #include <optional>
 #include <utility>
 
+#ifndef TESSALIO_SITO_EDITORE
+#define TESSALIO_SITO_EDITORE ""
+#endif
+
 namespace {
+
+// The generator's display name, the author of its documents when the build
+// names no publisher.
+constexpr const char* kNomeGeneratore = "Lastrafo.ORV";
 
 // A bank is named by a plain file name of the program folder. Anything that
 // could point elsewhere (a folder part, "." or "..") names no bank, so a
@@ -81,6 +89,11 @@ Esito ConvertiInTabella(IWordDocument& documento, int32_t primaFine, std::unique
 
 } // namespace
 
+std::string CLastrafo::SitoEditore()
+{
+    return TESSALIO_SITO_EDITORE;
+}
+
 CLastrafo::CLastrafo(std::function<std::unique_ptr<IWordApplication>()> avviaWord)
     : avviaWord_(std::move(avviaWord))
 {
@@ -126,7 +139,9 @@ Esito CLastrafo::CaricaQuesitiDaSessione(const std::string& sNomeFile, bool bShu
 
 int32_t CLastrafo::NumeroRisposte() const
 {
-    return std::clamp(quesiti_.NumRisposte(), 1, cQuesito::kMaxRisposte);
+    // The quiz window always shows A to C, and D and E only for banks that
+    // offer them; the printed test offers the same choices.
+    return std::clamp(quesiti_.NumRisposte(), kRisposteMinime, cQuesito::kMaxRisposte);
 }
 
 std::string CLastrafo::SenzaACapo(std::string testo)
@@ -178,6 +193,7 @@ void CLastrafo::SegnalaCorrente(int32_t n)
 EsitoCostruzione CLastrafo::Build()
 {
     descrizioneErrore_.clear();
+    numeroErrore_ = 0;
     percorsoDocumento_.clear();
     bool nonDisponibile = false;
     const Esito esito = Costruisci(nonDisponibile);
@@ -199,16 +215,24 @@ Esito CLastrafo::Applicazione(IWordApplication*& applicazione)
 
 Esito CLastrafo::Costruisci(bool& nonDisponibile)
 {
+    // Each stage names its failures with its own number (see ErroreCostruzione).
+    auto fase = [this](ErroreCostruzione numero, Esito esito) {
+        if (!esito)
+            numeroErrore_ = static_cast<int32_t>(numero);
+        return esito;
+    };
+
     IWordApplication* applicazione = nullptr;
     if (auto esito = Applicazione(applicazione); !esito) {
         nonDisponibile = true;
         return esito;
     }
     IWordDocument* documento = nullptr;
-    if (auto esito = applicazione->DocumentsAdd(documento); !esito)
+    if (auto esito = fase(ErroreCostruzione::NuovoDocumento, applicazione->DocumentsAdd(documento)); !esito)
         return esito;
     if (!documento)
-        return Esito::Fallito("l'elaboratore di testi non ha creato il documento");
+        return fase(
+            ErroreCostruzione::NuovoDocumento, Esito::Fallito("l'elaboratore di testi non ha creato il documento"));
 
     CreaStili(*documento);
     ImpostaPagina(*documento);
@@ -218,37 +242,37 @@ Esito CLastrafo::Costruisci(bool& nonDisponibile)
     SegnalaMax(n);
     SegnalaCorrente(0);
     if (Formato == 1) {
-        if (auto esito = ParteDomandeRighe(*documento); !esito)
+        if (auto esito = fase(ErroreCostruzione::Quesiti, ParteDomandeRighe(*documento)); !esito)
             return esito;
     } else if (Formato == 2) {
-        if (auto esito = ParteDomandeColonne(*documento); !esito)
+        if (auto esito = fase(ErroreCostruzione::Quesiti, ParteDomandeColonne(*documento)); !esito)
             return esito;
     }
     SegnalaCorrente(n);
 
-    if (auto esito = InterruzionePagina(*documento); !esito)
+    if (auto esito = fase(ErroreCostruzione::Separazione, InterruzionePagina(*documento)); !esito)
         return esito;
-    if (auto esito = AggiungiParagrafo(*documento, "", ""); !esito)
+    if (auto esito = fase(ErroreCostruzione::Separazione, AggiungiParagrafo(*documento, "", "")); !esito)
         return esito;
 
     SegnalaMax(n);
     SegnalaCorrente(0);
-    if (auto esito = Griglia(*documento); !esito)
+    if (auto esito = fase(ErroreCostruzione::Griglia, Griglia(*documento)); !esito)
         return esito;
 
     std::unique_ptr<IWordRange> inizio;
-    if (auto esito = documento->Range(0, 0, inizio); !esito)
+    if (auto esito = fase(ErroreCostruzione::Presentazione, documento->Range(0, 0, inizio)); !esito)
         return esito;
-    if (auto esito = inizio->Select(); !esito)
+    if (auto esito = fase(ErroreCostruzione::Presentazione, inizio->Select()); !esito)
         return esito;
     const EsitoVisible visibile = applicazione->SetVisible(true);
     // The document may have reached the disk even when nothing can show it.
     percorsoDocumento_ = documento->FullName();
     if (!visibile.esito) {
         nonDisponibile = visibile.nonDisponibile;
-        return visibile.esito;
+        return fase(ErroreCostruzione::Presentazione, visibile.esito);
     }
-    return documento->SetAttachedTemplateSaved(true);
+    return fase(ErroreCostruzione::Conclusione, documento->SetAttachedTemplateSaved(true));
 }
 
 Esito CLastrafo::AggiungiParagrafo(IWordDocument& documento, const std::string& testo, const std::string& stile)
@@ -358,15 +382,17 @@ Esito CLastrafo::ParteDomandeColonne(IWordDocument& documento)
 Esito CLastrafo::Griglia(IWordDocument& documento)
 {
     const int32_t n = quesiti_.Count();
+    const int32_t risposte = NumeroRisposte();
     const int32_t primaFine = documento.Range()->End();
 
     std::string buffer;
     int32_t coppie = 0;
     for (int32_t p = 1; p <= n; ++p) {
-        const auto lettera = Lettera(quesiti_.Item(p)->RispostaCorretta);
-        if (!lettera)
-            return Esito::Fallito("posizione della risposta corretta non valida (quesito " + std::to_string(p) + ")");
-        buffer += std::to_string(p) + "\t" + *lettera + "\t";
+        // A letter always names a printed answer: a bank that gives no correct
+        // answer, or one beyond the printed answers, gets a dash.
+        const int32_t corretta = quesiti_.Item(p)->RispostaCorretta;
+        const std::string lettera = corretta >= 1 && corretta <= risposte ? *Lettera(corretta) : "-";
+        buffer += std::to_string(p) + "\t" + lettera + "\t";
         if (++coppie == 10) {
             SegnalaCorrente(p);
             buffer.pop_back(); // the tab after the last pair
@@ -483,12 +509,17 @@ void CLastrafo::ImpostaPagina(IWordDocument& documento)
 void CLastrafo::ImpostaProprieta(IWordDocument& documento)
 {
     // Each setting ignores its own failure, as in CreaStili.
-    const std::string sito = kSitoEditore;
+    const std::string sito = SitoEditore();
     (void)documento.SetBuiltInDocumentProperty("Subject", "Quiz a risposta multipla");
-    (void)documento.SetBuiltInDocumentProperty("Author", sito);
-    (void)documento.SetBuiltInDocumentProperty("Comments",
-        "Documento creato con Lastrafo, scaricabile dal sito " + sito
-            + ", il portale gratuito per la preparazione ai concorsi pubblici");
+    if (sito.empty()) {
+        (void)documento.SetBuiltInDocumentProperty("Author", kNomeGeneratore);
+        (void)documento.SetBuiltInDocumentProperty("Comments", std::string("Documento creato con ") + kNomeGeneratore);
+    } else {
+        (void)documento.SetBuiltInDocumentProperty("Author", sito);
+        (void)documento.SetBuiltInDocumentProperty("Comments",
+            "Documento creato con Lastrafo, scaricabile dal sito " + sito
+                + ", il portale gratuito per la preparazione ai concorsi pubblici");
+    }
     (void)documento.SetShowGrammaticalErrors(false);
     (void)documento.SetShowSpellingErrors(false);
 }

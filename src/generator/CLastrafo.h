@@ -12,6 +12,19 @@
 class IWordDocument;
 class IWordTable;
 
+// The numbers that the building step shows with a failure other than a word
+// processor that cannot be started, one per stage of the building. They are
+// part of what users report, so they never change meaning.
+enum class ErroreCostruzione : int32_t {
+    NessunDocumento = 1001, // nothing to build: the questions were never loaded
+    NuovoDocumento = 1002, // the word processor made no new document
+    Quesiti = 1003, // writing the questions and their answers
+    Separazione = 1004, // the page break and paragraph before the answer grid
+    Griglia = 1005, // the answer grid
+    Presentazione = 1006, // placing the cursor and showing the document
+    Conclusione = 1007, // the last touch on the finished document
+};
+
 enum class EsitoCostruzione {
     Ok,
     WordProcessorNonDisponibile, // nothing can show the document (it may stay on disk)
@@ -23,8 +36,9 @@ enum class EsitoCostruzione {
 // handed to the word processor are Windows-1252.
 class CLastrafo {
 public:
-    // The publisher's web address, written in the document's properties.
-    static constexpr const char* kSitoEditore = "https://www.orvesta.it";
+    // The publisher's web address, written in the document's properties; a
+    // build setting, empty when the build names none.
+    static std::string SitoEditore();
 
     // `avviaWord` starts the word processor on the first Build; nullptr from it
     // means the word processor cannot be started.
@@ -57,8 +71,10 @@ public:
 
     // Builds the document and leaves it with the user.
     EsitoCostruzione Build();
-    // Why the last Build failed.
+    // Why the last Build failed, and the number of that kind of failure
+    // (ErroreCostruzione; 0 when none applies).
     std::string DescrizioneErrore() const { return descrizioneErrore_; }
+    int32_t NumeroErrore() const { return numeroErrore_; }
     // The file of the last document written, when the word processor keeps one
     // (also after WordProcessorNonDisponibile); empty otherwise.
     std::string PercorsoDocumento() const { return percorsoDocumento_; }
@@ -82,7 +98,9 @@ private:
     Esito ParteDomandeRighe(IWordDocument& documento);
     Esito ParteDomandeColonne(IWordDocument& documento);
     Esito Griglia(IWordDocument& documento);
+    // Answers printed for every question: as many as the quiz window shows.
     int32_t NumeroRisposte() const;
+    static constexpr int32_t kRisposteMinime = 3;
     void SegnalaMax(int32_t n);
     void SegnalaCorrente(int32_t n);
 
@@ -90,5 +108,6 @@ private:
     std::unique_ptr<IWordApplication> applicazione_;
     cQuesiti quesiti_;
     std::string descrizioneErrore_;
+    int32_t numeroErrore_ = 0;
     std::string percorsoDocumento_;
 };

@@ -68,6 +68,7 @@ void ucsElab::CreaDocumento()
     ImpostaPrinter(ModGlobalLF::Generatore);
     EsitoCostruzione esito = EsitoCostruzione::Errore;
     std::string descrizione = "nessun documento da creare";
+    int32_t numero = static_cast<int32_t>(ErroreCostruzione::NessunDocumento);
     if (m_oPrinter) {
         const cImpostazioniStampa& impostazioni = ModGlobalLF::ImpostazioniStampa;
         m_oPrinter->Formato = impostazioni.Formato;
@@ -76,6 +77,7 @@ void ucsElab::CreaDocumento()
         m_oPrinter->MostraDifficolta = impostazioni.MostraDifficolta;
         esito = m_oPrinter->Build();
         descrizione = m_oPrinter->DescrizioneErrore();
+        numero = m_oPrinter->NumeroErrore();
     }
 
     if (esito == EsitoCostruzione::WordProcessorNonDisponibile) {
@@ -85,7 +87,8 @@ void ucsElab::CreaDocumento()
             "una versione successiva).",
             "Attenzione!", piattaforma::Icona::Errore);
     } else if (esito == EsitoCostruzione::Errore) {
-        piattaforma::MessageBox().Mostra("Errore inaspettato in fase di creazione del documento: " + descrizione,
+        piattaforma::MessageBox().Mostra(
+            "Errore inaspettato in fase di creazione del documento: " + std::to_string(numero) + " - " + descrizione,
             "Attenzione!", piattaforma::Icona::Errore);
     }
 

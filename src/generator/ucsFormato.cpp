@@ -98,8 +98,19 @@ void ucsFormato::Initialize()
     ModGlobalLF::AbilitaPulsanti(true, false, true);
 }
 
+void ucsFormato::Enter()
+{
+    // The frame turns "Avanti" on whenever a step is shown; coming back here
+    // before any layout was chosen must not let the wizard build a document
+    // without questions.
+    if (ModGlobalLF::ImpostazioniStampa.Formato == 0)
+        ModGlobalLF::AbilitaPulsanti(true, false, true);
+}
+
 bool ucsFormato::Validate()
 {
+    if (ModGlobalLF::ImpostazioniStampa.Formato == 0)
+        return false;
     const int32_t quesiti = ModGlobalLF::Generatore ? ModGlobalLF::Generatore->Quesiti().Count() : 0;
     if (quesiti < kQuesitiLenti || ModGlobalLF::ImpostazioniStampa.Formato != 1)
         return true;

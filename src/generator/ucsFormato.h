@@ -10,7 +10,7 @@ namespace lastrafo {
 
 // Step 3, the layout: two previews with their captions, "Su più righe" and
 // "Su più colonne"; a click on a preview or on its caption chooses it. Forward
-// stays off until the first choice.
+// stays off until the first choice, however the step is reached.
 class ucsFormato : public ucsPasso {
     Q_OBJECT
 
@@ -20,6 +20,7 @@ public:
     std::string AHeader() const override;
     std::string ADescription() const override;
     void Initialize() override;
+    void Enter() override;
     bool Validate() override;
 
     // The previews drawn on the two pictures.

@@ -1,11 +1,38 @@
 #include "platform/QtAspetto.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPalette>
+#include <QPushButton>
 #include <QScreen>
 #include <QWidget>
+
+namespace {
+
+class InvioSulPulsante : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override
+    {
+        if (evento->type() != QEvent::KeyPress)
+            return false;
+        const auto* tasto = static_cast<QKeyEvent*>(evento);
+        if ((tasto->key() != Qt::Key_Return && tasto->key() != Qt::Key_Enter)
+            || (tasto->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        auto* pulsante = static_cast<QPushButton*>(oggetto);
+        if (pulsante->isEnabled() && pulsante->isVisible())
+            pulsante->click();
+        return true;
+    }
+};
+
+} // namespace
 
 QFont Carattere(const char* famiglia, double punti, bool grassetto, bool corsivo, bool sottolineato)
 {
@@ -59,4 +86,9 @@ void CentraSulloSchermo(QWidget* finestra)
         return;
     const QRect area = schermo->availableGeometry();
     finestra->move(area.center() - QPoint(finestra->width() / 2, finestra->height() / 2));
+}
+
+void InvioPremeIlPulsante(QPushButton* pulsante)
+{
+    pulsante->installEventFilter(new InvioSulPulsante(pulsante));
 }

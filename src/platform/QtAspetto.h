@@ -4,6 +4,7 @@
 #include <QFont>
 
 class QLabel;
+class QPushButton;
 class QWidget;
 
 // The look of the windows, written as the windows are designed: fonts by
@@ -26,3 +27,8 @@ void ColorePulsante(QWidget* pulsante, const QColor& colore);
 
 // Centres a top-level window on the screen it will show on.
 void CentraSulloSchermo(QWidget* finestra);
+
+// Enter on a push button that has the focus presses that button, as Space
+// does, whatever the window's default button; Enter on any other control still
+// reaches the default button.
+void InvioPremeIlPulsante(QPushButton* pulsante);

@@ -163,6 +163,7 @@ frmStatistiche::frmStatistiche(QWidget* parent)
         p->setObjectName(QString::fromLatin1(nome));
         p->setGeometry(Twips(x), Twips(6450), Twips(1635), Twips(435));
         p->setAutoDefault(false);
+        InvioPremeIlPulsante(p);
         return p;
     };
     cmdAzzeraRispErrate = pulsante("cmdAzzeraRispErrate", QStringLiteral("Azzera risp. errate"), 4860);

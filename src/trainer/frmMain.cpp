@@ -378,10 +378,11 @@ void frmMain::InizializzaTest()
     }
 
     if (TestCorrente.QuesitoRipresa != -1) {
-        // A damaged session may carry a position before the start; the test
-        // then resumes from its first unanswered question.
-        posizione_ = std::max<int32_t>(TestCorrente.QuesitoRipresa, 0);
-        numEsatte_ = TestCorrente.RisposteEsatte;
+        // A damaged session may carry a position before the start or past the
+        // end, or more right answers than the test holds: the test resumes
+        // within its questions and counts only answers that are right.
+        posizione_ = std::clamp<int32_t>(TestCorrente.QuesitoRipresa, 0, quesiti_->Count());
+        numEsatte_ = std::clamp<int32_t>(TestCorrente.RisposteEsatte, 0, quesiti_->NumRisposteEsatte());
         inAttesa_ = false;
         timUI_->stop();
         ProssimoQuesito(true);
@@ -534,9 +535,11 @@ void frmMain::Rispondi(int indiceRisposta)
 void frmMain::AggiornaConteggio(int32_t posizione)
 {
     superati_ = std::max(superati_, posizione - 1);
-    QString testo = QStringLiteral("Risposte esatte: %1 su %2").arg(numEsatte_).arg(superati_);
+    // Never more right answers than questions passed, so never above 100%.
+    const int32_t esatte = std::clamp(numEsatte_, 0, superati_);
+    QString testo = QStringLiteral("Risposte esatte: %1 su %2").arg(esatte).arg(superati_);
     if (superati_ > 0)
-        testo += QStringLiteral("  (%1%)").arg(static_cast<int64_t>(numEsatte_) * 100 / superati_);
+        testo += QStringLiteral("  (%1%)").arg(static_cast<int64_t>(esatte) * 100 / superati_);
     lbContaRisposte_->setText(testo);
     lbContaRisposte_->adjustSize();
 }
@@ -546,9 +549,10 @@ void frmMain::FineTest()
     inAttesa_ = false;
     timUI_->stop();
     const int32_t totale = quesiti_->Count();
+    const int32_t esatte = std::clamp(numEsatte_, 0, totale);
     // A test always holds a question; an empty one that slipped through reads 0%.
-    const int64_t percentuale = totale > 0 ? static_cast<int64_t>(numEsatte_) * 100 / totale : 0;
-    piattaforma::MessageBox().Mostra("  TEST COMPLETATO!\n\nSono stati indovinati " + std::to_string(numEsatte_)
+    const int64_t percentuale = totale > 0 ? static_cast<int64_t>(esatte) * 100 / totale : 0;
+    piattaforma::MessageBox().Mostra("  TEST COMPLETATO!\n\nSono stati indovinati " + std::to_string(esatte)
             + " quesiti, pari al " + std::to_string(percentuale) + "% delle " + std::to_string(totale)
             + " domande totali.",
         "Tessalio", piattaforma::Icona::Avviso);

@@ -2,6 +2,7 @@
 
 #include "model/Numeri.h"
 #include "platform/Piattaforma.h"
+#include "platform/QtAspetto.h"
 #include "platform/QtTesto.h"
 #include "trainer/Impostazioni.h"
 #include "trainer/ModTessalio.h"
@@ -49,12 +50,14 @@ frmSelConcorso::frmSelConcorso(QWidget* parent)
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setGeometry(Twips(4440), Twips(3360), Twips(1335), Twips(435));
     cmdOK->setDefault(true);
+    InvioPremeIlPulsante(cmdOK);
     connect(cmdOK, &QPushButton::clicked, this, &frmSelConcorso::ScegliSelezionato);
 
     cmdAnnulla = new QPushButton(QStringLiteral("Esci"), this);
     cmdAnnulla->setObjectName(QStringLiteral("cmdAnnulla"));
     cmdAnnulla->setGeometry(Twips(5910), Twips(3360), Twips(1335), Twips(435));
     cmdAnnulla->setAutoDefault(false);
+    InvioPremeIlPulsante(cmdAnnulla);
     // Esc reaches QDialog::reject, which closes the window like this button.
     connect(cmdAnnulla, &QPushButton::clicked, this, &QDialog::close);
 

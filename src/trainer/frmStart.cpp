@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -75,6 +76,7 @@ QPushButton* Pulsante(QWidget* genitore, const char* nome, const QString& testo,
     pulsante->setObjectName(QString::fromLatin1(nome));
     pulsante->setGeometry(Twips(x), Twips(y), Twips(l), Twips(a));
     pulsante->setAutoDefault(false);
+    InvioPremeIlPulsante(pulsante);
     return pulsante;
 }
 
@@ -106,15 +108,6 @@ std::string Testo(const QString& testo)
 std::string TestoSenzaSpazi(const QLineEdit* campo)
 {
     return std::string(TogliSpazi(AUtf8(campo->text())));
-}
-
-int32_t Satura(int64_t valore)
-{
-    if (valore > std::numeric_limits<int32_t>::max())
-        return std::numeric_limits<int32_t>::max();
-    if (valore < std::numeric_limits<int32_t>::min())
-        return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(valore);
 }
 
 } // namespace
@@ -491,26 +484,28 @@ void frmStart::AvviaTest(bool perStampa)
             ore = TestoSenzaSpazi(txtOre);
             minuti = TestoSenzaSpazi(txtMin);
         }
-        const auto h = LeggiIntero(ore);
+        const auto h = LeggiDecimale(ore);
         if (!ore.empty() && !h) {
             box.Mostra("Ore non indicate correttamente!", kAttenzione, Icona::Errore);
             return;
         }
-        const auto m = LeggiIntero(minuti);
+        const auto m = LeggiDecimale(minuti);
         if (!minuti.empty() && !m) {
             box.Mostra("Minuti non indicati correttamente!", kAttenzione, Icona::Errore);
             return;
         }
-        // Minutes beyond the hour carry into the hours; huge values stop at the
-        // largest limit rather than wrapping round.
-        int64_t oreTotali = h.value_or(0);
-        int64_t minutiResto = m.value_or(0);
-        if (minutiResto >= 60) {
-            oreTotali += minutiResto / 60;
-            minutiResto %= 60;
+        // Whole hours carry out of the minutes first and only then is each
+        // part rounded: "1.5" hours and "90" minutes are 2.5 hours and 30
+        // minutes, so 2 h 30 min. Huge values stop at the largest limit.
+        double oreTotali = h.value_or(0);
+        double minutiResto = m.value_or(0);
+        if (const double minutiInteri = std::nearbyint(minutiResto); minutiInteri >= 60) {
+            const double oreRiportate = std::floor(minutiInteri / 60);
+            minutiResto -= oreRiportate * 60;
+            oreTotali += oreRiportate;
         }
-        TestCorrente.Minuti = Satura(minutiResto);
-        TestCorrente.Ore = Satura(oreTotali);
+        TestCorrente.Minuti = ArrotondaPari(minutiResto);
+        TestCorrente.Ore = ArrotondaPari(oreTotali);
     }
 
     TestCorrente.NonMescolare = ckDontMixAnswers->isChecked();

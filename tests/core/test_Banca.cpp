@@ -108,6 +108,33 @@ TEST(Banca, CheckSegnalaOgniRigaDifettosa)
                                 b + "11: etichetta sconosciuta: la riga è ignorata\n");
 }
 
+// Fields that the loader reads although they are not plain integers: each is
+// reported with its line and field, and check fails.
+TEST(Banca, CheckSegnalaICampiNonInteri)
+{
+    struct Caso {
+        const char* riga;
+        const char* segnalazione; // nullptr: nothing to report
+    } const casi[] = {
+        { "QI:7,1,9.4,1", "campo non intero semplice: difficoltà (\"9.4\", letto come 9)" },
+        { "QI:7, 1,1,1", "campo non intero semplice: argomento (\" 1\", letto come 1)" },
+        { "QI:+7,1,1,1", "campo non intero semplice: IDGazzetta (\"+7\", letto come 7)" },
+        { "QI:7,1,1,1 ", "campo non intero semplice: risposta corretta (\"1 \", letto come 1)" },
+        { "NR:4.6", "\"NR:\" non è un intero semplice (\"4.6\", letto come 5)" },
+        { "NR: 3", "\"NR:\" non è un intero semplice (\" 3\", letto come 3)" },
+        { "QI:-7,1,1,1", nullptr },
+        { "QI:007,1,1,1", nullptr },
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.riga);
+        TempDir dir;
+        dir.Scrivi("b.dat", std::string("AM:Uno\r\n") + caso.riga + "\r\n");
+        std::ostringstream uscita, errori;
+        EXPECT_EQ(banca::Check(dir.File("b.dat"), uscita, errori), caso.segnalazione ? 1 : 0);
+        EXPECT_EQ(uscita.str(), caso.segnalazione ? dir.File("b.dat") + ":2: " + caso.segnalazione + "\n" : "");
+    }
+}
+
 TEST(Banca, SynthProduceUnaBancaValida)
 {
     TempDir dir;

@@ -728,10 +728,17 @@ TEST_F(Lastrafo, SuPiuRighe)
     EXPECT_EQ(word.pagina[2].first, "TopMargin");
     EXPECT_EQ(std::to_string(word.pagina[2].second), Cm(1.2));
     EXPECT_EQ(std::to_string(word.pagina[9].second), Cm(21));
-    EXPECT_EQ(word.proprieta.at("Author"), CLastrafo::kSitoEditore);
-    EXPECT_EQ(word.proprieta.at("Comments"),
-        "Documento creato con Lastrafo, scaricabile dal sito " + std::string(CLastrafo::kSitoEditore)
-            + ", il portale gratuito per la preparazione ai concorsi pubblici");
+    // The publisher's address is a build setting; without one the program signs.
+    const std::string sito = CLastrafo::SitoEditore();
+    if (sito.empty()) {
+        EXPECT_EQ(word.proprieta.at("Author"), "Lastrafo.ORV");
+        EXPECT_EQ(word.proprieta.at("Comments"), "Documento creato con Lastrafo.ORV");
+    } else {
+        EXPECT_EQ(word.proprieta.at("Author"), sito);
+        EXPECT_EQ(word.proprieta.at("Comments"),
+            "Documento creato con Lastrafo, scaricabile dal sito " + sito
+                + ", il portale gratuito per la preparazione ai concorsi pubblici");
+    }
     EXPECT_FALSE(word.flag.at("ShowSpellingErrors"));
     EXPECT_TRUE(word.flag.at("AttachedTemplate.Saved"));
     EXPECT_TRUE(word.visibile);
@@ -810,7 +817,7 @@ TEST_F(Lastrafo, Griglia)
             eventi.end() - static_cast<std::ptrdiff_t>(caso.passataGriglia.size()), eventi.end());
         EXPECT_EQ(passata, caso.passataGriglia);
         if (caso.corretta == -1) {
-            EXPECT_EQ(Celle(griglia)[0][1], "@");
+            EXPECT_EQ(Celle(griglia)[0][1], "-"); // no letter that names no printed answer
         }
         // An empty list in columns still gets the header row as a table.
         if (caso.numero == 0 && caso.formato == 2) {
@@ -819,6 +826,54 @@ TEST_F(Lastrafo, Griglia)
         }
         if (caso.formato == 7) {
             EXPECT_EQ(word.tabelle.size(), 1u); // no questions part
+        }
+    }
+}
+
+// The printed test offers the answers the quiz window shows (A to C at least),
+// and every grid letter names one of them.
+TEST_F(Lastrafo, RisposteStampateComeNelQuiz)
+{
+    struct Caso {
+        const char* nr;
+        int32_t corretta;
+        const char* ultima; // letter of the last printed answer
+        const char* griglia;
+    } const casi[] = {
+        { "0", 3, "C", "C" },
+        { "-2", 2, "C", "B" },
+        { "1", 1, "C", "A" },
+        { "2", 3, "C", "C" },
+        { "3", 5, "C", "-" },
+        { "4", 4, "D", "D" },
+        { "9", 5, "E", "E" },
+    };
+    for (const auto& caso : casi) {
+        for (int32_t formato : { 1, 2 }) {
+            SCOPED_TRACE(std::string("NR:") + caso.nr + " layout " + std::to_string(formato));
+            std::string banca = std::string("NR:") + caso.nr + "\r\nAM:Diritto\r\nQI:7,1,1,"
+                + std::to_string(caso.corretta) + "\r\nQD:" + CodificaTesto("domanda", false) + "\r\n";
+            for (int32_t j = 1; j <= 5; ++j)
+                banca += "R" + std::to_string(j) + ":" + CodificaTesto("r" + std::to_string(j), false) + "\r\n";
+            dir.Scrivi("prova.dat", banca);
+            dir.Scrivi("s.test", TestoSessione("prova.dat", "1;"));
+            word = Stato {};
+            ASSERT_TRUE(generatore.CaricaQuesitiDaSessione(dir.File("s.test"), false).ok());
+            generatore.Formato = formato;
+            ASSERT_EQ(generatore.Build(), EsitoCostruzione::Ok) << generatore.DescrizioneErrore();
+
+            const int32_t stampate = caso.ultima[0] - 'A' + 1;
+            if (formato == 1) {
+                const auto testi = word.Testi();
+                ASSERT_EQ(testi.size(), 4u + static_cast<size_t>(stampate)); // question, answers, break, empty
+                EXPECT_EQ(testi[static_cast<size_t>(stampate) + 1].substr(0, 3), std::string(caso.ultima) + ") ");
+            } else {
+                const auto intestazione = Celle(*word.tabelle[0])[0];
+                ASSERT_EQ(intestazione.size(), 2u + static_cast<size_t>(stampate));
+                EXPECT_EQ(intestazione.back(), caso.ultima);
+            }
+            const auto griglia = Celle(*word.tabelle.back());
+            EXPECT_EQ(griglia[0][1], caso.griglia);
         }
     }
 }
@@ -868,19 +923,20 @@ TEST_F(Lastrafo, Guasti)
     struct Caso {
         const char* guasto;
         EsitoCostruzione atteso;
+        int32_t numero; // of the kind of failure
     };
     // Settings fail alone and cost only themselves; anything else stops.
     const Caso casi[] = {
-        { "Font.Bold", EsitoCostruzione::Ok },
-        { "StylesAdd:Domanda", EsitoCostruzione::Ok },
-        { "TopMargin", EsitoCostruzione::Ok },
-        { "Property", EsitoCostruzione::Ok },
-        { "Borders", EsitoCostruzione::Ok },
-        { "ConvertToTable", EsitoCostruzione::Errore },
-        { "InsertBreak", EsitoCostruzione::Errore },
-        { "SelectColumn", EsitoCostruzione::Errore },
-        { "TopPadding", EsitoCostruzione::Errore },
-        { "DocumentsAdd", EsitoCostruzione::Errore },
+        { "Font.Bold", EsitoCostruzione::Ok, 0 },
+        { "StylesAdd:Domanda", EsitoCostruzione::Ok, 0 },
+        { "TopMargin", EsitoCostruzione::Ok, 0 },
+        { "Property", EsitoCostruzione::Ok, 0 },
+        { "Borders", EsitoCostruzione::Ok, 0 },
+        { "ConvertToTable", EsitoCostruzione::Errore, 1003 },
+        { "InsertBreak", EsitoCostruzione::Errore, 1004 },
+        { "SelectColumn", EsitoCostruzione::Errore, 1003 },
+        { "TopPadding", EsitoCostruzione::Errore, 1003 },
+        { "DocumentsAdd", EsitoCostruzione::Errore, 1002 },
     };
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.guasto);
@@ -888,6 +944,7 @@ TEST_F(Lastrafo, Guasti)
         word.guasti = { caso.guasto };
         generatore.Formato = 2;
         EXPECT_EQ(generatore.Build(), caso.atteso);
+        EXPECT_EQ(generatore.NumeroErrore(), caso.numero);
         if (caso.atteso == EsitoCostruzione::Ok) {
             EXPECT_TRUE(word.visibile);
             EXPECT_EQ(word.stili.size(), caso.guasto == std::string("StylesAdd:Domanda") ? 6u : 7u);
@@ -907,11 +964,14 @@ TEST_F(Lastrafo, Guasti)
     word.esitoVisible = { Esito::Fallito("disco pieno"), false };
     EXPECT_EQ(generatore.Build(), EsitoCostruzione::Errore);
     EXPECT_EQ(generatore.DescrizioneErrore(), "disco pieno");
+    EXPECT_EQ(generatore.NumeroErrore(), 1006);
 
-    // A bank answer position outside the code page cannot become a letter.
+    // A damaged answer position names no printed answer: the grid shows a dash.
     generatore.Quesiti().Item(2)->RispostaCorretta = 300;
     word = Stato {};
-    EXPECT_EQ(generatore.Build(), EsitoCostruzione::Errore);
+    EXPECT_EQ(generatore.Build(), EsitoCostruzione::Ok);
+    EXPECT_EQ(generatore.NumeroErrore(), 0);
+    EXPECT_EQ(Celle(*word.tabelle.back())[0][3], "-");
 
     CLastrafo senzaWord([] { return std::unique_ptr<IWordApplication>(); });
     EXPECT_EQ(senzaWord.Build(), EsitoCostruzione::WordProcessorNonDisponibile);

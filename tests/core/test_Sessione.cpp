@@ -581,43 +581,131 @@ TEST_F(ProvaSessione, UnSalvataggioFallitoLasciaIlFilePrecedente)
     EXPECT_TRUE(FileTemporaneiRimasti().empty());
 }
 
-TEST_F(ProvaSessione, UnaCartellaSenzaPermessoDiScritturaLasciaIlFilePrecedente)
+// Saving over each kind of target a user meets. The saves run in a child that
+// gives up root when the tests run as root, so permissions bind as for anyone.
+TEST_F(ProvaSessione, SalvataggioSecondoIlTipoDiBersaglio)
 {
-    std::filesystem::create_directory(dir.File("chiusa"));
-    dir.Scrivi("chiusa/s.test", "sessione precedente\r\n");
+    namespace fs = std::filesystem;
     TestCorrente.Ordine = 0;
     CostruisciTest();
-    const auto aperta = std::filesystem::perms::owner_all | std::filesystem::perms::group_read
-        | std::filesystem::perms::group_exec | std::filesystem::perms::others_read | std::filesystem::perms::others_exec;
-    std::filesystem::permissions(dir.Percorso(), aperta);
-    std::filesystem::permissions(dir.File("chiusa"), aperta & ~std::filesystem::perms::owner_write);
+    const bool root = geteuid() == 0;
+    const uid_t utente = root ? 65534 : geteuid();
+    const gid_t gruppo = root ? 65534 : getegid();
+    const std::string vecchio = "sessione precedente\r\n";
+    const std::string lungo = std::string(250, 'n') + ".test"; // 255 bytes, the longest name
+    const auto aperta = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read
+        | fs::perms::others_exec;
+    fs::permissions(dir.Percorso(), aperta);
 
-    // Root writes in any folder: the save then runs in a child that has given
-    // up root, for whom the folder is read-only like for any user.
+    struct Caso {
+        const char* nome;
+        const char* file; // saved to <case folder>/<file>
+        const char* errore; // what follows the message's prefix; nullptr: saved
+        std::string attesoNelFile; // where the content lands, relative to the case folder
+    };
+    const Caso casi[] = {
+        { "own file, read-only", "s.test", "impossibile scrivere il file (accesso negato).", "s.test" },
+        { "another user's file", "s.test", "impossibile scrivere il file (accesso negato).", "s.test" },
+        { "link to a file elsewhere", "s.test", nullptr, "altrove/vero.test" },
+        { "link to no file yet", "s.test", nullptr, "altrove/nuovo.test" },
+        { "own file in a read-only folder", "s.test", nullptr, "s.test" },
+        { "new file in a read-only folder", "s.test", "impossibile creare il file nella cartella (accesso negato).",
+            "" },
+        { "name at the length limit", lungo.c_str(), nullptr, lungo },
+        { "new name at the length limit", lungo.c_str(), nullptr, lungo },
+    };
+    const size_t quanti = std::size(casi);
+    std::vector<bool> saltato(quanti, false);
+    for (size_t k = 0; k < quanti; ++k) {
+        const std::string c = dir.File("caso" + std::to_string(k));
+        fs::create_directories(c + "/altrove");
+        const std::string nome = casi[k].nome;
+        if (nome != "new file in a read-only folder" && nome != "new name at the length limit"
+            && nome != "link to no file yet")
+            dir.Scrivi(
+                "caso" + std::to_string(k) + "/" + (nome.starts_with("link") ? "altrove/vero.test" : casi[k].file),
+                vecchio);
+        if (nome.starts_with("link"))
+            fs::create_symlink(
+                nome == "link to no file yet" ? "altrove/nuovo.test" : "altrove/vero.test", c + "/s.test");
+        for (const auto& voce : fs::recursive_directory_iterator(c))
+            ASSERT_EQ(lchown(voce.path().c_str(), utente, gruppo), 0);
+        ASSERT_EQ(chown(c.c_str(), utente, gruppo), 0);
+        if (nome == "own file, read-only")
+            fs::permissions(c + "/s.test", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        if (nome == "another user's file") {
+            if (!root)
+                saltato[k] = true; // only root can give a file to another user
+            else
+                ASSERT_EQ(chown((c + "/s.test").c_str(), 0, 0), 0);
+        }
+        if (nome.find("read-only folder") != std::string::npos)
+            fs::permissions(c, aperta & ~fs::perms::owner_write);
+    }
+
+    // The child reports one line per case: "ok", or the message it was shown.
+    int tubo[2];
+    ASSERT_EQ(pipe(tubo), 0);
     const pid_t figlio = fork();
     ASSERT_GE(figlio, 0);
     if (figlio == 0) {
-        int codice = 0;
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
-            codice = 10;
-        else if (access(dir.File("chiusa").c_str(), W_OK) == 0)
-            codice = 11;
-        else if (SalvaSessione(dir.File("chiusa/s.test"), 1))
-            codice = 1;
-        else if (piattaforma.messageBox.mostrati.size() != 1
-            || piattaforma.messageBox.mostrati[0].testo
-                != std::string(kErroreRegistrazione) + "impossibile creare il file nella cartella (accesso negato)."
-            || piattaforma.messageBox.mostrati[0].titolo != "Tessalio"
-            || piattaforma.messageBox.mostrati[0].icona != Icona::Errore)
-            codice = 2;
-        _exit(codice);
+        close(tubo[0]);
+        if (root && (setgid(gruppo) != 0 || setuid(utente) != 0))
+            _exit(10);
+        std::string rapporto;
+        for (size_t k = 0; k < quanti; ++k) {
+            piattaforma.messageBox.mostrati.clear();
+            const bool salvato
+                = !saltato[k] && SalvaSessione(dir.File("caso" + std::to_string(k) + "/" + casi[k].file), 1);
+            std::string riga = salvato ? "ok" : "";
+            for (const auto& m : piattaforma.messageBox.mostrati)
+                riga += m.testo + "|" + m.titolo;
+            rapporto += riga + "\n";
+        }
+        const bool scritto = write(tubo[1], rapporto.data(), rapporto.size()) == static_cast<ssize_t>(rapporto.size());
+        _exit(scritto ? 0 : 11);
     }
+    close(tubo[1]);
+    std::string rapporto;
+    char blocco[4096];
+    for (ssize_t letti; (letti = read(tubo[0], blocco, sizeof blocco)) > 0;)
+        rapporto.append(blocco, static_cast<size_t>(letti));
+    close(tubo[0]);
     int stato = 0;
     waitpid(figlio, &stato, 0);
-    std::filesystem::permissions(dir.File("chiusa"), std::filesystem::perms::owner_all);
+    for (size_t k = 0; k < quanti; ++k)
+        fs::permissions(dir.File("caso" + std::to_string(k)), fs::perms::owner_all, fs::perm_options::add);
     ASSERT_TRUE(WIFEXITED(stato));
-    EXPECT_EQ(WEXITSTATUS(stato), 0) << "10: cannot drop root, 11: folder writable, 1: save succeeded, 2: message";
-    EXPECT_EQ(dir.Leggi("chiusa/s.test"), "sessione precedente\r\n");
+    ASSERT_EQ(WEXITSTATUS(stato), 0) << "10: cannot give up root, 11: report not written";
+
+    std::vector<std::string> righe;
+    for (size_t inizio = 0, fine; (fine = rapporto.find('\n', inizio)) != std::string::npos; inizio = fine + 1)
+        righe.push_back(rapporto.substr(inizio, fine - inizio));
+    ASSERT_EQ(righe.size(), quanti) << rapporto;
+    for (size_t k = 0; k < quanti; ++k) {
+        if (saltato[k])
+            continue;
+        const Caso& caso = casi[k];
+        SCOPED_TRACE(caso.nome);
+        const std::string c = "caso" + std::to_string(k) + "/";
+        if (caso.errore) {
+            EXPECT_EQ(righe[k], std::string(kErroreRegistrazione) + caso.errore + "|Tessalio");
+            if (!caso.attesoNelFile.empty())
+                EXPECT_EQ(dir.Leggi(c + caso.attesoNelFile), vecchio);
+            else
+                EXPECT_FALSE(fs::exists(dir.File(c + caso.file)));
+        } else {
+            EXPECT_EQ(righe[k], "ok");
+            EXPECT_TRUE(dir.Leggi(c + caso.attesoNelFile).starts_with("tessalio ORV1 SaveFile\r\n"));
+        }
+        if (std::string(caso.nome).starts_with("link")) {
+            // The link stays a link to the same place.
+            EXPECT_TRUE(fs::is_symlink(dir.File(c + "s.test")));
+            if (fs::is_symlink(dir.File(c + "s.test")))
+                EXPECT_EQ(fs::read_symlink(dir.File(c + "s.test")).string(), caso.attesoNelFile);
+        }
+    }
+    EXPECT_TRUE(FileTemporaneiRimasti().empty());
 }
 
 TEST_F(ProvaSessione, LetturaDelGeneratore)

@@ -243,11 +243,13 @@ private slots:
         atteso["pagina"] = QJsonObject { { "larghezza", 11906 }, { "altezza", 16838 }, { "alto", 680 },
             { "basso", 680 }, { "sinistro", 567 }, { "destro", 567 }, { "intestazione", 709 }, { "piede", 709 },
             { "rilegatura", 0 } };
-        const QString sito = QString::fromUtf8(CLastrafo::kSitoEditore);
-        atteso["proprieta"] = QJsonObject { { "subject", "Quiz a risposta multipla" }, { "author", sito },
+        const QString sito = QString::fromStdString(CLastrafo::SitoEditore());
+        atteso["proprieta"] = QJsonObject { { "subject", "Quiz a risposta multipla" },
+            { "author", sito.isEmpty() ? QStringLiteral("Lastrafo.ORV") : sito },
             { "comments",
-                "Documento creato con Lastrafo, scaricabile dal sito " + sito
-                    + ", il portale gratuito per la preparazione ai concorsi pubblici" } };
+                sito.isEmpty() ? QStringLiteral("Documento creato con Lastrafo.ORV")
+                               : "Documento creato con Lastrafo, scaricabile dal sito " + sito
+                        + ", il portale gratuito per la preparazione ai concorsi pubblici" } };
         atteso["impostazioni"] = QJsonArray { "hideSpellingErrors", "hideGrammaticalErrors" };
 
         const QString esito = Verifica(percorso, atteso, DaUtf8(dir.Percorso()));

@@ -207,6 +207,16 @@ void tst_LastrafoWizard::formato()
     QCOMPARE(ModGlobalLF::ImpostazioniStampa.Formato, 0);
     QVERIFY(!banco.Pulsante("cmdWalk1")->isEnabled());
 
+    // Back and forward again with no layout chosen: forward stays off, and
+    // even a forward request stays on the step.
+    banco.Clicca("cmdWalk0");
+    QCOMPARE(banco.Passo(), 2);
+    banco.Clicca("cmdWalk1");
+    QCOMPARE(banco.Passo(), 3);
+    QCOMPARE(banco.Pulsanti(), std::string("101"));
+    ModGlobalLF::Avanza();
+    QCOMPARE(banco.Passo(), 3);
+
     const auto sfondo
         = [&](const char* nome) { return wizard::Controllo(banco.finestra, nome)->palette().color(QPalette::Window); };
     const auto grassetto = [&](const char* nome) { return wizard::Controllo(banco.finestra, nome)->font().bold(); };
@@ -323,8 +333,9 @@ void tst_LastrafoWizard::documento_data()
     QTest::newRow("rows, numbers") << true << "picFormat0" << true << false << QString();
     QTest::newRow("columns, no numbers") << false << "picFormat1" << true << false << QString();
     QTest::newRow("no application") << true << "picFormat0" << false << false << word;
-    QTest::newRow("building fails") << true << "picFormat1" << true << true
-                                    << "Errore inaspettato in fase di creazione del documento: ";
+    QTest::newRow("building fails")
+        << true << "picFormat1" << true << true
+        << "Errore inaspettato in fase di creazione del documento: 1002 - documento non creato";
 }
 
 void tst_LastrafoWizard::documento()

@@ -531,8 +531,8 @@ private slots:
     void ripresaAllaPosizione7()
     {
         quiz::PreparaTest(*cartella_, quiz::Semplici(10));
-        for (int32_t n = 1; n <= 6; ++n)
-            QuesitiTest->Item(n)->RispostaData = 1;
+        for (int32_t n = 1; n <= 6; ++n) // four right, two wrong
+            QuesitiTest->Item(n)->RispostaData = n <= 4 ? QuesitiTest->Item(n)->RispostaCorretta : 4;
         TestCorrente.QuesitoRipresa = 6;
         TestCorrente.RisposteEsatte = 4;
         Apri();
@@ -560,6 +560,41 @@ private slots:
         Apri();
         QCOMPARE(f_->Posizione(), posizione);
         QVERIFY(f_->InAttesa());
+    }
+
+    void punteggioDaUnaSessioneGuasta_data()
+    {
+        QTest::addColumn<int>("ripresa");
+        QTest::addColumn<int>("esatteDichiarate");
+        QTest::addColumn<QList<int>>("giuste"); // positions already answered right
+        QTest::addColumn<int>("posizione");
+        QTest::addColumn<QString>("punteggio");
+        QTest::newRow("past the end, too many right")
+            << 50 << 50 << QList<int> { 1 } << 2 << "Risposte esatte: 1 su 3  (33%)";
+        QTest::newRow("at the start, later ones right")
+            << 0 << 2 << QList<int> { 2, 3 } << 1 << "Risposte esatte: 0 su 0";
+    }
+    void punteggioDaUnaSessioneGuasta()
+    {
+        QFETCH(int, ripresa);
+        QFETCH(int, esatteDichiarate);
+        QFETCH(QList<int>, giuste);
+        QFETCH(int, posizione);
+        QFETCH(QString, punteggio);
+        quiz::PreparaTest(*cartella_, quiz::Semplici(3));
+        for (int n : giuste)
+            QuesitiTest->Item(n)->RispostaData = QuesitiTest->Item(n)->RispostaCorretta;
+        TestCorrente.QuesitoRipresa = ripresa;
+        TestCorrente.RisposteEsatte = esatteDichiarate;
+        Apri();
+        QCOMPARE(f_->Posizione(), posizione);
+        QCOMPARE(Testo("lbContaRisposte"), punteggio);
+
+        for (int volte = 0; volte < 5 && !f_->Chiusa(); ++volte)
+            Rispondi(true);
+        QVERIFY(f_->Chiusa());
+        QCOMPARE(Messaggi().back(),
+            std::string("  TEST COMPLETATO!\n\nSono stati indovinati 3 quesiti, pari al 100% delle 3 domande totali."));
     }
 
     void testVuotoOGiaFinito_data()

@@ -113,6 +113,29 @@ private slots:
         QCOMPARE(prova::ContaFinestre("frmStart"), 1);
     }
 
+    void invioSulPulsanteConIlFuoco_data()
+    {
+        QTest::addColumn<QString>("pulsante");
+        QTest::addColumn<bool>("sceglie");
+        QTest::newRow("Esci leaves without writing") << "cmdAnnulla" << false;
+        QTest::newRow("OK chooses") << "cmdOK" << true;
+    }
+    void invioSulPulsanteConIlFuoco()
+    {
+        QFETCH(QString, pulsante);
+        QFETCH(bool, sceglie);
+        QPointer<frmSelConcorso> w = Apri();
+        auto* p = Controllo<QPushButton>(w, pulsante.toLatin1());
+        p->setFocus();
+        QTest::keyClick(p, Qt::Key_Return);
+        QTRY_VERIFY(w.isNull());
+        QCOMPARE(prova::ContaFinestre("frmStart"), sceglie ? 1 : 0);
+        QCOMPARE(Impostazioni().empty(), !sceglie);
+
+        QPointer<frmSelConcorso> altra = Apri();
+        QVERIFY(prova::PulsantiSordiAllInvio(altra).isEmpty());
+    }
+
     void doppioClicSceglie()
     {
         QPointer<frmSelConcorso> w = Apri();

@@ -112,6 +112,19 @@ private slots:
         QCOMPARE(amb->piattaforma.settings.valori, attese);
     }
 
+    void invioPremeIlPulsanteConIlFuoco()
+    {
+        QPointer<frmStart> w = Apri();
+        auto* esci = Controllo<QPushButton>(w, "cmdEsci");
+        esci->setFocus();
+        QTest::keyClick(esci, Qt::Key_Return);
+        QTRY_VERIFY(w.isNull() || !w->isVisible());
+        QVERIFY(amb->piattaforma.messageBox.mostrati.empty());
+
+        frmStart* altra = Apri();
+        QCOMPARE(prova::PulsantiSordiAllInvio(altra), QStringList());
+    }
+
     void ripristino_data()
     {
         QTest::addColumn<QString>("chiave");
@@ -174,6 +187,14 @@ private slots:
                                          << "0"
                                          << "ckDontMixAnswers"
                                          << "unticked";
+        QTest::newRow("keep order 0.4 is not zero") << "DontMixAnswers"
+                                                    << "0.4"
+                                                    << "ckDontMixAnswers"
+                                                    << "ticked";
+        QTest::newRow("keep order 0.0") << "DontMixAnswers"
+                                        << "0.0"
+                                        << "ckDontMixAnswers"
+                                        << "unticked";
         QTest::newRow("keep order garbage") << "DontMixAnswers"
                                             << "maybe"
                                             << "ckDontMixAnswers"
@@ -258,6 +279,21 @@ private slots:
                                     << "" << 0 << 0 << "";
         QTest::newRow("huge minutes do not wrap") << true << "2147483647"
                                                   << "120" << 2147483647 << 0 << "";
+        // Hours carry out of the minutes first, then each part is rounded, a half to the even.
+        QTest::newRow("1.5 h 90 min") << true << "1.5"
+                                      << "90" << 2 << 30 << "";
+        QTest::newRow("3.5 h 0 min") << true << "3.5"
+                                     << "" << 4 << 0 << "";
+        QTest::newRow("0.5 h 150 min") << true << "0.5"
+                                       << "150" << 2 << 30 << "";
+        QTest::newRow("59.6 min round to the next hour") << true << "0"
+                                                         << "59.6" << 1 << 0 << "";
+        QTest::newRow("59.5 min carry as 60") << true << ""
+                                              << "59.5" << 1 << 0 << "";
+        QTest::newRow("fraction of minutes") << true << "1"
+                                             << "90.5" << 2 << 30 << "";
+        QTest::newRow("comma is no number") << true << "1,5"
+                                            << "" << -1 << -1 << "Ore non indicate correttamente!";
         QTest::newRow("hours abc") << true << "abc"
                                    << "50" << -1 << -1 << "Ore non indicate correttamente!";
         QTest::newRow("minutes abc") << true << "1"

@@ -252,6 +252,19 @@ private slots:
         QCOMPARE(argomenti->currentText(), QString("TUTTI GLI ARGOMENTI"));
     }
 
+    void invioPremeIlPulsanteConIlFuoco()
+    {
+        frmStatistiche* w = Apri();
+        QCOMPARE(prova::PulsantiSordiAllInvio(w), QStringList());
+        // With the real handler, Enter on "Chiudi" closes the window.
+        frmStatistiche* altra = Apri();
+        auto* chiudi = Controllo<QPushButton>(altra, "cmdChiudi");
+        chiudi->setFocus();
+        QTest::keyClick(chiudi, Qt::Key_Return);
+        QVERIFY(!altra->isVisible());
+        QVERIFY(amb->piattaforma.messageBox.mostrati.empty());
+    }
+
     void escChiude()
     {
         frmStatistiche* w = Apri();

@@ -18,6 +18,8 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -170,6 +172,27 @@ template <class T> T* Controllo(QObject* finestra, const char* nome)
     if (!c)
         qFatal("control %s not found", nome);
     return c;
+}
+
+// The visible, enabled push buttons of `finestra` that Return or the keypad's
+// Enter, pressed while the button has the focus, do not press exactly once.
+// The buttons' own handlers are disconnected first, so nothing else happens.
+inline QStringList PulsantiSordiAllInvio(QWidget* finestra)
+{
+    QStringList sordi;
+    for (QPushButton* pulsante : finestra->findChildren<QPushButton*>()) {
+        if (!pulsante->isVisible() || !pulsante->isEnabled())
+            continue;
+        QObject::disconnect(pulsante, &QPushButton::clicked, nullptr, nullptr);
+        QSignalSpy premuto(pulsante, &QPushButton::clicked);
+        for (Qt::Key tasto : { Qt::Key_Return, Qt::Key_Enter }) {
+            pulsante->setFocus();
+            QTest::keyClick(pulsante, tasto, tasto == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        }
+        if (premuto.count() != 2)
+            sordi << pulsante->objectName();
+    }
+    return sordi;
 }
 
 // Runs `azione` on the modal window that the next step opens, once it is shown.

@@ -6,6 +6,7 @@
 #include "model/Testo1252.h"
 #include "model/cDocumento.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,15 @@
 
 namespace banca {
 namespace {
+
+// What a bank's numeric fields should hold: digits, with a minus sign at most.
+// The loader also takes blanks, a "+" and a rounded fraction; check reports them.
+bool InteroSemplice(std::string_view testo)
+{
+    if (!testo.empty() && testo.front() == '-')
+        testo.remove_prefix(1);
+    return !testo.empty() && std::all_of(testo.begin(), testo.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 bool EtichettaTesto(std::string_view riga)
 {
@@ -210,7 +220,10 @@ int Check(const std::string& banca, std::ostream& uscita, std::ostream& errori)
             const auto n = LeggiIntero(valore);
             if (!n)
                 segnala("\"NR:\" non numerico: la riga non ha effetto");
-            else if (*n < 1 || *n > 5)
+            else if (!InteroSemplice(valore))
+                segnala("\"NR:\" non è un intero semplice (\"" + std::string(valore) + "\", letto come "
+                    + std::to_string(*n) + ")");
+            if (n && (*n < 1 || *n > 5))
                 segnala("\"NR:\" fuori da 1-5 (" + std::to_string(*n) + ")");
             if (n)
                 numRisposte = std::min(*n, 5);
@@ -235,6 +248,9 @@ int Check(const std::string& banca, std::ostream& uscita, std::ostream& errori)
                 numeri[k] = LeggiIntero(campi[k]);
                 if (!numeri[k])
                     segnala(std::string("campo non numerico: ") + nomiCampi[k]);
+                else if (!InteroSemplice(campi[k]))
+                    segnala(std::string("campo non intero semplice: ") + nomiCampi[k] + " (\"" + std::string(campi[k])
+                        + "\", letto come " + std::to_string(*numeri[k]) + ")");
             }
             if (numeri[1] && (*numeri[1] < 1 || *numeri[1] > argomenti))
                 segnala("l'argomento " + std::to_string(*numeri[1]) + " non esiste");
