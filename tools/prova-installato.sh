@@ -9,7 +9,8 @@
 #   1. starts tessalio-orv, chooses the first competition, takes a test of 30
 #      questions with the keys (A, B, C in turn, Enter on each outcome) and leaves;
 #   2. starts again, opens the statistics window, then "Stampa nuovo test" and
-#      goes through the generator's wizard with Alt+A and Alt+F.
+#      goes through the generator's wizard (Alt+A, a click on the first format,
+#      Alt+A to the end, Alt+F).
 # It checks that ~/.local/share/Tessalio (mode 0700) holds orvc1.dat.rec with the
 # 30 answers and the usage log, and that a .docx landed in ~/Documents. The
 # screenshots of each step are kept in /tmp/tessalio-prova-<date>/ for a look.
@@ -99,7 +100,11 @@ if [ "${1:-}" = "--sotto-x" ]; then
   clicca "$s" 452 328 # "Stampa nuovo test"
   g=$(attendi '^Lastrafo') || fallisce "the generator did not start"
   sleep 1; foto generatore
-  for i in $(seq 1 12); do
+  premi "$g" alt+a # past the introduction
+  sleep 1
+  clicca "$g" 136 218 # the format "Su più righe"
+  sleep 0.5; foto formato
+  for i in $(seq 1 8); do
     compgen -G "$documenti/*.docx" >/dev/null && break
     g=$(attendi '^Lastrafo') || fallisce "the generator's window went away"
     premi "$g" alt+a
@@ -110,7 +115,14 @@ if [ "${1:-}" = "--sotto-x" ]; then
   [ -n "$docx" ] || fallisce "no .docx in $documenti"
   [ "$(head -c 2 "$docx")" = PK ] || fallisce "$docx is not a .docx"
   echo "document: $docx ($(stat -c %s "$docx") bytes)"
-  sleep 2; foto fine-generatore
+  sleep 2; foto documento-scritto
+  # Without an application for .docx (as on this bare machine) the generator says
+  # it could not hand the document over; the document is on disk all the same.
+  if a=$(xdotool search --onlyvisible --name '^Attenzione!$' 2>/dev/null | tail -1) && [ -n "$a" ]; then
+    premi "$a" Return
+    sleep 1
+  fi
+  foto fine-generatore
   g=$(attendi '^Lastrafo') && premi "$g" alt+f
   sleep 1
   s=$(attendi '^Tessalio - 107 posti') && clicca "$s" 633 364
@@ -144,7 +156,7 @@ fi
 pulisci() {
   if ! $tieni; then
     # The package first, with apt-get remove as a user would: the user's data stays.
-    apt-get remove -y -qq tessalio-orv >/dev/null || true
+    dpkg-query -W tessalio-orv >/dev/null 2>&1 && { apt-get remove -y -qq tessalio-orv >/dev/null || true; }
     mapfile -t aggiunti < <(installati | comm -13 "$prima" -)
     ((${#aggiunti[@]} == 0)) || apt-get remove -y -qq "${aggiunti[@]}" >/dev/null || true
     if $nuovo; then userdel -r "$utente" 2>/dev/null || true; fi
