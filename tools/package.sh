@@ -30,7 +30,11 @@ pacchetto="tessalio-orv_${versione}_amd64.deb"
 rm -rf build-deb
 sorgente="build-deb/tessalio-orv-$versione"
 mkdir -p "$sorgente"
-git ls-files -z --cached --others --exclude-standard | tar --null -T - -cf - | tar -xf - -C "$sorgente"
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  git ls-files -z --cached --others --exclude-standard | tar --null -T - -cf - | tar -xf - -C "$sorgente"
+else
+  tar --exclude='./build*' --exclude=./dist --exclude=./.git -cf - . | tar -xf - -C "$sorgente"
+fi
 cat > "$sorgente/debian/changelog" <<FINE
 tessalio-orv ($versione) unstable; urgency=medium
 
