@@ -9,6 +9,7 @@ packages=(
   python3 python3-docx
   fonts-liberation fonts-dejavu-core
   xdg-utils
+  desktop-file-utils appstream librsvg2-bin # installed copy: desktop file and metainfo checks, PNG icons
 )
 
 missing=()

@@ -114,7 +114,7 @@ Esito CLastrafo::CaricaQuesitiDaSessione(const std::string& sNomeFile, bool bShu
 
     cDocumento documento;
     if (NomeBancaSemplice(sessione->NomeBanca))
-        documento.LoadFromText(cFileSystem::Unisci(FileSystem().CartellaProgramma(), sessione->NomeBanca));
+        documento.LoadFromText(FileSystem().PercorsoBanca(sessione->NomeBanca));
 
     for (const auto& codice : sessione->Codici) {
         if (!codice)

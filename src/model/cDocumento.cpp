@@ -9,8 +9,10 @@
 #include <fstream>
 #include <string_view>
 
-
-cDocumento::cDocumento() { Clear(); }
+cDocumento::cDocumento()
+{
+    Clear();
+}
 
 void cDocumento::ImpostaNumRisposte(int32_t numero)
 {
@@ -31,7 +33,7 @@ void cDocumento::Clear()
 void cDocumento::LoadArgomentiFromText(const std::string& nomeFile)
 {
     argomenti_.Clear();
-    std::ifstream file(cFileSystem::Unisci(FileSystem().CartellaProgramma(), nomeFile), std::ios::binary);
+    std::ifstream file(FileSystem().PercorsoBanca(nomeFile), std::ios::binary);
     if (!file)
         return;
     bool iniziato = false;
@@ -80,7 +82,8 @@ void cDocumento::LoadFromText(const std::string& percorso)
             size_t inizio = 0;
             while (numeroCampi < 4) {
                 const size_t virgola = valore.find(',', inizio);
-                campi[numeroCampi++] = valore.substr(inizio, virgola == std::string_view::npos ? virgola : virgola - inizio);
+                campi[numeroCampi++]
+                    = valore.substr(inizio, virgola == std::string_view::npos ? virgola : virgola - inizio);
                 if (virgola == std::string_view::npos)
                     break;
                 inizio = virgola + 1;
@@ -106,8 +109,8 @@ void cDocumento::LoadFromText(const std::string& percorso)
     });
 }
 
-void cDocumento::GetRangePerArgomento(const std::shared_ptr<cArgomento>& argomento, int32_t& primoID,
-                                      int32_t& ultimoID) const
+void cDocumento::GetRangePerArgomento(
+    const std::shared_ptr<cArgomento>& argomento, int32_t& primoID, int32_t& ultimoID) const
 {
     primoID = 0;
     ultimoID = 0;

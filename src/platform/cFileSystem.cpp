@@ -11,7 +11,7 @@ namespace {
 // nobody else can write into it.
 bool CartellaPrivata(const std::string& percorso)
 {
-    struct stat info {};
+    struct stat info { };
     if (lstat(percorso.c_str(), &info) != 0)
         return false;
     return S_ISDIR(info.st_mode) && info.st_uid == getuid() && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
@@ -44,7 +44,10 @@ std::string cFileSystem::CartellaProgramma() const
     return eseguibile.parent_path().string();
 }
 
-void cFileSystem::ImpostaCartellaProgramma(const std::string& cartella) { cartellaProgramma_ = cartella; }
+void cFileSystem::ImpostaCartellaProgramma(const std::string& cartella)
+{
+    cartellaProgramma_ = cartella;
+}
 
 std::string cFileSystem::CartellaTemporanea() const
 {
@@ -53,7 +56,10 @@ std::string cFileSystem::CartellaTemporanea() const
     return CercaCartellaTemporanea();
 }
 
-void cFileSystem::ImpostaCartellaTemporanea(const std::string& cartella) { cartellaTemporanea_ = cartella; }
+void cFileSystem::ImpostaCartellaTemporanea(const std::string& cartella)
+{
+    cartellaTemporanea_ = cartella;
+}
 
 std::string cFileSystem::CartellaDatiUtente() const
 {
@@ -67,7 +73,10 @@ std::string cFileSystem::CartellaDatiUtente() const
     return Unisci(Unisci(casa, ".local/share"), "Tessalio");
 }
 
-void cFileSystem::ImpostaCartellaDatiUtente(const std::string& cartella) { cartellaDatiUtente_ = cartella; }
+void cFileSystem::ImpostaCartellaDatiUtente(const std::string& cartella)
+{
+    cartellaDatiUtente_ = cartella;
+}
 
 std::string cFileSystem::CartellaDatiInstallati() const
 {
@@ -80,14 +89,19 @@ std::string cFileSystem::CartellaDatiInstallati() const
 #endif
 }
 
-void cFileSystem::ImpostaCartellaDatiInstallati(const std::string& cartella) { cartellaDatiInstallati_ = cartella; }
+void cFileSystem::ImpostaCartellaDatiInstallati(const std::string& cartella)
+{
+    cartellaDatiInstallati_ = cartella;
+}
 
 std::string cFileSystem::PercorsoBanca(const std::string& fileBanca) const
 {
-    if (fileBanca.find('/') != std::string::npos)
+    if (!fileBanca.empty() && fileBanca.front() == '/')
         return fileBanca;
+    // A relative name, with or without folders, belongs to the program folder, as it
+    // always has; only a bare name may come from the installed data folder.
     const std::string nelProgramma = Unisci(CartellaProgramma(), fileBanca);
-    if (Esiste(nelProgramma))
+    if (fileBanca.find('/') != std::string::npos || Esiste(nelProgramma))
         return nelProgramma;
     const std::string installati = CartellaDatiInstallati();
     if (!installati.empty() && Esiste(Unisci(installati, fileBanca)))
@@ -97,20 +111,26 @@ std::string cFileSystem::PercorsoBanca(const std::string& fileBanca) const
 
 std::string cFileSystem::CartellaLavoroBanca(const std::string& fileBanca) const
 {
-    std::string cartellaBanca = std::filesystem::path(PercorsoBanca(fileBanca)).parent_path().string();
+    namespace fs = std::filesystem;
+    std::string cartellaBanca = fs::path(PercorsoBanca(fileBanca)).parent_path().string();
     if (cartellaBanca.empty())
         cartellaBanca = ".";
-    if (access(cartellaBanca.c_str(), W_OK) == 0)
+    // The installed banks belong to the package: even root, who could write there,
+    // keeps its work in its own data folder, so removing the package finds the
+    // folder as it left it.
+    const std::string installati = CartellaDatiInstallati();
+    std::error_code errore;
+    const bool installata = !installati.empty() && fs::equivalent(cartellaBanca, installati, errore);
+    if (!installata && access(cartellaBanca.c_str(), W_OK) == 0)
         return cartellaBanca;
 
     const std::string utente = CartellaDatiUtente();
     if (utente.empty())
         return {};
-    std::error_code errore;
-    std::filesystem::create_directories(std::filesystem::path(utente).parent_path(), errore);
+    fs::create_directories(fs::path(utente).parent_path(), errore);
     mkdir(utente.c_str(), 0700); // an existing folder is checked below like a new one
-    struct stat info {};
-    if (stat(utente.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || access(utente.c_str(), W_OK) != 0)
+    struct stat info { };
+    if (stat(utente.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || access(utente.c_str(), W_OK | X_OK) != 0)
         return {};
     return utente;
 }
@@ -150,7 +170,7 @@ std::string cFileSystem::NomeBase(const std::string& nomeFile)
 
 bool cFileSystem::Esiste(const std::string& percorso)
 {
-    struct stat info {};
+    struct stat info { };
     return stat(percorso.c_str(), &info) == 0;
 }
 

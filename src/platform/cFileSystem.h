@@ -28,15 +28,18 @@ public:
     std::string CartellaDatiInstallati() const;
     void ImpostaCartellaDatiInstallati(const std::string& cartella);
 
-    // Where a bank named in the catalogue is read: a path with a folder stays as it
-    // is; a bare name is looked up in the program folder, then in the installed data
-    // folder, and is the program folder's when neither has it.
+    // Where a bank named in the catalogue is read: an absolute path stays as it is, a
+    // relative one with a folder is the program folder's; a bare name is looked up in
+    // the program folder, then in the installed data folder, and is the program
+    // folder's when neither has it.
     std::string PercorsoBanca(const std::string& fileBanca) const;
 
     // The folder of the files the user's work creates for a bank (statistics and
     // usage log): the bank's own folder when this user can write it (a portable copy,
-    // or a bank of the user's own), otherwise the user data folder, made private
-    // (0700) when missing. Empty when neither can be had.
+    // or a bank of the user's own) and it is not the installed data folder, otherwise
+    // the user data folder, made private (0700) when missing. Empty when neither can
+    // be had. Files an older copy left beside a bank it can no longer use stay there,
+    // untouched.
     std::string CartellaLavoroBanca(const std::string& fileBanca) const;
     // <folder>/<bank file name>.rec and <folder>/<bank name>.log in that folder;
     // empty when there is no such folder.

@@ -1,7 +1,29 @@
 #include "stats/ModStatistiche.h"
 
+#include "platform/Piattaforma.h"
 #include "platform/cFileSystem.h"
 #include "trainer/ModTessalio.h"
+
+#include <set>
+
+namespace {
+
+// Says once per folder and per run that the user's files have nowhere to go: the
+// user should know the test keeps no history, but not be told at every test.
+void AvvisaSenzaCartellaDati()
+{
+    static std::set<std::string> avvisate;
+    const std::string cartella = FileSystem().CartellaDatiUtente();
+    if (!avvisate.insert(cartella).second)
+        return;
+    const std::string dove = cartella.empty() ? "la cartella dei dati dell'utente (manca la variabile HOME)"
+                                              : "la cartella dei dati dell'utente:\n" + cartella;
+    piattaforma::MessageBox().Mostra(
+        "Impossibile creare o scrivere " + dove + "\n\nIl test proseguirà senza statistiche e senza registro d'uso.",
+        "Tessalio", piattaforma::Icona::Avviso);
+}
+
+} // namespace
 
 std::string NomeFileStatistiche()
 {
@@ -12,7 +34,11 @@ void ApriStatistiche()
 {
     // Replacing the store releases, and so closes, the one of the previous test.
     StatisticheBase = std::make_shared<cRecordBase>();
-    const std::string percorso = cFileSystem::Unisci(FileSystem().CartellaProgramma(), NomeFileStatistiche());
+    const std::string percorso = FileSystem().PercorsoStatistiche(TestCorrente.FileBanca);
+    if (percorso.empty()) {
+        AvvisaSenzaCartellaDati();
+        return;
+    }
     // An existing file is never rebuilt: it holds the user's history.
     if (!cFileSystem::Esiste(percorso) && Documento)
         Documento->InitializeRecordBase(percorso);

@@ -245,11 +245,11 @@ void frmStatistiche::CaricaStatistiche()
 {
     // The file is opened only if it exists: looking at the statistics never creates them.
     store_ = std::make_unique<cRecordBase>();
-    const bool aperto
-        = store_->OpenExisting(cFileSystem::Unisci(FileSystem().CartellaProgramma(), NomeFileStatistiche()));
+    const std::string statistiche = FileSystem().PercorsoStatistiche(TestCorrente.FileBanca);
+    const bool aperto = !statistiche.empty() && store_->OpenExisting(statistiche);
 
     banca_ = std::make_unique<cDocumento>();
-    banca_->LoadFromText(cFileSystem::Unisci(FileSystem().CartellaProgramma(), TestCorrente.FileBanca));
+    banca_->LoadFromText(FileSystem().PercorsoBanca(TestCorrente.FileBanca));
     selezionati_ = banca_->Quesiti();
 
     if (ArgomentoScelto < 1) {
@@ -272,8 +272,8 @@ void frmStatistiche::CaricaStatistiche()
     lvDomande->clear();
 
     // One read for the records of the whole bank: codes run 1 to its count.
-    const std::vector<cRecordSpec> record = aperto ? store_->ReadRecords(1, banca_->Quesiti()->Count())
-                                                   : std::vector<cRecordSpec>{};
+    const std::vector<cRecordSpec> record
+        = aperto ? store_->ReadRecords(1, banca_->Quesiti()->Count()) : std::vector<cRecordSpec> {};
     std::unordered_map<const cArgomento*, QString> nomiArgomenti;
     QList<QTreeWidgetItem*> righe;
     righe.reserve(selezionati_ ? selezionati_->Count() : 0);

@@ -65,7 +65,7 @@ std::shared_ptr<cQuesiti> SimulazioneEsame(const cQuesiti& quesiti)
 void CostruisciTest()
 {
     Documento = std::make_shared<cDocumento>();
-    Documento->LoadFromText(cFileSystem::Unisci(FileSystem().CartellaProgramma(), TestCorrente.FileBanca));
+    Documento->LoadFromText(FileSystem().PercorsoBanca(TestCorrente.FileBanca));
     ApriStatistiche();
     if (!TestCorrente.NonMescolare)
         Documento->Quesiti()->ShuffleAnswers();

@@ -74,8 +74,9 @@ void RilasciaTest()
 
 void ScriviLog(const std::string& riga)
 {
-    const std::string percorso
-        = cFileSystem::Unisci(FileSystem().CartellaProgramma(), cFileSystem::NomeBase(TestCorrente.FileBanca) + ".log");
+    const std::string percorso = FileSystem().PercorsoLog(TestCorrente.FileBanca);
+    if (percorso.empty())
+        return; // no folder for the user's files: said once when the statistics found none
     const int handle = open(percorso.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (handle < 0)
         return; // the log is a convenience: a line that cannot be written is lost without a word

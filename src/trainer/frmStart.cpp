@@ -123,8 +123,8 @@ frmStart::frmStart(QWidget* parent)
 
     Label1
         = EtichettaAdattata(this, "Label1", QStringLiteral("tessalio"), 855, 30, Carattere("Arial", 27.75), Qt::white);
-    Label14 = EtichettaAdattata(
-        this, "Label14", QStringLiteral(" v3.22 "), 4440, 390, Carattere("Arial", 8.25, true), kGrigioChiaro);
+    Label14 = EtichettaAdattata(this, "Label14", QString::fromLatin1(" v" TESSALIO_VERSIONE " "), 4440, 390,
+        Carattere("Arial", 8.25, true), kGrigioChiaro);
     Label6 = EtichettaAdattata(this, "Label6", QStringLiteral("il software per la preparazione"), 1020, 600,
         Carattere("Arial", 11.25, true), kGialloChiaro);
     Label8 = EtichettaAdattata(this, "Label8", QStringLiteral("ai concorsi pubblici"), 1650, 840,
@@ -237,7 +237,7 @@ frmStart::frmStart(QWidget* parent)
     ColoreSfondo(Picture1, kGrigioChiaro);
 
     Label11 = Etichetta(this, "Label11",
-        QStringLiteral("Le statistiche delle risposte restano accanto alle banche dati e valgono per "
+        QStringLiteral("Le statistiche delle risposte sono conservate per ogni banca dati e valgono per "
                        "tutti i test. Le impostazioni scelte qui sono ricordate all'uscita."),
         180, 5880);
     Label11->setGeometry(Twips(180), Twips(5880), Twips(10485), Twips(495));

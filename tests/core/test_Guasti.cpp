@@ -176,12 +176,15 @@ TEST(Guasti, CartellaDelProgrammaNonScrivibile)
             StatisticheBase->WriteRecord(q->Codice, r);
             ScriviLog("DOM:data|" + std::to_string(q->Codice) + "|1");
         }
-        if (!piattaforma.messageBox.mostrati.empty())
+        // The user data folder would be inside the read-only folder too: one warning, nothing more.
+        if (piattaforma.messageBox.mostrati.size() != 1
+            || piattaforma.messageBox.mostrati[0].testo.rfind("Impossibile creare", 0) != 0)
             return 4;
         RilasciaTest();
         return 0;
     });
     EXPECT_EQ(esito, 0);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("dati-utente")));
     EXPECT_FALSE(std::filesystem::exists(dir.File("g.dat.rec")));
     EXPECT_FALSE(std::filesystem::exists(dir.File("g.log")));
 }

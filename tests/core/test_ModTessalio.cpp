@@ -137,7 +137,8 @@ TEST_F(ProvaTrainer, StatisticheImpossibiliLascianoLoStoreChiusoInSilenzio)
     ScriviBanca({ "A" }, { { 1, 1, 1 } });
     Documento = std::make_shared<cDocumento>();
     Documento->LoadFromText(dir.File(kBanca));
-    FileSystem().ImpostaCartellaProgramma(dir.File("manca"));
+    // The folder can be written, but a folder stands where the file should be.
+    std::filesystem::create_directory(dir.File("prova.dat.rec"));
     ApriStatistiche();
     ASSERT_TRUE(StatisticheBase);
     EXPECT_FALSE(StatisticheBase->Initialized());

@@ -1,6 +1,7 @@
 // The trainer in a program folder it cannot write (a system-wide install, a
-// read-only share): a whole test goes through as usual, without statistics,
-// without a log and without a word about either, and nothing lands in the folder.
+// read-only share): a whole test goes through as usual and nothing lands in the
+// folder. The statistics and the log go to the user's data folder; when that
+// cannot be made either, the user is told once and the test runs without them.
 //
 // Root writes anywhere, so the scenario runs in a child process that gives up
 // root first (or, for an ordinary user, in a folder without write permission).
@@ -77,7 +78,7 @@ const char* Descrizione(int codice)
     case kTestNonCostruito:
         return "CostruisciTest did not give the 5 non-annulled questions of the bank";
     case kStatisticheAperte:
-        return "the statistics store is open (or missing) after CostruisciTest";
+        return "the statistics store is not as expected (open, or closed) after CostruisciTest";
     case kQuizNonAperto:
         return "no quiz window after MostraFinestraQuiz";
     case kQuesitoNonInAttesa:
@@ -89,11 +90,11 @@ const char* Descrizione(int codice)
     case kQuizNonChiuso:
         return "the quiz window did not close, release the test and go back to the set-up";
     case kMessaggi:
-        return "a message box other than the single end-of-test summary";
+        return "the message boxes are not the expected warning (when expected) and the end-of-test summary";
     case kStatisticheNonCaricate:
         return "the statistics window never loaded its list";
     case kRigheStatistiche:
-        return "the statistics rows are not every non-annulled question with zero counters";
+        return "the statistics rows are not every non-annulled question with the test's counters";
     case 1:
         return "a sanitizer report (leaks included) in the child";
     default:
@@ -122,6 +123,7 @@ bool Sbagliata(int32_t posizione)
 }
 constexpr const char* kRiepilogo
     = "  TEST COMPLETATO!\n\nSono stati indovinati 3 quesiti, pari al 60% delle 5 domande totali.";
+constexpr const char* kAvviso = "Impossibile creare o scrivere la cartella dei dati dell'utente:\n";
 
 int Fallisce(int codice, const std::string& dettaglio = {})
 {
@@ -153,7 +155,7 @@ QString Etichetta(QWidget* finestra, const char* nome)
 }
 
 // The windows' part, with the application, the desktop stand-ins and the hooks in place.
-int Finestre(fake::FakePiattaforma& p, int& impostazioni)
+int Finestre(fake::FakePiattaforma& p, int& impostazioni, bool conStatistiche)
 {
     // A new test of the whole bank in the order of the Gazzetta, from its first question.
     TestCorrente = cTestCorrente();
@@ -168,7 +170,7 @@ int Finestre(fake::FakePiattaforma& p, int& impostazioni)
     CostruisciTest();
     if (!QuesitiTest || QuesitiTest->Count() != 5)
         return Fallisce(kTestNonCostruito, QuesitiTest ? std::to_string(QuesitiTest->Count()) : "none");
-    if (!StatisticheBase || StatisticheBase->Initialized())
+    if (!StatisticheBase || StatisticheBase->Initialized() != conStatistiche)
         return Fallisce(kStatisticheAperte);
     const auto quesiti = QuesitiTest; // the window releases the global at the end
 
@@ -220,9 +222,12 @@ int Finestre(fake::FakePiattaforma& p, int& impostazioni)
     enum { kCodice = 0, kVis = 3, kOK = 4, kErr = 5, kE = 6 };
     for (int i = 0; i < lista->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* riga = lista->topLevelItem(i);
-        if (riga->text(kCodice) != kCodiciMostrati[i] || riga->text(kVis) != QLatin1String("     0")
-            || riga->text(kOK) != QLatin1String("     0") || riga->text(kErr) != QLatin1String("     0")
-            || !riga->text(kE).isEmpty())
+        // Rows in bank order, as the test went: position i + 1.
+        const bool sbagliata = Sbagliata(i + 1);
+        const auto conteggio = [&](bool conta) { return QLatin1String(conStatistiche && conta ? "     1" : "     0"); };
+        if (riga->text(kCodice) != kCodiciMostrati[i] || riga->text(kVis) != conteggio(true)
+            || riga->text(kOK) != conteggio(!sbagliata) || riga->text(kErr) != conteggio(sbagliata)
+            || riga->text(kE) != QLatin1String(conStatistiche && sbagliata ? "X" : ""))
             return Fallisce(
                 kRigheStatistiche, "row " + std::to_string(i + 1) + ": " + riga->text(kCodice).toStdString());
     }
@@ -231,8 +236,11 @@ int Finestre(fake::FakePiattaforma& p, int& impostazioni)
     std::ostringstream mostrati;
     for (const auto& m : p.messageBox.mostrati)
         mostrati << "\n  [" << m.titolo << "] " << m.testo;
-    if (p.messageBox.mostrati.size() != 1 || p.messageBox.mostrati[0].testo != kRiepilogo
-        || p.messageBox.mostrati[0].titolo != "Tessalio")
+    // Without a data folder, one warning before the test (not one per use of the folder).
+    const auto& m = p.messageBox.mostrati;
+    const size_t avvisi = conStatistiche ? 0 : 1;
+    if (m.size() != avvisi + 1 || m.back().testo != kRiepilogo || m.back().titolo != "Tessalio"
+        || (avvisi && (m[0].testo.rfind(kAvviso, 0) != 0 || m[0].icona != piattaforma::Icona::Avviso)))
         return Fallisce(kMessaggi, mostrati.str());
     return kRiuscito;
 }
@@ -240,7 +248,7 @@ int Finestre(fake::FakePiattaforma& p, int& impostazioni)
 constexpr const char* kScenario = "--scenario";
 
 // The child's whole run, on the folder the parent prepared.
-int Scenario(const std::string& cartella)
+int Scenario(const std::string& cartella, const std::string& datiUtente, bool conStatistiche)
 {
     int codice = kEccezione;
     try {
@@ -251,6 +259,8 @@ int Scenario(const std::string& cartella)
             return codice;
         FileSystem().ImpostaCartellaProgramma(cartella);
         FileSystem().ImpostaCartellaTemporanea(cartella);
+        FileSystem().ImpostaCartellaDatiUtente(datiUtente);
+        FileSystem().ImpostaCartellaDatiInstallati({});
         casuale::FissaSeme(20260512);
         qputenv("QT_QPA_PLATFORM", "offscreen");
         int argc = 1;
@@ -260,7 +270,7 @@ int Scenario(const std::string& cartella)
         fake::FakePiattaforma p;
         int impostazioni = 0;
         finestre::ImpostaMostraImpostazioni([&impostazioni] { ++impostazioni; });
-        codice = Finestre(p, impostazioni);
+        codice = Finestre(p, impostazioni, conStatistiche);
         finestre::ImpostaMostraImpostazioni(nullptr);
         frmMessage::ImpostaAllaApertura(nullptr);
         // A check that failed half-way leaves windows and the test behind.
@@ -281,8 +291,21 @@ int Scenario(const std::string& cartella)
 class TestCartellaNonScrivibile : public QObject {
     Q_OBJECT
 
-private slots:
-    void testCompletoSenzaScrivereNulla()
+    // The folder becomes the child's: root's child runs as nobody.
+    static void DelFiglio(const std::string& percorso)
+    {
+        namespace fs = std::filesystem;
+        if (geteuid() == 0)
+            QVERIFY(chown(percorso.c_str(), kNessuno, kNessuno) == 0);
+        fs::permissions(percorso,
+            fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read
+                | fs::perms::others_exec);
+    }
+
+    // Runs the whole test in a read-only program folder; the user data folder is
+    // <casa>/Tessalio, where <casa> is the child's, and with `fileAlPosto` a file
+    // stands where that folder should be.
+    void Esegui(bool fileAlPosto)
     {
         namespace fs = std::filesystem;
         const bool root = geteuid() == 0;
@@ -291,6 +314,14 @@ private slots:
             qputenv("TMPDIR", "/tmp");
         TempDir cartella;
         QVERIFY(!cartella.Percorso().empty());
+        TempDir casa;
+        QVERIFY(!casa.Percorso().empty());
+        DelFiglio(casa.Percorso());
+        const std::string datiUtente = casa.File("Tessalio");
+        if (fileAlPosto) {
+            casa.Scrivi("Tessalio", "un file");
+            DelFiglio(datiUtente);
+        }
         cartella.Scrivi(quiz::kBanca, quiz::TestoBanca(Banca(), 4));
         std::error_code errore;
         fs::permissions(cartella.File(quiz::kBanca),
@@ -302,8 +333,9 @@ private slots:
         fs::permissions(cartella.Percorso(), root ? lettura | fs::perms::owner_write : lettura, errore);
         QVERIFY2(!errore, errore.message().c_str());
 
-        std::string nome = "tst_CartellaNonScrivibile", scenario = kScenario, percorso = cartella.Percorso();
-        char* argv[] = { nome.data(), scenario.data(), percorso.data(), nullptr };
+        std::string nome = "tst_CartellaNonScrivibile", scenario = kScenario, percorso = cartella.Percorso(),
+                    dati = datiUtente, statistiche = fileAlPosto ? "0" : "1";
+        char* argv[] = { nome.data(), scenario.data(), percorso.data(), dati.data(), statistiche.data(), nullptr };
         std::fflush(nullptr); // the child must not write the parent's buffered output again
         const pid_t figlio = fork();
         QVERIFY2(figlio >= 0, "fork failed");
@@ -321,20 +353,37 @@ private slots:
         const int codice = WEXITSTATUS(stato);
         QVERIFY2(codice == kRiuscito, qPrintable(QStringLiteral("exit %1: %2").arg(codice).arg(Descrizione(codice))));
 
-        // Nothing was made in the folder: no statistics file, no log, nothing else.
-        QStringList contenuto;
-        for (const auto& voce : fs::directory_iterator(cartella.Percorso()))
-            contenuto << QString::fromStdString(voce.path().filename().string());
-        QCOMPARE(contenuto, QStringList { quiz::kBanca });
+        // Nothing was made in the program folder: no statistics file, no log, nothing else.
+        const auto contenuto = [](const std::string& dove) {
+            QStringList nomi;
+            for (const auto& voce : fs::directory_iterator(dove))
+                nomi << QString::fromStdString(voce.path().filename().string());
+            nomi.sort();
+            return nomi;
+        };
+        QCOMPARE(contenuto(cartella.Percorso()), QStringList { quiz::kBanca });
+        if (fileAlPosto) {
+            QCOMPARE(casa.Leggi("Tessalio"), std::string("un file"));
+            return;
+        }
+        // The user's folder, private, has the statistics of the six questions and the log.
+        QCOMPARE(contenuto(datiUtente), (QStringList { QStringLiteral("quiz_banca.dat.rec"), "quiz_banca.log" }));
+        QCOMPARE(fs::status(datiUtente).permissions() & fs::perms::all, fs::perms::owner_all);
+        QCOMPARE(fs::file_size(datiUtente + "/quiz_banca.dat.rec"), 6u * 20u);
+        QVERIFY(casa.Leggi("Tessalio/quiz_banca.log").rfind("DOM:", 0) == 0);
     }
+
+private slots:
+    void testStatisticheNellaCartellaDellUtente() { Esegui(false); }
+    void testCartellaDellUtenteImpossibileAvvisaUnaVolta() { Esegui(true); }
 };
 
-// The test program, or with kScenario and a folder, the child's scenario. No
-// application here: the child makes its own.
+// The test program, or with kScenario, the folders and whether statistics are
+// expected, the child's scenario. No application here: the child makes its own.
 int main(int argc, char** argv)
 {
-    if (argc == 3 && std::strcmp(argv[1], kScenario) == 0)
-        return Scenario(argv[2]);
+    if (argc == 5 && std::strcmp(argv[1], kScenario) == 0)
+        return Scenario(argv[2], argv[3], std::strcmp(argv[4], "1") == 0);
     TestCartellaNonScrivibile prova;
     return QTest::qExec(&prova, argc, argv);
 }

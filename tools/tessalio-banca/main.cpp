@@ -15,7 +15,8 @@ int Uso()
                  "  tessalio-banca decode BANCA\n"
                  "  tessalio-banca show BANCA [--generator]\n"
                  "  tessalio-banca check BANCA\n"
-                 "  tessalio-banca synth N [--seed S] [--answers K]\n";
+                 "  tessalio-banca synth N [--seed S] [--answers K]\n"
+                 "  tessalio-banca --version\n";
     return 2;
 }
 
@@ -27,6 +28,10 @@ int main(int argc, char** argv)
     if (a.empty())
         return Uso();
     const std::string& comando = a[0];
+    if (comando == "--version" && a.size() == 1) {
+        std::cout << "tessalio-banca " << TESSALIO_VERSIONE << "\n";
+        return 0;
+    }
     if (comando == "encode" && (a.size() == 3 || (a.size() == 4 && a[3] == "--dashes")))
         return banca::Encode(a[1], a[2], a.size() == 4, std::cerr);
     if (comando == "decode" && a.size() == 2)
