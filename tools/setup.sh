@@ -9,6 +9,7 @@ packages=(
   python3 python3-docx
   fonts-liberation fonts-dejavu-core
   xdg-utils
+  poppler-utils # pdftotext, pdfinfo, pdffonts: the tests read the PDFs back
 )
 
 missing=()

@@ -100,7 +100,9 @@ public:
         ModGlobalLF::ImpostaTermina([this](int codice) { terminato = codice; });
         const std::string documenti = cartella.File("Documenti");
         std::filesystem::create_directory(documenti);
-        ModGlobalLF::ImpostaFabbricaWord([documenti] { return CreaWordDocxIn(documenti); });
+        ModGlobalLF::ImpostaFabbricaWord([documenti] {
+            return CreaWordIn(ModGlobalLF::ImpostazioniStampa.Documento.value_or(TipoDocumento::Docx), documenti);
+        });
     }
     ~Banco()
     {

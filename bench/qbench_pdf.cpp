@@ -1,0 +1,133 @@
+// The printable test of 500 questions in each layout, side by side: our .docx,
+// our PDF, and the conversion of that same .docx to PDF by LibreOffice
+// headless (the peer a user without our PDF would use), when it is installed.
+// Prints the best of three runs of each.
+
+#include "generator/CLastrafo.h"
+#include "generator/QtDocxWord.h"
+#include "model/ModEncoding.h"
+
+#include "FakePiattaforma.h"
+#include "TempDir.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+
+namespace {
+
+using Orologio = std::chrono::steady_clock;
+
+std::string Frase(int k, size_t lunghezza)
+{
+    static const char* const kParole[]
+        = { "amministrazione", "pubblica", "decreto", "legislativo", "comma", "dell'articolo", "è", "competenza",
+              "regionale", "procedimento", "responsabile", "termine", "giorni", "ricorso", "Consiglio di Stato" };
+    std::string s;
+    for (int i = k; s.size() < lunghezza; ++i)
+        s += std::string(kParole[static_cast<size_t>(i * 7 + k) % std::size(kParole)]) + " ";
+    s.pop_back();
+    return s;
+}
+
+double Ms(Orologio::time_point inizio, Orologio::time_point fine)
+{
+    return std::chrono::duration<double, std::milli>(fine - inizio).count();
+}
+
+// Builds the document; the milliseconds of Build, or a negative value.
+double Costruisci(TempDir& dir, int formato, TipoDocumento tipo, std::string& percorso)
+{
+    CLastrafo generatore([&] { return CreaWordIn(tipo, dir.Percorso(), false); });
+    if (!generatore.CaricaQuesitiDaSessione(dir.File("s.test"), true))
+        return -1;
+    generatore.Formato = formato;
+    generatore.MostraCodici = true;
+    const auto inizio = Orologio::now();
+    const auto esito = generatore.Build();
+    const auto fine = Orologio::now();
+    if (esito != EsitoCostruzione::Ok) {
+        std::fprintf(stderr, "costruzione fallita: %s\n", generatore.DescrizioneErrore().c_str());
+        return -1;
+    }
+    percorso = generatore.PercorsoDocumento();
+    return Ms(inizio, fine);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    TempDir dir;
+    fake::FakePiattaforma piattaforma;
+
+    constexpr int kQuesiti = 500;
+    std::string banca = "NR:3\r\nAM:Diritto amministrativo\r\n";
+    std::string codici;
+    for (int k = 1; k <= kQuesiti; ++k) {
+        banca += "QI:" + std::to_string(k) + ",1," + std::to_string(k % 3 + 1) + ",1\r\n";
+        banca += "QD:" + CodificaTesto(Frase(k, 160), false) + "\r\n";
+        for (int j = 1; j <= 3; ++j)
+            banca.append("R")
+                .append(std::to_string(j))
+                .append(":")
+                .append(CodificaTesto(Frase(k + j, 70), false))
+                .append("\r\n");
+        codici += std::to_string(k) + ";";
+    }
+    dir.Scrivi("bench.dat", banca);
+    dir.Scrivi("s.test", "tessalio ORV1 SaveFile\r\nx|0|bench.dat|0|0|False|True|0|0|0\r\n0\r\n" + codici + "\r\n");
+    FileSystem().ImpostaCartellaProgramma(dir.Percorso());
+
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    // LibreOffice's own profile, made once before the timed runs.
+    const QString profilo
+        = QStringLiteral("-env:UserInstallation=file://") + QString::fromStdString(dir.File("lo-profilo"));
+
+    std::printf("%d quesiti, migliore di 3 esecuzioni\n", kQuesiti);
+    for (int formato : { 1, 2 }) {
+        const char* nome = formato == 1 ? "su più righe" : "su più colonne";
+        double docx = 1e300, pdf = 1e300, libreoffice = 1e300;
+        std::string fileDocx, filePdf;
+        for (int r = 0; r < 3; ++r) {
+            docx = std::min(docx, Costruisci(dir, formato, TipoDocumento::Docx, fileDocx));
+            pdf = std::min(pdf, Costruisci(dir, formato, TipoDocumento::Pdf, filePdf));
+        }
+        if (docx < 0 || pdf < 0)
+            return 1;
+        std::printf("%-15s .docx: %8.1f ms (%ju byte)\n", nome, docx,
+            static_cast<uintmax_t>(std::filesystem::file_size(fileDocx)));
+        std::printf("%-15s PDF:   %8.1f ms (%ju byte)\n", nome, pdf,
+            static_cast<uintmax_t>(std::filesystem::file_size(filePdf)));
+        if (soffice.isEmpty())
+            continue;
+        const QString uscita = QString::fromStdString(dir.File("lo"));
+        QDir().mkpath(uscita);
+        for (int r = 0; r < 4; ++r) {
+            QProcess processo;
+            const auto inizio = Orologio::now();
+            processo.start(soffice,
+                { profilo, QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                    QStringLiteral("--outdir"), uscita, QString::fromStdString(fileDocx) });
+            if (!processo.waitForFinished(600000) || processo.exitCode() != 0) {
+                std::fprintf(stderr, "LibreOffice non ha convertito il documento\n");
+                break;
+            }
+            if (r > 0) // the first run only makes the profile
+                libreoffice = std::min(libreoffice, Ms(inizio, Orologio::now()));
+        }
+        if (libreoffice < 1e300)
+            std::printf("%-15s LibreOffice .docx -> PDF: %8.1f ms (%.1f volte il nostro PDF)\n", nome, libreoffice,
+                libreoffice / pdf);
+    }
+    return 0;
+}
