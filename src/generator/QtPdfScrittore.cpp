@@ -119,12 +119,14 @@ public:
             return;
         }
         const Blocco b = Componi(p, larghezza_);
-        // Space before a paragraph is dropped at the top of a page.
-        y_ += cima_ ? 0 : b.prima;
+        // Space before a paragraph is dropped at the top of a page the text
+        // flowed onto, as word processors do; the document's start and a page
+        // after a break keep it.
+        y_ += cima_ && dopoFlusso_ ? 0 : b.prima;
         for (int i = 0; i < b.layout->lineCount(); ++i) {
             const QTextLine riga = b.layout->lineAt(i);
             if (!cima_ && y_ + riga.height() > basso_)
-                NuovaPagina();
+                NuovaPagina(true);
             riga.draw(&painter_, QPointF(sinistra_, y_ - riga.y()));
             y_ += riga.height();
             cima_ = false;
@@ -390,11 +392,12 @@ private:
         painter_.setPen(Qt::black);
     }
 
-    void NuovaPagina()
+    void NuovaPagina(bool flusso = false)
     {
         writer_.newPage();
         y_ = alto_;
         cima_ = true;
+        dopoFlusso_ = flusso;
     }
 
     // A table goes on over a new page, under its header row when it has one.
@@ -413,6 +416,7 @@ private:
     double sinistra_ = 0, larghezza_ = 0, alto_ = 0, basso_ = 0;
     double y_ = 0;
     bool cima_ = true; // nothing drawn on this page yet
+    bool dopoFlusso_ = false; // this page began because the text ran over the last one
     bool cimaTabella_ = false; // only the repeated header drawn on this page yet
 
     const docx::Tabella* t_ = nullptr;

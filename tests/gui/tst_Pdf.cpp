@@ -197,6 +197,31 @@ private slots:
         }
     }
 
+    // A question longer than a page cannot keep its row whole: the row goes
+    // on over the next pages, under the header, and loses no word.
+    void rigaPiuAltaDellaPagina()
+    {
+        TempDir dir;
+        fake::FakePiattaforma piattaforma;
+        dir.Scrivi("prova.dat", Banca(2, 3, 2500));
+        dir.Scrivi("sessione.tmp",
+            "tessalio ORV1 SaveFile\r\n12/12/2026 21:49|0|prova.dat|0|0|False|False|0|0|1\r\n0\r\n2;1;\r\n\r\n\r\n");
+        FileSystem().ImpostaCartellaProgramma(dir.Percorso());
+        CLastrafo generatore([&] { return CreaWordIn(TipoDocumento::Pdf, dir.Percorso(), false); });
+        QVERIFY(generatore.CaricaQuesitiDaSessione(dir.File("sessione.tmp"), false).ok());
+        generatore.Formato = 2;
+        QCOMPARE(generatore.Build(), EsitoCostruzione::Ok);
+        const QStringList pagine = Pagine(QString::fromStdString(generatore.PercorsoDocumento()));
+        QVERIFY(pagine.size() >= 4);
+        const QString testo = pagine.join('\n');
+        QCOMPARE(testo.count(QRegularExpression(QStringLiteral("\\bparola\\b"))), 2 * 2500);
+        QVERIFY(testo.indexOf("inizio2") < testo.indexOf("fine2"));
+        QVERIFY(testo.indexOf("fine2") < testo.indexOf("inizio1"));
+        QVERIFY(testo.indexOf("inizio1") < testo.indexOf("fine1"));
+        for (int p = 0; p < pagine.size() - 1; ++p)
+            QVERIFY2(pagine[p].trimmed().startsWith(QStringLiteral("N.")), qPrintable(QString::number(p + 1)));
+    }
+
     // Rows and bold questions: the styles' fonts reach the file.
     void stili()
     {
