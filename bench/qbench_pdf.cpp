@@ -4,7 +4,7 @@
 // Prints the best of three runs of each.
 
 #include "generator/CLastrafo.h"
-#include "generator/QtDocxWord.h"
+#include "generator/wordprocessor/QtDocxWord.h"
 #include "model/ModEncoding.h"
 
 #include "FakePiattaforma.h"

@@ -2,7 +2,7 @@
 
 #include "generator/CLastrafo.h"
 #include "generator/ModGlobalLF.h"
-#include "generator/QtDocxWord.h"
+#include "generator/wordprocessor/QtDocxWord.h"
 
 #include <QTimer>
 

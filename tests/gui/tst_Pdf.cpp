@@ -4,7 +4,7 @@
 // no row cut in two, the page, the properties and the embedded fonts.
 
 #include "generator/CLastrafo.h"
-#include "generator/QtDocxWord.h"
+#include "generator/wordprocessor/QtDocxWord.h"
 #include "model/Casuale.h"
 #include "model/ModEncoding.h"
 

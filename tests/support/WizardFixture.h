@@ -9,8 +9,8 @@
 
 #include "generator/CLastrafo.h"
 #include "generator/ModGlobalLF.h"
-#include "generator/QtDocxWord.h"
 #include "generator/frmMain.h"
+#include "generator/wordprocessor/QtDocxWord.h"
 #include "model/ModEncoding.h"
 
 #include <QAbstractButton>

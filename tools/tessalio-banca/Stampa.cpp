@@ -1,8 +1,8 @@
 #include "Stampa.h"
 
 #include "generator/CLastrafo.h"
-#include "generator/QtDocxWord.h"
 #include "generator/TipoDocumento.h"
+#include "generator/wordprocessor/QtDocxWord.h"
 #include "model/Casuale.h"
 #include "model/Numeri.h"
 #include "model/cDocumento.h"

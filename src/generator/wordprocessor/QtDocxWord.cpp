@@ -1,6 +1,6 @@
-#include "generator/QtDocxWord.h"
+#include "generator/wordprocessor/QtDocxWord.h"
 
-#include "generator/QtDocxApplicazione.h"
+#include "generator/wordprocessor/QtDocxApplicazione.h"
 
 std::unique_ptr<IWordApplication> CreaWordDocx()
 {

@@ -1,4 +1,4 @@
-#include "generator/QtDocxScrittore.h"
+#include "generator/wordprocessor/QtDocxScrittore.h"
 
 #include "platform/QtTesto.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "generator/QtDocxModello.h"
+#include "generator/wordprocessor/QtDocxModello.h"
 #include "model/Esito.h"
 
 #include <QByteArray>

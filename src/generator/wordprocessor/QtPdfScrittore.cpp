@@ -1,4 +1,4 @@
-#include "generator/QtPdfScrittore.h"
+#include "generator/wordprocessor/QtPdfScrittore.h"
 
 #include "platform/QtTesto.h"
 

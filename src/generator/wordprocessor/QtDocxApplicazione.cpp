@@ -1,7 +1,7 @@
-#include "generator/QtDocxApplicazione.h"
+#include "generator/wordprocessor/QtDocxApplicazione.h"
 
-#include "generator/QtDocxScrittore.h"
-#include "generator/QtPdfScrittore.h"
+#include "generator/wordprocessor/QtDocxScrittore.h"
+#include "generator/wordprocessor/QtPdfScrittore.h"
 #include "platform/Piattaforma.h"
 #include "platform/QtTesto.h"
 

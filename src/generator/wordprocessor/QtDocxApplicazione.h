@@ -1,9 +1,9 @@
 #pragma once
 
 #include "generator/IWordApplication.h"
-#include "generator/QtDocxDocumento.h"
-#include "generator/QtDocxSelezione.h"
 #include "generator/TipoDocumento.h"
+#include "generator/wordprocessor/QtDocxDocumento.h"
+#include "generator/wordprocessor/QtDocxSelezione.h"
 
 #include <memory>
 #include <string>
