@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QDateTime>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -266,18 +268,27 @@ private:
         const double margini
             = U(t.margini[2].value_or(kMargineCellaPredefinito)) + U(t.margini[3].value_or(kMargineCellaPredefinito));
         std::vector<double> minimo(colonne, 0), massimo(colonne, 0);
-        static const QRegularExpression spazi(QStringLiteral("\\s+"));
+        // Bank texts repeat their words a great deal: each is measured once per style.
+        std::map<int32_t, std::pair<QFontMetricsF, QHash<QString, double>>> misure;
         for (const auto& riga : t.righe)
             for (size_t c = 0; c < colonne && c < riga.size(); ++c) {
                 const Formato& f = FormatoDi(riga[c]);
-                const QFontMetricsF metriche(f.font, &writer_);
-                const QString testo = Stampabile(riga[c].testo);
+                auto [voce, nuova]
+                    = misure.try_emplace(riga[c].stile, QFontMetricsF(f.font, &writer_), QHash<QString, double> {});
+                auto& [metriche, parole] = voce->second;
+                const double spazio = metriche.horizontalAdvance(QLatin1Char(' '));
                 double parola = 0;
-                for (const QString& p : testo.split(spazi, Qt::SkipEmptyParts))
-                    parola = std::max(parola, metriche.horizontalAdvance(p));
+                double riga1 = 0; // the whole text on one line
+                for (const QString& p : Stampabile(riga[c].testo).split(QLatin1Char(' '))) {
+                    auto larghezza = parole.constFind(p);
+                    if (larghezza == parole.cend())
+                        larghezza = parole.insert(p, metriche.horizontalAdvance(p));
+                    parola = std::max(parola, *larghezza);
+                    riga1 += *larghezza + spazio;
+                }
                 const double rientro = std::max(0.0, f.rientro);
                 minimo[c] = std::max(minimo[c], parola + margini + rientro);
-                massimo[c] = std::max(massimo[c], metriche.horizontalAdvance(testo) + margini + rientro);
+                massimo[c] = std::max(massimo[c], riga1 + margini + rientro);
             }
         double sommaMin = 0, sommaMax = 0;
         for (size_t c = 0; c < colonne; ++c) {
@@ -485,6 +496,9 @@ void AggiungiProprieta(QByteArray& pdf, const docx::Documento& d)
 Esito PacchettoPdf(const docx::Documento& documento, QByteArray& pdf)
 {
     pdf.clear();
+    // Room for a test of some hundred questions at once: growing the buffer
+    // step by step costs more than the writing itself.
+    pdf.reserve(1 << 22);
     QBuffer buffer(&pdf);
     if (!buffer.open(QIODevice::WriteOnly))
         return Esito::Fallito("impossibile preparare il PDF in memoria");
