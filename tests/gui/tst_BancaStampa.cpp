@@ -268,7 +268,7 @@ private slots:
         QFETCH(QString, messaggio);
         TempDir dir;
         dir.Scrivi("banca.dat", Banca());
-        dir.Scrivi("guasta.dat", std::string("\x01\x02garbage\r\nQD:zzz\r\n", 21));
+        dir.Scrivi("guasta.dat", "\x01\x02garbage\r\nQD:zzz\r\n");
         const QString cartella = QString::fromStdString(dir.Percorso());
         const QStringList prima = QDir(cartella).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         const Esito e = Stampa(cartella, argomenti);
