@@ -2,7 +2,7 @@
 // .docx file, as the generator does at its building step; prints the time.
 
 #include "generator/CLastrafo.h"
-#include "generator/QtDocxWord.h"
+#include "generator/wordprocessor/QtDocxWord.h"
 #include "model/ModEncoding.h"
 
 #include "FakePiattaforma.h"

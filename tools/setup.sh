@@ -10,6 +10,7 @@ packages=(
   fonts-liberation fonts-dejavu-core
   xdg-utils
   desktop-file-utils appstream librsvg2-bin # installed copy: desktop file and metainfo checks, PNG icons
+  poppler-utils # pdftotext, pdfinfo, pdffonts: the tests read the PDFs back
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #include "generator/ModGlobalLF.h"
 
 #include "model/Numeri.h"
+#include "platform/Piattaforma.h"
 #include "platform/cFileSystem.h"
 
 #include <cstdlib>
@@ -28,6 +29,29 @@ std::function<void(int)>& FunzioneTermina()
 }
 
 } // namespace
+
+namespace {
+
+constexpr const char* kChiaveDocumento = "FormatoDocumento";
+
+} // namespace
+
+TipoDocumento DocumentoPredefinito()
+{
+    const std::string ricordato = piattaforma::Settings().Leggi(kChiaveDocumento, "");
+    if (ricordato == "pdf")
+        return TipoDocumento::Pdf;
+    if (ricordato == "docx")
+        return TipoDocumento::Docx;
+    return piattaforma::DocumentOpener().HaApplicazionePer(EstensioneDocumento(TipoDocumento::Docx))
+        ? TipoDocumento::Docx
+        : TipoDocumento::Pdf;
+}
+
+void RicordaDocumento(TipoDocumento tipo)
+{
+    piattaforma::Settings().Scrivi(kChiaveDocumento, tipo == TipoDocumento::Pdf ? "pdf" : "docx");
+}
 
 std::string RigaDiComando(const std::vector<std::string>& argomenti)
 {

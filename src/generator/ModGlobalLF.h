@@ -1,8 +1,11 @@
 #pragma once
 
+#include "generator/TipoDocumento.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,8 @@ struct cImpostazioniStampa {
     bool MostraArgomenti = true;
     bool MostraCodici = true;
     bool MostraDifficolta = true;
+    // The kind of file to write; none until the options step has shown it.
+    std::optional<TipoDocumento> Documento;
 };
 
 // What the steps need of the wizard window; the window registers itself here so
@@ -46,6 +51,13 @@ extern IFinestraWizard* Finestra;
 using FabbricaWord = std::function<std::unique_ptr<IWordApplication>()>;
 void ImpostaFabbricaWord(FabbricaWord fabbrica);
 const FabbricaWord& FabbricaWordImpostata();
+
+// The kind of file the options step offers first: the one chosen last time
+// (setting "FormatoDocumento"), otherwise .docx when the desktop has an
+// application for it and PDF when it has none.
+TipoDocumento DocumentoPredefinito();
+// Remembers the kind chosen for the next run.
+void RicordaDocumento(TipoDocumento tipo);
 
 // The command line of the generator: its arguments joined by blanks, so "*" and
 // a path with blanks read the same whether they come as one argument or several.

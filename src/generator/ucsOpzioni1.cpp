@@ -4,7 +4,10 @@
 #include "platform/QtAspetto.h"
 #include "platform/QtTesto.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
+#include <QLabel>
+#include <QRadioButton>
 
 namespace lastrafo {
 
@@ -20,6 +23,16 @@ QCheckBox* Casella(QWidget* genitore, const char* nome, const char* testo, int a
     return casella;
 }
 
+QRadioButton* Opzione(QWidget* genitore, const char* nome, const char* testo, int sinistraTwips)
+{
+    auto* opzione = new QRadioButton(DaUtf8(testo), genitore);
+    opzione->setObjectName(QString::fromLatin1(nome));
+    opzione->setFont(Carattere("Arial", 12));
+    ColoreTesto(opzione, QColor(224, 224, 224));
+    opzione->setGeometry(Twips(sinistraTwips), Twips(3360), Twips(2400), Twips(300));
+    return opzione;
+}
+
 } // namespace
 
 ucsOpzioni1::ucsOpzioni1(QWidget* parent)
@@ -29,6 +42,17 @@ ucsOpzioni1::ucsOpzioni1(QWidget* parent)
     ckArgomenti = Casella(this, "ckArgomenti", "Scrivi l'argomento accanto al testo della domanda", 1590);
     ckNumeri = Casella(this, "ckNumeri", "Riporta il numero identificativo di ciascuna domanda", 2070);
     ckDifficolta = Casella(this, "ckDifficolta", "Riporta il livello di difficoltà di ciascuna domanda", 2550);
+
+    lbFormatoDocumento = new QLabel(DaUtf8("Formato del documento:"), this);
+    lbFormatoDocumento->setObjectName(QStringLiteral("lbFormatoDocumento"));
+    lbFormatoDocumento->setFont(Carattere("Arial", 12));
+    ColoreTesto(lbFormatoDocumento, QColor(224, 224, 224));
+    lbFormatoDocumento->setGeometry(Twips(780), Twips(3000), Twips(5985), Twips(300));
+    optDocx = Opzione(this, "optDocx", "Word (.docx)", 1080);
+    optPdf = Opzione(this, "optPdf", "PDF", 3600);
+    auto* gruppo = new QButtonGroup(this);
+    gruppo->addButton(optDocx);
+    gruppo->addButton(optPdf);
 }
 
 std::string ucsOpzioni1::AHeader() const
@@ -51,6 +75,12 @@ void ucsOpzioni1::Enter()
     ckArgomenti->hide();
     ckDifficolta->setChecked(false);
     ckDifficolta->hide();
+
+    if (!impostazioni.Documento)
+        ModGlobalLF::ImpostazioniStampa.Documento = ModGlobalLF::DocumentoPredefinito();
+    const bool pdf = ModGlobalLF::ImpostazioniStampa.Documento == TipoDocumento::Pdf;
+    optPdf->setChecked(pdf);
+    optDocx->setChecked(!pdf);
 }
 
 bool ucsOpzioni1::Validate()
@@ -59,6 +89,8 @@ bool ucsOpzioni1::Validate()
     impostazioni.MostraArgomenti = ckArgomenti->isChecked();
     impostazioni.MostraCodici = ckNumeri->isChecked();
     impostazioni.MostraDifficolta = ckDifficolta->isChecked();
+    impostazioni.Documento = optPdf->isChecked() ? TipoDocumento::Pdf : TipoDocumento::Docx;
+    ModGlobalLF::RicordaDocumento(*impostazioni.Documento);
     return true;
 }
 

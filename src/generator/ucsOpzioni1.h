@@ -3,12 +3,15 @@
 #include "generator/ucsPasso.h"
 
 class QCheckBox;
+class QLabel;
+class QRadioButton;
 
 namespace lastrafo {
 
 // Step 4, the document's options. The topic and difficulty options stay hidden
 // and off: the step offers the number option alone. Choices reach the settings
-// only when the user goes forward.
+// only when the user goes forward. Below them, the kind of file to write:
+// "Word (.docx)" or "PDF".
 class ucsOpzioni1 : public ucsPasso {
     Q_OBJECT
 
@@ -24,6 +27,9 @@ private:
     QCheckBox* ckArgomenti = nullptr;
     QCheckBox* ckNumeri = nullptr;
     QCheckBox* ckDifficolta = nullptr;
+    QLabel* lbFormatoDocumento = nullptr;
+    QRadioButton* optDocx = nullptr;
+    QRadioButton* optPdf = nullptr;
 };
 
 } // namespace lastrafo

@@ -2,7 +2,7 @@
 
 #include "generator/CLastrafo.h"
 #include "generator/ModGlobalLF.h"
-#include "generator/QtDocxWord.h"
+#include "generator/wordprocessor/QtDocxWord.h"
 
 #include <QTimer>
 
@@ -45,8 +45,10 @@ void ucsStartup::Enter()
 void ucsStartup::AvviaLettura()
 {
     const ModGlobalLF::FabbricaWord& fabbrica = ModGlobalLF::FabbricaWordImpostata();
-    ModGlobalLF::Generatore
-        = std::make_shared<CLastrafo>(fabbrica ? fabbrica : ModGlobalLF::FabbricaWord(CreaWordDocx));
+    ModGlobalLF::Generatore = std::make_shared<CLastrafo>(fabbrica ? fabbrica : ModGlobalLF::FabbricaWord([] {
+        // Asked when the document is built, after the options step chose the kind.
+        return CreaWord(ModGlobalLF::ImpostazioniStampa.Documento.value_or(TipoDocumento::Docx));
+    }));
     const Esito letto = ModGlobalLF::Generatore->CaricaQuesitiDaSessione(
         ModGlobalLF::PercorsoSessione(), ModGlobalLF::MescolaRisposte);
     if (!letto) {

@@ -40,3 +40,10 @@ bool QtDocumentOpener::Apri(const std::string& percorso)
         return false;
     return QProcess::startDetached(QStringLiteral("xdg-open"), { file.absoluteFilePath() });
 }
+
+bool QtDocumentOpener::HaApplicazionePer(const std::string& estensione)
+{
+    const QMimeType tipo = QMimeDatabase().mimeTypeForFile(
+        QStringLiteral("documento") + DaUtf8(estensione), QMimeDatabase::MatchExtension);
+    return tipo.isValid() && !tipo.isDefault() && !ApplicazionePredefinita(tipo.name()).isEmpty();
+}

@@ -9,4 +9,5 @@
 class QtDocumentOpener : public piattaforma::IDocumentOpener {
 public:
     bool Apri(const std::string& percorso) override;
+    bool HaApplicazionePer(const std::string& estensione) override;
 };

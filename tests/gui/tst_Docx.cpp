@@ -3,8 +3,8 @@
 // reach the disk and the user.
 
 #include "generator/CLastrafo.h"
-#include "generator/QtDocxScrittore.h"
-#include "generator/QtDocxWord.h"
+#include "generator/wordprocessor/QtDocxScrittore.h"
+#include "generator/wordprocessor/QtDocxWord.h"
 #include "model/Casuale.h"
 #include "model/ModEncoding.h"
 #include "model/Testo1252.h"

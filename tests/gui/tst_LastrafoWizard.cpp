@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <filesystem>
 
@@ -31,6 +32,8 @@ private slots:
     void opzioni();
     void documento_data();
     void documento();
+    void tipoDocumento_data();
+    void tipoDocumento();
     void progressSlider_data();
     void progressSlider();
 };
@@ -389,6 +392,85 @@ void tst_LastrafoWizard::documento()
 
     banco.Clicca("cmdWalk1");
     QVERIFY(Chiusa(banco));
+}
+
+void tst_LastrafoWizard::tipoDocumento_data()
+{
+    QTest::addColumn<QString>("ricordato"); // setting "FormatoDocumento" before the run
+    QTest::addColumn<bool>("appDocx"); // the desktop has an application for .docx
+    QTest::addColumn<QString>("predefinito"); // the option checked when the step shows
+    QTest::addColumn<QString>("scelta"); // the option clicked; empty: none
+    QTest::addColumn<QString>("estensione"); // of the file written
+
+    QTest::newRow("application for .docx") << "" << true << "optDocx"
+                                           << ""
+                                           << ".docx";
+    QTest::newRow("no application for .docx") << "" << false << "optPdf"
+                                              << ""
+                                              << ".pdf";
+    QTest::newRow("PDF remembered") << "pdf" << true << "optPdf"
+                                    << ""
+                                    << ".pdf";
+    QTest::newRow(".docx remembered") << "docx" << false << "optDocx"
+                                      << ""
+                                      << ".docx";
+    QTest::newRow("PDF chosen") << "" << true << "optDocx"
+                                << "optPdf"
+                                << ".pdf";
+    QTest::newRow(".docx chosen") << "" << false << "optPdf"
+                                  << "optDocx"
+                                  << ".docx";
+}
+
+void tst_LastrafoWizard::tipoDocumento()
+{
+    QFETCH(QString, ricordato);
+    QFETCH(bool, appDocx);
+    QFETCH(QString, predefinito);
+    QFETCH(QString, scelta);
+    QFETCH(QString, estensione);
+
+    Banco banco;
+    banco.cartella.Scrivi("wiz_banca.dat", wizard::LeggiDato("wiz_banca.dat"));
+    banco.cartella.Scrivi("wiz_sessione.tmp", wizard::LeggiDato("wiz_sessione.tmp"));
+    if (!ricordato.isEmpty())
+        banco.piattaforma.settings.valori["FormatoDocumento"] = ricordato.toStdString();
+    if (!appDocx)
+        banco.piattaforma.opener.estensioniNote = { ".pdf" };
+
+    QVERIFY(banco.Avvia("wiz_sessione.tmp"));
+    QVERIFY(banco.AttendiLettura());
+    QVERIFY(AlPasso(banco, 4));
+    QCOMPARE(banco.Testo(3, "lbFormatoDocumento"), QString("Formato del documento:"));
+    auto* optDocx = wizard::Controllo<QRadioButton>(banco.finestra, "optDocx");
+    auto* optPdf = wizard::Controllo<QRadioButton>(banco.finestra, "optPdf");
+    QVERIFY(optDocx && optPdf && optDocx->isVisible() && optPdf->isVisible());
+    QCOMPARE(optDocx->text(), QString("Word (.docx)"));
+    QCOMPARE(optPdf->text(), QString("PDF"));
+    QCOMPARE(optPdf->isChecked(), predefinito == "optPdf");
+    QCOMPARE(optDocx->isChecked(), predefinito == "optDocx");
+
+    // A choice left with the back button is not kept.
+    if (!scelta.isEmpty()) {
+        banco.Clicca(predefinito == "optPdf" ? "optDocx" : "optPdf");
+        banco.Clicca("cmdWalk0");
+        banco.Clicca("cmdWalk1");
+        QCOMPARE(optPdf->isChecked(), predefinito == "optPdf");
+        banco.Clicca(scelta.toLatin1().constData());
+    }
+    QVERIFY(AlPasso(banco, 6));
+    QVERIFY(banco.AttendiFine());
+
+    const std::string percorso = ModGlobalLF::Generatore->PercorsoDocumento();
+    QVERIFY2(QString::fromStdString(percorso).endsWith(estensione), percorso.c_str());
+    QVERIFY(std::filesystem::is_regular_file(percorso));
+    QFile file(QString::fromStdString(percorso));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.read(4), QByteArray(estensione == ".pdf" ? "%PDF" : "PK\x03\x04"));
+    QVERIFY(wizard::Controllo<QLabel>(banco.finestra, "lbPercorso")->text().contains(QString::fromStdString(percorso)));
+    QCOMPARE(banco.piattaforma.opener.aperti, std::vector<std::string> { percorso });
+    QCOMPARE(banco.piattaforma.settings.valori["FormatoDocumento"], estensione.mid(1).toStdString());
+    QVERIFY(banco.piattaforma.messageBox.mostrati.empty());
 }
 
 void tst_LastrafoWizard::progressSlider_data()

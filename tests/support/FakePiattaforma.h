@@ -8,6 +8,7 @@
 
 #include "platform/Piattaforma.h"
 
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <optional>
@@ -101,10 +102,15 @@ class DocumentOpener : public piattaforma::IDocumentOpener {
 public:
     std::vector<std::string> aperti;
     bool esito = true;
+    std::vector<std::string> estensioniNote = { ".docx", ".pdf" }; // the desktop's applications
     bool Apri(const std::string& percorso) override
     {
         aperti.push_back(percorso);
         return esito;
+    }
+    bool HaApplicazionePer(const std::string& estensione) override
+    {
+        return std::find(estensioniNote.begin(), estensioniNote.end(), estensione) != estensioniNote.end();
     }
 };
 

@@ -9,8 +9,8 @@
 
 #include "generator/CLastrafo.h"
 #include "generator/ModGlobalLF.h"
-#include "generator/QtDocxWord.h"
 #include "generator/frmMain.h"
+#include "generator/wordprocessor/QtDocxWord.h"
 #include "model/ModEncoding.h"
 
 #include <QAbstractButton>
@@ -100,7 +100,9 @@ public:
         ModGlobalLF::ImpostaTermina([this](int codice) { terminato = codice; });
         const std::string documenti = cartella.File("Documenti");
         std::filesystem::create_directory(documenti);
-        ModGlobalLF::ImpostaFabbricaWord([documenti] { return CreaWordDocxIn(documenti); });
+        ModGlobalLF::ImpostaFabbricaWord([documenti] {
+            return CreaWordIn(ModGlobalLF::ImpostazioniStampa.Documento.value_or(TipoDocumento::Docx), documenti);
+        });
     }
     ~Banco()
     {

@@ -1,6 +1,9 @@
 #include "Banca.h"
 
 #include "model/Numeri.h"
+#ifdef TESSALIO_BANCA_STAMPA
+#include "Stampa.h"
+#endif
 
 #include <iostream>
 #include <string>
@@ -16,6 +19,9 @@ int Uso()
                  "  tessalio-banca show BANCA [--generator]\n"
                  "  tessalio-banca check BANCA\n"
                  "  tessalio-banca synth N [--seed S] [--answers K]\n"
+                 "  tessalio-banca stampa BANCA USCITA.pdf|USCITA.docx [--questions N] [--topic K]\n"
+                 "      [--order random|original] [--first ID] [--no-shuffle] [--layout rows|columns]\n"
+                 "      [--seed S] [--versions K] [--key FILE.json]\n"
                  "  tessalio-banca --version\n";
     return 2;
 }
@@ -40,6 +46,10 @@ int main(int argc, char** argv)
         return banca::Show(a[1], a.size() == 3, std::cout, std::cerr);
     if (comando == "check" && a.size() == 2)
         return banca::Check(a[1], std::cout, std::cerr);
+#ifdef TESSALIO_BANCA_STAMPA
+    if (comando == "stampa")
+        return banca::Stampa(std::vector<std::string>(a.begin() + 1, a.end()), std::cout, std::cerr);
+#endif
     if (comando == "synth" && a.size() >= 2) {
         const auto n = LeggiIntero(a[1]);
         uint64_t seme = 1;

@@ -1,4 +1,4 @@
-#include "generator/QtDocxScrittore.h"
+#include "generator/wordprocessor/QtDocxScrittore.h"
 
 #include "platform/QtTesto.h"
 
@@ -294,11 +294,14 @@ void ScriviTabella(Xml& x, const docx::Documento& d, const docx::Tabella& t)
     x.Chiudi();
 
     const bool diagonali = t.bordi[6].stile != word::wdLineStyleNone || t.bordi[7].stile != word::wdLineStyleNone;
+    const bool intestazione = docx::IntestazioneRipetuta(t);
     for (const auto& riga : t.righe) {
         x.Apri("w:tr");
         if (!t.righeDivisibili) {
             x.Apri("w:trPr");
             x.Vuoto("w:cantSplit");
+            if (intestazione && &riga == &t.righe.front())
+                x.Vuoto("w:tblHeader");
             x.Chiudi();
         }
         for (size_t c = 0; c < riga.size(); ++c) {
@@ -770,12 +773,13 @@ Esito PacchettoDocx(const docx::Documento& documento, QByteArray& pacchetto)
     return Comprimi(parti, pacchetto);
 }
 
-Esito ScriviFileNuovo(const QString& cartella, const QString& nomeBase, const QByteArray& dati, QString& percorso)
+Esito ScriviFileNuovo(const QString& cartella, const QString& nomeBase, const QByteArray& dati, QString& percorso,
+    const QString& estensione)
 {
     const QDir dir(cartella);
     for (int n = 1; n <= 9999; ++n) {
         const QString nome
-            = n == 1 ? nomeBase + QStringLiteral(".docx") : QStringLiteral("%1 (%2).docx").arg(nomeBase).arg(n);
+            = n == 1 ? nomeBase + estensione : QStringLiteral("%1 (%2)%3").arg(nomeBase).arg(n).arg(estensione);
         const QString candidato = dir.filePath(nome);
         QFile file(candidato);
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {

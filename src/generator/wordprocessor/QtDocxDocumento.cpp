@@ -1,7 +1,7 @@
-#include "generator/QtDocxDocumento.h"
+#include "generator/wordprocessor/QtDocxDocumento.h"
 
 #include "generator/IWordCostanti.h"
-#include "generator/QtDocxSelezione.h"
+#include "generator/wordprocessor/QtDocxSelezione.h"
 
 #include <algorithm>
 #include <cctype>

@@ -76,6 +76,13 @@ struct Tabella {
     }
 };
 
+// A table that keeps its rows whole (the questions table) repeats its first
+// row, the header, at the top of every page it continues on.
+inline bool IntestazioneRipetuta(const Tabella& t)
+{
+    return !t.righeDivisibili && t.righe.size() > 1;
+}
+
 using Blocco = std::variant<Paragrafo, std::shared_ptr<Tabella>>;
 
 inline int32_t Lunghezza(const Blocco& blocco)

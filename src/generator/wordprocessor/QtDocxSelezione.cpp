@@ -1,7 +1,7 @@
-#include "generator/QtDocxSelezione.h"
+#include "generator/wordprocessor/QtDocxSelezione.h"
 
 #include "generator/IWordCostanti.h"
-#include "generator/QtDocxDocumento.h"
+#include "generator/wordprocessor/QtDocxDocumento.h"
 
 void QtDocxSelezione::SelezionaTabella(
     QtDocxDocumento& documento, std::shared_ptr<docx::Tabella> tabella, int32_t riga, int32_t colonna)

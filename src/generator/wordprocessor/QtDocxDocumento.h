@@ -1,7 +1,7 @@
 #pragma once
 
 #include "generator/IWordDocument.h"
-#include "generator/QtDocxModello.h"
+#include "generator/wordprocessor/QtDocxModello.h"
 
 #include <cstdint>
 #include <memory>

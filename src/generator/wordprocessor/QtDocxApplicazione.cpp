@@ -1,6 +1,7 @@
-#include "generator/QtDocxApplicazione.h"
+#include "generator/wordprocessor/QtDocxApplicazione.h"
 
-#include "generator/QtDocxScrittore.h"
+#include "generator/wordprocessor/QtDocxScrittore.h"
+#include "generator/wordprocessor/QtPdfScrittore.h"
 #include "platform/Piattaforma.h"
 #include "platform/QtTesto.h"
 
@@ -27,8 +28,10 @@ QStringList Cartelle(const std::string& cartella)
 
 } // namespace
 
-QtDocxApplicazione::QtDocxApplicazione(std::string cartellaDocumenti)
+QtDocxApplicazione::QtDocxApplicazione(std::string cartellaDocumenti, TipoDocumento tipo, bool apri)
     : cartella_(std::move(cartellaDocumenti))
+    , tipo_(tipo)
+    , apri_(apri)
 {
 }
 
@@ -44,14 +47,16 @@ Esito QtDocxApplicazione::DocumentsAdd(IWordDocument*& documento)
 Esito QtDocxApplicazione::Scrivi(QtDocxDocumento& documento)
 {
     QByteArray pacchetto;
-    if (auto esito = PacchettoDocx(documento.Modello(), pacchetto); !esito)
-        return esito;
+    const Esito fatto = tipo_ == TipoDocumento::Pdf ? PacchettoPdf(documento.Modello(), pacchetto)
+                                                    : PacchettoDocx(documento.Modello(), pacchetto);
+    if (!fatto)
+        return fatto;
     const QString nome
         = QStringLiteral("Test Tessalio ") + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH.mm"));
     Esito esito = Esito::Fallito("nessuna cartella dove scrivere il documento");
     for (const QString& cartella : Cartelle(cartella_)) {
         QString percorso;
-        esito = ScriviFileNuovo(cartella, nome, pacchetto, percorso);
+        esito = ScriviFileNuovo(cartella, nome, pacchetto, percorso, QString::fromLatin1(EstensioneDocumento(tipo_)));
         if (esito) {
             documento.ImpostaPercorso(AUtf8(percorso));
             break;
@@ -73,6 +78,8 @@ EsitoVisible QtDocxApplicazione::SetVisible(bool visibile)
             return { esito, false };
         nuovi.push_back(documento.get());
     }
+    if (!apri_)
+        return { Esito::Ok(), false };
     for (auto* documento : nuovi)
         if (!piattaforma::DocumentOpener().Apri(documento->FullName()))
             return { Esito::Fallito("nessuna applicazione ha aperto il documento " + documento->FullName()), true };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "generator/IWordApplication.h"
+#include "generator/TipoDocumento.h"
 
 #include <memory>
 #include <string>
@@ -13,3 +14,9 @@ std::unique_ptr<IWordApplication> CreaWordDocx();
 
 // The same, writing into `cartellaDocumenti` (tests, benchmarks).
 std::unique_ptr<IWordApplication> CreaWordDocxIn(const std::string& cartellaDocumenti);
+
+// The same, writing the kind of file asked for: a PDF needs no word processor
+// to be read. `apri` false writes the file and opens nothing.
+std::unique_ptr<IWordApplication> CreaWord(TipoDocumento tipo);
+std::unique_ptr<IWordApplication> CreaWordIn(
+    TipoDocumento tipo, const std::string& cartellaDocumenti, bool apri = true);

@@ -1,0 +1,282 @@
+// "tessalio-banca stampa": printable tests from the command line, read back
+// with pdftotext against the key file it writes, its variants and seeds, and
+// its refusals, which leave nothing behind.
+
+#include "model/ModEncoding.h"
+
+#include "TempDir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QtTest>
+
+namespace {
+
+// 60 questions over two topics; question k: official number 500 + k, text
+// "domanda k.", answers "rk-j", the correct one at slot k % 3 + 1; question 7
+// is annulled.
+std::string Banca()
+{
+    std::string t = "NR:3\r\nAM:Diritto\r\nAM:Informatica\r\n";
+    for (int k = 1; k <= 60; ++k) {
+        t += "QI:" + std::to_string(500 + k) + "," + std::to_string(1 + k % 2) + "," + (k == 7 ? "9" : "1") + ","
+            + std::to_string(k % 3 + 1) + "\r\n";
+        t += "QD:" + CodificaTesto("domanda " + std::to_string(k) + ".", false) + "\r\n";
+        for (int j = 1; j <= 3; ++j)
+            t += "R" + std::to_string(j) + ":" + CodificaTesto("r" + std::to_string(k) + "-" + std::to_string(j), false)
+                + "\r\n";
+    }
+    return t;
+}
+
+struct Esito {
+    int codice = -1;
+    QString uscita;
+    QString errori;
+};
+
+Esito Stampa(const QString& cartella, const QStringList& argomenti)
+{
+    QProcess processo;
+    processo.setWorkingDirectory(cartella);
+    processo.start(
+        QStringLiteral(TESSALIO_BIN_DIR "/tessalio-banca"), QStringList { QStringLiteral("stampa") } + argomenti);
+    if (!processo.waitForFinished(120000))
+        return {};
+    return { processo.exitStatus() == QProcess::NormalExit ? processo.exitCode() : -1,
+        QString::fromUtf8(processo.readAllStandardOutput()), QString::fromUtf8(processo.readAllStandardError()) };
+}
+
+QString Testo(const QString& pdf, bool comeImpaginato = false)
+{
+    QProcess processo;
+    processo.start(QStringLiteral("pdftotext"),
+        comeImpaginato ? QStringList { QStringLiteral("-layout"), pdf, QStringLiteral("-") }
+                       : QStringList { pdf, QStringLiteral("-") });
+    processo.waitForFinished(60000);
+    return QString::fromUtf8(processo.readAllStandardOutput());
+}
+
+QJsonObject Json(const QString& percorso)
+{
+    QFile file(percorso);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+// The PDF read back against its entry of the key: the questions in the key's
+// order, each with its number, its code and its three answers, and the grid's
+// letters equal to the key's.
+QString Confronta(const QString& pdf, const QJsonArray& domande, bool inOrdineBanca)
+{
+    const QStringList pagine = Testo(pdf).split(QChar('\f'), Qt::SkipEmptyParts);
+    if (pagine.size() < 2)
+        return QStringLiteral("poche pagine in ") + pdf;
+    const QString testo = pagine.mid(0, pagine.size() - 1).join('\n');
+    qsizetype da = 0;
+    for (int n = 1; n <= domande.size(); ++n) {
+        const QJsonObject voce = domande[n - 1].toObject();
+        const int k = voce[QStringLiteral("id")].toInt();
+        if (voce[QStringLiteral("code")].toInt() != 500 + k)
+            return QStringLiteral("codice sbagliato per %1").arg(k);
+        // pdftotext gives the blanks of the line as it sees them.
+        const QString domanda = QStringLiteral("%1. domanda %2.\\s+\\(n.%3\\)").arg(n).arg(k).arg(500 + k);
+        const qsizetype i = testo.indexOf(QRegularExpression(domanda), da);
+        if (i < 0)
+            return QStringLiteral("manca o fuori ordine: ") + domanda;
+        // The key's letter stands in front of the correct answer, slot k % 3 + 1.
+        const QString corretta
+            = QStringLiteral("%1) r%2-%3").arg(voce[QStringLiteral("letter")].toString()).arg(k).arg(k % 3 + 1);
+        const qsizetype c = testo.indexOf(corretta, i);
+        const qsizetype prossima = testo.indexOf(QStringLiteral("%1. domanda").arg(n + 1), i);
+        if (c < 0 || (prossima >= 0 && c > prossima))
+            return QStringLiteral("risposta corretta non sotto la sua lettera: ") + corretta;
+        if (inOrdineBanca && voce[QStringLiteral("letter")].toString() != QString(QChar('A' + k % 3)))
+            return QStringLiteral("risposte mescolate con --no-shuffle");
+        da = i;
+    }
+    static const QRegularExpression coppia(QStringLiteral("(\\d+)\\s+([A-E@])\\b"));
+    int n = 0;
+    // The grid read line by line as laid out, so its rows keep their order.
+    const QStringList impaginate = Testo(pdf, true).split(QChar('\f'), Qt::SkipEmptyParts);
+    for (auto m = coppia.globalMatch(impaginate.last()); m.hasNext();) {
+        const auto c = m.next();
+        if (n >= domande.size() || c.captured(1).toInt() != n + 1
+            || c.captured(2) != domande[n].toObject()[QStringLiteral("letter")].toString())
+            return QStringLiteral("griglia diversa dalla chiave alla posizione %1").arg(n + 1);
+        ++n;
+    }
+    return n == domande.size() ? QString() : QStringLiteral("griglia incompleta");
+}
+
+} // namespace
+
+class tst_BancaStampa : public QObject {
+    Q_OBJECT
+
+private slots:
+    void versioni()
+    {
+        TempDir dir;
+        dir.Scrivi("banca.dat", Banca());
+        const QString cartella = QString::fromStdString(dir.Percorso());
+        const Esito e = Stampa(cartella,
+            { "banca.dat", "prova.pdf", "--questions", "12", "--versions", "3", "--seed", "42", "--key",
+                "chiave.json" });
+        QVERIFY2(e.codice == 0, qPrintable(e.errori));
+
+        const QJsonArray versioni = Json(cartella + "/chiave.json")[QStringLiteral("versions")].toArray();
+        QCOMPARE(versioni.size(), 3);
+        QSet<QString> ordini;
+        for (int v = 0; v < 3; ++v) {
+            const QJsonObject versione = versioni[v].toObject();
+            QCOMPARE(versione[QStringLiteral("file")].toString(), QStringLiteral("prova-%1.pdf").arg(v + 1));
+            const QJsonArray domande = versione[QStringLiteral("questions")].toArray();
+            QCOMPARE(domande.size(), 12);
+            const QString differenza
+                = Confronta(cartella + "/" + versione[QStringLiteral("file")].toString(), domande, false);
+            QVERIFY2(differenza.isEmpty(), qPrintable(differenza));
+            ordini.insert(QString::fromUtf8(QJsonDocument(domande).toJson()));
+        }
+        QCOMPARE(ordini.size(), 3); // each variant its own order and letters
+        QVERIFY(!QFile::exists(cartella + "/prova.pdf"));
+        // Nothing of the work is left behind.
+        QCOMPARE(QDir(cartella).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList({ "banca.dat", "chiave.json", "prova-1.pdf", "prova-2.pdf", "prova-3.pdf" }));
+
+        // The same seed, elsewhere: the same key, byte for byte. Another seed: another test.
+        TempDir altra;
+        altra.Scrivi("banca.dat", Banca());
+        const QString cartella2 = QString::fromStdString(altra.Percorso());
+        QCOMPARE(Stampa(cartella2,
+                     { "banca.dat", "prova.pdf", "--questions", "12", "--versions", "3", "--seed", "42", "--key",
+                         "chiave.json" })
+                     .codice,
+            0);
+        QFile a(cartella + "/chiave.json"), b(cartella2 + "/chiave.json");
+        QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        QCOMPARE(a.readAll(), b.readAll());
+        QCOMPARE(Stampa(cartella2,
+                     { "banca.dat", "prova.pdf", "--questions", "12", "--versions", "3", "--seed", "43", "--key",
+                         "chiave.json" })
+                     .codice,
+            0);
+        a.seek(0);
+        b.close();
+        QVERIFY(b.open(QIODevice::ReadOnly));
+        QVERIFY(a.readAll() != b.readAll());
+    }
+
+    void opzioni_data()
+    {
+        QTest::addColumn<QStringList>("opzioni");
+        QTest::addColumn<QList<int>>("ids"); // expected order of the questions; empty: any
+        QTest::addColumn<int>("numero");
+        QTest::addColumn<bool>("inOrdineBanca");
+
+        QTest::newRow("original from 510")
+            << QStringList { "--order", "original", "--first", "510", "--questions", "5" }
+            << QList<int> { 10, 11, 12, 13, 14 } << 5 << false;
+        QTest::newRow("original, no annulled")
+            << QStringList { "--order", "original", "--questions", "8", "--no-shuffle" }
+            << QList<int> { 1, 2, 3, 4, 5, 6, 8, 9 } << 8 << true;
+        QTest::newRow("topic 2, columns") << QStringList { "--topic", "2", "--questions", "500", "--layout", "columns" }
+                                          << QList<int> {} << 29 << false; // 7 is annulled
+        QTest::newRow("default 30, no shuffle") << QStringList { "--no-shuffle" } << QList<int> {} << 30 << true;
+    }
+
+    void opzioni()
+    {
+        QFETCH(QStringList, opzioni);
+        QFETCH(QList<int>, ids);
+        QFETCH(int, numero);
+        QFETCH(bool, inOrdineBanca);
+        TempDir dir;
+        dir.Scrivi("banca.dat", Banca());
+        const QString cartella = QString::fromStdString(dir.Percorso());
+        const Esito e = Stampa(cartella, QStringList { "banca.dat", "t.pdf", "--key", "k.json" } + opzioni);
+        QVERIFY2(e.codice == 0, qPrintable(e.errori));
+        const QJsonArray versioni = Json(cartella + "/k.json")[QStringLiteral("versions")].toArray();
+        QCOMPARE(versioni.size(), 1);
+        QCOMPARE(versioni[0].toObject()[QStringLiteral("file")].toString(), QStringLiteral("t.pdf"));
+        const QJsonArray domande = versioni[0].toObject()[QStringLiteral("questions")].toArray();
+        QCOMPARE(domande.size(), numero);
+        QList<int> letti;
+        for (const auto& d : domande)
+            letti.append(d.toObject()[QStringLiteral("id")].toInt());
+        if (!ids.isEmpty())
+            QCOMPARE(letti, ids);
+        if (opzioni.contains("--topic"))
+            for (int k : letti)
+                QCOMPARE(k % 2, 1); // topic 2 holds the odd questions
+        if (opzioni.contains("columns")) {
+            // The columns layout: read back as a table, checked by its grid.
+            QVERIFY(Testo(cartella + "/t.pdf").contains(QStringLiteral("Domanda")));
+            return;
+        }
+        const QString differenza = Confronta(cartella + "/t.pdf", domande, inOrdineBanca);
+        QVERIFY2(differenza.isEmpty(), qPrintable(differenza));
+    }
+
+    void docx()
+    {
+        TempDir dir;
+        dir.Scrivi("banca.dat", Banca());
+        const QString cartella = QString::fromStdString(dir.Percorso());
+        const Esito e = Stampa(cartella, { "banca.dat", "sotto/../t.DOCX", "--versions", "2" });
+        QCOMPARE(e.codice, 1); // "sotto" does not exist
+        QVERIFY(QDir(cartella).mkdir("sotto"));
+        const Esito f = Stampa(cartella, { "banca.dat", "sotto/t.docx", "--versions", "2", "--layout", "columns" });
+        QVERIFY2(f.codice == 0, qPrintable(f.errori));
+        for (const char* nome : { "/sotto/t-1.docx", "/sotto/t-2.docx" }) {
+            QFile file(cartella + nome);
+            QVERIFY2(file.open(QIODevice::ReadOnly), nome);
+            QCOMPARE(file.read(2), QByteArray("PK"));
+        }
+    }
+
+    void errori_data()
+    {
+        QTest::addColumn<QStringList>("argomenti");
+        QTest::addColumn<QString>("messaggio");
+        QTest::newRow("bank missing") << QStringList { "manca.dat", "t.pdf" } << "banca non trovata";
+        QTest::newRow("bank damaged") << QStringList { "guasta.dat", "t.pdf" } << "non contiene quesiti";
+        QTest::newRow("topic not in bank") << QStringList { "banca.dat", "t.pdf", "--topic", "3" } << "argomento 3";
+        QTest::newRow("N zero") << QStringList { "banca.dat", "t.pdf", "--questions", "0" } << "tra 1 e 500";
+        QTest::newRow("N above 500") << QStringList { "banca.dat", "t.pdf", "--questions", "501" } << "tra 1 e 500";
+        QTest::newRow("N not a number") << QStringList { "banca.dat", "t.pdf", "--questions", "tre" } << "tra 1 e 500";
+        QTest::newRow("other extension") << QStringList { "banca.dat", "t.odt" } << ".docx o .pdf";
+        QTest::newRow("folder missing") << QStringList { "banca.dat", "manca/t.pdf" } << "impossibile scrivere";
+        QTest::newRow("folder is a file") << QStringList { "banca.dat", "banca.dat/t.pdf" } << "impossibile scrivere";
+        QTest::newRow("key folder missing")
+            << QStringList { "banca.dat", "t.pdf", "--key", "manca/k.json" } << "impossibile scrivere";
+        QTest::newRow("first past the end")
+            << QStringList { "banca.dat", "t.pdf", "--order", "original", "--first", "900" } << "nessun quesito";
+        QTest::newRow("unknown option") << QStringList { "banca.dat", "t.pdf", "--colour", "red" } << "sconosciuta";
+        QTest::newRow("value missing") << QStringList { "banca.dat", "t.pdf", "--seed" } << "manca il valore";
+    }
+
+    void errori()
+    {
+        QFETCH(QStringList, argomenti);
+        QFETCH(QString, messaggio);
+        TempDir dir;
+        dir.Scrivi("banca.dat", Banca());
+        dir.Scrivi("guasta.dat", "\x01\x02garbage\r\nQD:zzz\r\n");
+        const QString cartella = QString::fromStdString(dir.Percorso());
+        const QStringList prima = QDir(cartella).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        const Esito e = Stampa(cartella, argomenti);
+        QCOMPARE(e.codice, 1);
+        QVERIFY2(e.errori.contains(messaggio), qPrintable(e.errori));
+        QCOMPARE(QDir(cartella).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), prima);
+    }
+};
+
+QTEST_MAIN(tst_BancaStampa)
+#include "tst_BancaStampa.moc"

@@ -1,0 +1,338 @@
+#include "Stampa.h"
+
+#include "generator/CLastrafo.h"
+#include "generator/TipoDocumento.h"
+#include "generator/wordprocessor/QtDocxWord.h"
+#include "model/Casuale.h"
+#include "model/Numeri.h"
+#include "model/cDocumento.h"
+#include "platform/QtTesto.h"
+#include "platform/cFileSystem.h"
+#include "trainer/ModCostruisciTest.h"
+#include "trainer/ModSessione.h"
+#include "trainer/ModTessalio.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <ostream>
+
+namespace banca {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int32_t kMassimoQuesiti = 500; // as many as the trainer prints at a time
+constexpr int32_t kMassimoVersioni = 100;
+constexpr int32_t kOrdineCasuale = 0;
+constexpr int32_t kOrdineGazzetta = 3;
+
+struct Opzioni {
+    std::string banca;
+    std::string uscita;
+    TipoDocumento tipo = TipoDocumento::Pdf;
+    int32_t quesiti = 30;
+    int32_t argomento = 0; // 0: every topic
+    bool originale = false;
+    int32_t primo = 1;
+    bool mescola = true;
+    int32_t formato = 1; // 1 rows, 2 columns
+    std::optional<uint64_t> seme;
+    int32_t versioni = 1;
+    std::string chiave;
+};
+
+struct Voce {
+    int32_t codice;
+    int32_t id;
+    char lettera;
+};
+
+struct Versione {
+    std::string file; // the name the user reads (OUT, or OUT with -k)
+    std::string temporaneo; // where it was written
+    std::vector<Voce> voci;
+};
+
+std::optional<uint64_t> LeggiSeme(const std::string& testo)
+{
+    uint64_t valore = 0;
+    const auto [fine, errore] = std::from_chars(testo.data(), testo.data() + testo.size(), valore);
+    if (errore != std::errc() || fine != testo.data() + testo.size() || testo.empty())
+        return std::nullopt;
+    return valore;
+}
+
+// The options, or the message that says what is wrong with them.
+std::optional<std::string> LeggiOpzioni(const std::vector<std::string>& a, Opzioni& o)
+{
+    if (a.size() < 2)
+        return "servono la banca e il file da scrivere: tessalio-banca stampa BANCA USCITA.pdf|.docx [opzioni]";
+    o.banca = a[0];
+    o.uscita = a[1];
+    const auto tipo = TipoDaNomeFile(o.uscita);
+    if (!tipo)
+        return "il file da scrivere deve finire in .docx o .pdf: " + o.uscita;
+    o.tipo = *tipo;
+
+    for (size_t i = 2; i < a.size(); ++i) {
+        const std::string& nome = a[i];
+        if (nome == "--no-shuffle") {
+            o.mescola = false;
+            continue;
+        }
+        if (i + 1 >= a.size())
+            return "manca il valore di " + nome;
+        const std::string& valore = a[++i];
+        const auto numero = LeggiIntero(valore);
+        const bool intero = numero && valore.find_first_not_of("0123456789") == std::string::npos;
+        if (nome == "--questions") {
+            if (!intero || *numero < 1 || *numero > kMassimoQuesiti)
+                return "il numero di quesiti deve essere tra 1 e " + std::to_string(kMassimoQuesiti) + ": " + valore;
+            o.quesiti = *numero;
+        } else if (nome == "--topic") {
+            if (!intero || *numero < 1)
+                return "numero di argomento non valido: " + valore;
+            o.argomento = *numero;
+        } else if (nome == "--order") {
+            if (valore != "random" && valore != "original")
+                return "ordine sconosciuto (random o original): " + valore;
+            o.originale = valore == "original";
+        } else if (nome == "--first") {
+            if (!intero || *numero < 1)
+                return "numero iniziale non valido: " + valore;
+            o.primo = *numero;
+        } else if (nome == "--layout") {
+            if (valore != "rows" && valore != "columns")
+                return "impaginazione sconosciuta (rows o columns): " + valore;
+            o.formato = valore == "rows" ? 1 : 2;
+        } else if (nome == "--seed") {
+            o.seme = LeggiSeme(valore);
+            if (!o.seme)
+                return "seme non valido: " + valore;
+        } else if (nome == "--versions") {
+            if (!intero || *numero < 1 || *numero > kMassimoVersioni)
+                return "il numero di versioni deve essere tra 1 e " + std::to_string(kMassimoVersioni) + ": " + valore;
+            o.versioni = *numero;
+        } else if (nome == "--key") {
+            if (valore.empty())
+                return "manca il nome del file delle risposte";
+            o.chiave = valore;
+        } else {
+            return "opzione sconosciuta: " + nome;
+        }
+    }
+    return std::nullopt;
+}
+
+// OUT for a single test; OUT with "-k" before the extension for variant k.
+std::string NomeVersione(const std::string& uscita, int32_t versione, int32_t versioni)
+{
+    if (versioni == 1)
+        return uscita;
+    const size_t punto = uscita.rfind('.');
+    return uscita.substr(0, punto) + "-" + std::to_string(versione) + uscita.substr(punto);
+}
+
+std::string Cartella(const std::string& file)
+{
+    const fs::path cartella = fs::path(file).parent_path();
+    return cartella.empty() ? std::string(".") : cartella.string();
+}
+
+std::string TestoJson(const std::string& testo)
+{
+    std::string json = "\"";
+    for (char c : testo) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            json += '\\';
+            json += c;
+        } else if (u < 0x20) {
+            char codice[8];
+            std::snprintf(codice, sizeof codice, "\\u%04x", u);
+            json += codice;
+        } else {
+            json += c;
+        }
+    }
+    return json + "\"";
+}
+
+std::string Chiave(const std::vector<Versione>& versioni)
+{
+    std::string json = "{\"versions\": [";
+    for (size_t v = 0; v < versioni.size(); ++v) {
+        json += v == 0 ? "\n" : ",\n";
+        json += "  {\"file\": " + TestoJson(versioni[v].file) + ", \"questions\": [";
+        const auto& voci = versioni[v].voci;
+        for (size_t i = 0; i < voci.size(); ++i)
+            json += (i == 0 ? "" : ", ") + std::string("{\"code\": ") + std::to_string(voci[i].codice)
+                + ", \"id\": " + std::to_string(voci[i].id) + ", \"letter\": \"" + voci[i].lettera + "\"}";
+        json += "]}";
+    }
+    return json + "\n]}\n";
+}
+
+// Builds one variant in `lavoro` through the trainer's test builder, the
+// hand-off session file and the generator's document builder.
+std::optional<std::string> CostruisciVersione(
+    const Opzioni& o, const std::string& nomeBanca, const std::string& lavoro, int32_t numero, Versione& versione)
+{
+    TestCorrente = cTestCorrente {};
+    TestCorrente.FileBanca = nomeBanca;
+    TestCorrente.IndiceArgomento = o.argomento;
+    // The answers are shuffled where the generator reads the session, as when
+    // the trainer hands a test over.
+    TestCorrente.NonMescolare = true;
+    TestCorrente.NumeroQuesiti = o.quesiti;
+    TestCorrente.NumeroIniziale = o.originale ? o.primo : 0;
+    TestCorrente.Ordine = o.originale ? kOrdineGazzetta : kOrdineCasuale;
+    TestCorrente.StampaRichiesta = true;
+    CostruisciTest();
+    const int32_t estratti = QuesitiTest ? QuesitiTest->Count() : 0;
+    if (estratti == 0) {
+        RilasciaTest();
+        return std::string("nessun quesito da stampare con queste opzioni");
+    }
+    const std::string sessione = cFileSystem::Unisci(lavoro, "sessione-" + std::to_string(numero) + ".tmp");
+    const bool salvata = SalvaSessione(sessione, 0);
+    RilasciaTest();
+    if (!salvata)
+        return "impossibile scrivere la sessione in " + lavoro;
+
+    const std::string documenti = cFileSystem::Unisci(lavoro, "documenti");
+    std::error_code errore;
+    fs::create_directories(documenti, errore);
+    CLastrafo generatore([&] { return CreaWordIn(o.tipo, documenti, false); });
+    if (auto esito = generatore.CaricaQuesitiDaSessione(sessione, o.mescola); !esito)
+        return esito.Descrizione();
+    generatore.Formato = o.formato;
+    generatore.MostraCodici = true;
+    if (generatore.Build() != EsitoCostruzione::Ok)
+        return "impossibile creare il documento: " + generatore.DescrizioneErrore();
+    versione.temporaneo = generatore.PercorsoDocumento();
+    for (const auto& quesito : generatore.Quesiti())
+        versione.voci.push_back({ quesito->IDGazzetta, quesito->Codice,
+            static_cast<char>('A' + std::clamp(quesito->RispostaCorretta, 0, 26) - 1) });
+    return std::nullopt;
+}
+
+// Moves every finished file to its name; on a failure takes back the ones
+// already moved, so the user finds all of the run or none of it.
+std::optional<std::string> Sposta(const std::vector<std::pair<std::string, std::string>>& spostamenti)
+{
+    std::vector<std::string> fatti;
+    for (const auto& [da, a] : spostamenti) {
+        std::error_code errore;
+        fs::rename(da, a, errore);
+        if (errore) {
+            for (const auto& f : fatti)
+                fs::remove(f, errore);
+            return "impossibile scrivere " + a + ": " + errore.message();
+        }
+        fatti.push_back(a);
+    }
+    return std::nullopt;
+}
+
+int Fallisce(std::ostream& errori, const std::string& messaggio)
+{
+    errori << "tessalio-banca stampa: " << messaggio << "\n";
+    return 1;
+}
+
+} // namespace
+
+int Stampa(const std::vector<std::string>& argomenti, std::ostream& uscita, std::ostream& errori)
+{
+    Opzioni o;
+    if (auto errore = LeggiOpzioni(argomenti, o))
+        return Fallisce(errori, *errore);
+
+    std::error_code erroreFs;
+    if (!fs::is_regular_file(o.banca, erroreFs))
+        return Fallisce(errori, "banca non trovata: " + o.banca);
+    {
+        cDocumento prova;
+        prova.LoadFromText(o.banca);
+        if (prova.Quesiti()->Count() == 0)
+            return Fallisce(errori, "la banca " + o.banca + " non contiene quesiti leggibili (è danneggiata?)");
+        if (o.argomento > prova.Argomenti().Count())
+            return Fallisce(errori,
+                "la banca " + o.banca + " ha " + std::to_string(prova.Argomenti().Count())
+                    + " argomenti: non c'è l'argomento " + std::to_string(o.argomento));
+    }
+
+    // PDF and the fonts need Qt's GUI layer, never a display.
+    std::unique_ptr<QGuiApplication> applicazione;
+    if (!QCoreApplication::instance()) {
+        // Qt's own notes (no runtime folder, and the like) are not this tool's output.
+        qInstallMessageHandler([](QtMsgType tipo, const QMessageLogContext&, const QString& testo) {
+            if (tipo == QtCriticalMsg || tipo == QtFatalMsg)
+                std::fprintf(stderr, "%s\n", qPrintable(testo));
+        });
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char nome[] = "tessalio-banca";
+        static char* argv[] = { nome, nullptr };
+        applicazione = std::make_unique<QGuiApplication>(argc, argv);
+    }
+
+    // Everything is made in a private folder beside OUT (so the final moves
+    // stay on one file system) and the folder goes at the end, whatever happens.
+    QTemporaryDir lavoroQt(DaUtf8(cFileSystem::Unisci(Cartella(o.uscita), ".tessalio-stampa-XXXXXX")));
+    if (!lavoroQt.isValid())
+        return Fallisce(errori, "impossibile scrivere nella cartella " + Cartella(o.uscita));
+    const std::string lavoro = AUtf8(lavoroQt.path());
+    const std::string nomeBanca = fs::path(o.banca).filename().string();
+    if (!QFile::copy(DaUtf8(o.banca), DaUtf8(cFileSystem::Unisci(lavoro, nomeBanca))))
+        return Fallisce(errori, "impossibile leggere la banca " + o.banca);
+    FileSystem().ImpostaCartellaProgramma(lavoro);
+    casuale::FissaSeme(o.seme);
+
+    std::vector<Versione> versioni(static_cast<size_t>(o.versioni));
+    std::vector<std::pair<std::string, std::string>> spostamenti;
+    for (int32_t v = 1; v <= o.versioni; ++v) {
+        Versione& versione = versioni[static_cast<size_t>(v - 1)];
+        versione.file = NomeVersione(o.uscita, v, o.versioni);
+        if (auto errore = CostruisciVersione(o, nomeBanca, lavoro, v, versione))
+            return Fallisce(errori, *errore);
+        spostamenti.emplace_back(versione.temporaneo, versione.file);
+    }
+
+    // The key goes through a private folder beside it as well.
+    std::unique_ptr<QTemporaryDir> lavoroChiave;
+    if (!o.chiave.empty()) {
+        lavoroChiave = std::make_unique<QTemporaryDir>(
+            DaUtf8(cFileSystem::Unisci(Cartella(o.chiave), ".tessalio-stampa-XXXXXX")));
+        if (!lavoroChiave->isValid())
+            return Fallisce(errori, "impossibile scrivere nella cartella " + Cartella(o.chiave));
+        const std::string temporaneo = cFileSystem::Unisci(AUtf8(lavoroChiave->path()), "chiave.json");
+        const std::string json = Chiave(versioni);
+        std::ofstream file(temporaneo, std::ios::binary);
+        if (!file.write(json.data(), static_cast<std::streamsize>(json.size())) || !file.flush())
+            return Fallisce(errori, "impossibile scrivere " + o.chiave);
+        spostamenti.emplace_back(temporaneo, o.chiave);
+    }
+
+    if (auto errore = Sposta(spostamenti))
+        return Fallisce(errori, *errore);
+    for (const auto& versione : versioni)
+        uscita << versione.file << "\n";
+    if (!o.chiave.empty())
+        uscita << o.chiave << "\n";
+    return 0;
+}
+
+} // namespace banca
