@@ -3,6 +3,7 @@
 #include "model/FileTesto.h"
 #include "model/ModEncoding.h"
 #include "model/Numeri.h"
+#include "model/SorgenteBanca.h"
 #include "model/Testo1252.h"
 #include "model/cDocumento.h"
 
@@ -19,29 +20,8 @@ namespace {
 
 bool EtichettaTesto(std::string_view riga)
 {
-    return riga.size() >= 3 && (riga.substr(0, 3) == "QD:" ||
-                                (riga[0] == 'R' && riga[1] >= '1' && riga[1] <= '5' && riga[2] == ':'));
-}
-
-// Text of a code point for a message: "U+00E9 'é'".
-std::string DescriviCarattere(std::string_view utf8, size_t posizione)
-{
-    size_t lunghezza = 1;
-    const auto primo = static_cast<unsigned char>(utf8[posizione]);
-    if ((primo & 0xE0) == 0xC0)
-        lunghezza = 2;
-    else if ((primo & 0xF0) == 0xE0)
-        lunghezza = 3;
-    else if ((primo & 0xF8) == 0xF0)
-        lunghezza = 4;
-    lunghezza = std::min(lunghezza, utf8.size() - posizione);
-    const std::string_view carattere = utf8.substr(posizione, lunghezza);
-    char32_t c = lunghezza == 1 ? primo : primo & (0x7F >> lunghezza);
-    for (size_t k = 1; k < lunghezza; ++k)
-        c = (c << 6) | (static_cast<unsigned char>(carattere[k]) & 0x3F);
-    char codice[16];
-    std::snprintf(codice, sizeof codice, "U+%04X", static_cast<unsigned>(c));
-    return std::string(codice) + " '" + std::string(carattere) + "'";
+    return riga.size() >= 3
+        && (riga.substr(0, 3) == "QD:" || (riga[0] == 'R' && riga[1] >= '1' && riga[1] <= '5' && riga[2] == ':'));
 }
 
 bool ScriviFile(const std::string& percorso, const std::string& contenuto)
@@ -65,11 +45,21 @@ std::string Json(std::string_view utf8)
     std::string s = "\"";
     for (char c : utf8) {
         switch (c) {
-        case '"': s += "\\\""; break;
-        case '\\': s += "\\\\"; break;
-        case '\n': s += "\\n"; break;
-        case '\r': s += "\\r"; break;
-        case '\t': s += "\\t"; break;
+        case '"':
+            s += "\\\"";
+            break;
+        case '\\':
+            s += "\\\\";
+            break;
+        case '\n':
+            s += "\\n";
+            break;
+        case '\r':
+            s += "\\r";
+            break;
+        case '\t':
+            s += "\\t";
+            break;
         default:
             if (static_cast<unsigned char>(c) < 0x20) {
                 char u[8];
@@ -92,29 +82,11 @@ int Encode(const std::string& sorgente, const std::string& destinazione, bool co
         errori << sorgente << ": impossibile leggere il file\n";
         return 1;
     }
-    std::string uscita;
-    uscita.reserve(testo.size() * 2);
-    int numeroRiga = 0;
-    bool ok = true;
-    PerOgniRiga(testo, [&](std::string_view riga) {
-        ++numeroRiga;
-        if (!riga.empty() && riga.front() == '#')
-            return;
-        size_t posizione = 0;
-        auto convertita = Cp1252DaUtf8(riga, &posizione);
-        if (!convertita) {
-            errori << sorgente << ":" << numeroRiga << ": il carattere " << DescriviCarattere(riga, posizione)
-                   << " non esiste in Windows-1252\n";
-            ok = false;
-            return;
-        }
-        if (EtichettaTesto(*convertita))
-            uscita += convertita->substr(0, 3) + CodificaTesto(std::string_view(*convertita).substr(3), conTrattini);
-        else
-            uscita += *convertita;
-        uscita += "\r\n";
-    });
-    if (!ok)
+    std::vector<ErroreSorgente> difetti;
+    const std::string uscita = CodificaSorgente(testo, conTrattini, difetti);
+    for (const auto& d : difetti)
+        errori << sorgente << ":" << d.riga << ": " << d.messaggio << "\n";
+    if (!difetti.empty())
         return 1;
     if (!ScriviFile(destinazione, uscita)) {
         errori << destinazione << ": impossibile scrivere il file\n";
@@ -202,7 +174,7 @@ int Check(const std::string& banca, std::ostream& uscita, std::ostream& errori)
         if (riga.empty())
             return;
         const std::string_view etichetta = riga.substr(0, std::min<size_t>(3, riga.size()));
-        const std::string_view valore = riga.size() > 3 ? riga.substr(3) : std::string_view{};
+        const std::string_view valore = riga.size() > 3 ? riga.substr(3) : std::string_view {};
         if (etichetta == "AM:") {
             elenco.Add(std::string(valore));
             argomenti = elenco.Count();
@@ -216,7 +188,7 @@ int Check(const std::string& banca, std::ostream& uscita, std::ostream& errori)
                 numRisposte = std::min(*n, 5);
         } else if (etichetta == "QI:") {
             inQuesito = true;
-            const char* nomiCampi[4] = {"IDGazzetta", "argomento", "difficoltà", "risposta corretta"};
+            const char* nomiCampi[4] = { "IDGazzetta", "argomento", "difficoltà", "risposta corretta" };
             std::vector<std::string_view> campi;
             size_t inizio = 0;
             while (true) {
@@ -239,8 +211,8 @@ int Check(const std::string& banca, std::ostream& uscita, std::ostream& errori)
             if (numeri[1] && (*numeri[1] < 1 || *numeri[1] > argomenti))
                 segnala("l'argomento " + std::to_string(*numeri[1]) + " non esiste");
             if (numeri[3] && (*numeri[3] < 1 || *numeri[3] > numRisposte))
-                segnala("risposta corretta fuori da 1-" + std::to_string(numRisposte) + " (" +
-                        std::to_string(*numeri[3]) + ")");
+                segnala("risposta corretta fuori da 1-" + std::to_string(numRisposte) + " ("
+                    + std::to_string(*numeri[3]) + ")");
         } else if (EtichettaTesto(riga)) {
             if (!inQuesito)
                 segnala("testo prima del primo quesito: la riga è ignorata");
@@ -265,8 +237,8 @@ int Check(const std::string& banca, std::ostream& uscita, std::ostream& errori)
             if (gruppoAlto)
                 segnala("gruppo il cui quinto simbolo vale più di 15");
             if (simboli % 5 != 0)
-                segnala("gruppo finale incompleto: gli ultimi " + std::to_string(simboli % 5) +
-                        " simboli sono ignorati");
+                segnala(
+                    "gruppo finale incompleto: gli ultimi " + std::to_string(simboli % 5) + " simboli sono ignorati");
         } else {
             segnala("etichetta sconosciuta: la riga è ignorata");
         }
@@ -277,12 +249,47 @@ int Check(const std::string& banca, std::ostream& uscita, std::ostream& errori)
 void Synth(int32_t quesiti, uint64_t seme, int32_t risposte, std::ostream& uscita)
 {
     static const char* const kParole[] = {
-        "amministrazione", "procedimento", "pubblico",  "decreto",   "legge",     "articolo",  "comma",
-        "ufficio",         "responsabile", "termine",   "giorni",    "atto",      "provvedimento",
-        "ente",            "regione",      "comune",    "stato",     "bilancio",  "spesa",     "entrata",
-        "dirigente",       "funzione",     "controllo", "accesso",   "documento", "cittadino", "diritto",
-        "dovere",          "norma",        "principio", "è",         "della",     "nel",       "con",
-        "per",             "il",           "la",        "che",       "non",       "più",       "qualità",
+        "amministrazione",
+        "procedimento",
+        "pubblico",
+        "decreto",
+        "legge",
+        "articolo",
+        "comma",
+        "ufficio",
+        "responsabile",
+        "termine",
+        "giorni",
+        "atto",
+        "provvedimento",
+        "ente",
+        "regione",
+        "comune",
+        "stato",
+        "bilancio",
+        "spesa",
+        "entrata",
+        "dirigente",
+        "funzione",
+        "controllo",
+        "accesso",
+        "documento",
+        "cittadino",
+        "diritto",
+        "dovere",
+        "norma",
+        "principio",
+        "è",
+        "della",
+        "nel",
+        "con",
+        "per",
+        "il",
+        "la",
+        "che",
+        "non",
+        "più",
+        "qualità",
     };
     constexpr size_t kNumeroParole = sizeof kParole / sizeof kParole[0];
     std::mt19937_64 generatore(seme);
@@ -306,8 +313,8 @@ void Synth(int32_t quesiti, uint64_t seme, int32_t risposte, std::ostream& uscit
         std::string q;
         const int argomento = static_cast<int>(static_cast<int64_t>(i - 1) * kArgomenti / std::max(quesiti, 1)) + 1;
         const int difficolta = tra(0, 199) == 0 ? 9 : tra(1, 3);
-        q += "QI:" + std::to_string(i) + "," + std::to_string(argomento) + "," + std::to_string(difficolta) + "," +
-             std::to_string(tra(1, risposte)) + "\r\n";
+        q += "QI:" + std::to_string(i) + "," + std::to_string(argomento) + "," + std::to_string(difficolta) + ","
+            + std::to_string(tra(1, risposte)) + "\r\n";
         q += "QD:" + CodificaTesto(frase(tra(60, 300)) + "?", false) + "\r\n";
         for (int r = 1; r <= risposte; ++r) {
             q += 'R';

@@ -1,4 +1,5 @@
 #include "Banca.h"
+#include "Import.h"
 
 #include "model/Numeri.h"
 
@@ -15,7 +16,9 @@ int Uso()
                  "  tessalio-banca decode BANCA\n"
                  "  tessalio-banca show BANCA [--generator]\n"
                  "  tessalio-banca check BANCA\n"
-                 "  tessalio-banca synth N [--seed S] [--answers K]\n";
+                 "  tessalio-banca synth N [--seed S] [--answers K]\n"
+                 "  tessalio-banca import SORGENTE BANCA [--format csv|xlsx|aiken|gift|moodle] [--answers N]\n"
+                 "                        [--skip-bad] [--columns c1,c2,...]\n";
     return 2;
 }
 
@@ -35,6 +38,10 @@ int main(int argc, char** argv)
         return banca::Show(a[1], a.size() == 3, std::cout, std::cerr);
     if (comando == "check" && a.size() == 2)
         return banca::Check(a[1], std::cout, std::cerr);
+    if (comando == "import") {
+        const int esito = banca::Import({ a.begin() + 1, a.end() }, std::cout, std::cerr);
+        return esito == 2 ? Uso() : esito;
+    }
     if (comando == "synth" && a.size() >= 2) {
         const auto n = LeggiIntero(a[1]);
         uint64_t seme = 1;
