@@ -132,6 +132,7 @@ Esito ImportaBanca(const std::string& sorgente, const std::string& banca, const 
         esito.errori.push_back(messaggio(s));
     for (const auto& s : lettura.avvisi)
         esito.avvisi.push_back(messaggio(s));
+    esito.scartate = scritta.scartate;
     if (scritta.byte.empty())
         return esito;
     if (!ScriviFile(banca, scritta.byte)) {
@@ -142,7 +143,6 @@ Esito ImportaBanca(const std::string& sorgente, const std::string& banca, const 
     esito.quesiti = scritta.quesiti;
     esito.argomenti = scritta.argomenti;
     esito.risposte = scritta.risposte;
-    esito.scartate = scritta.scartate;
     esito.riepilogo = std::to_string(esito.quesiti) + (esito.quesiti == 1 ? " quesito, " : " quesiti, ")
         + std::to_string(esito.argomenti) + (esito.argomenti == 1 ? " argomento, " : " argomenti, ")
         + std::to_string(esito.risposte) + " risposte per quesito";
@@ -150,7 +150,8 @@ Esito ImportaBanca(const std::string& sorgente, const std::string& banca, const 
         esito.riepilogo += ", " + std::to_string(esito.scartate)
             + (esito.scartate == 1 ? " riga errata scartata" : " righe errate scartate");
     if (!lettura.avvisi.empty())
-        esito.riepilogo += ", " + std::to_string(lettura.avvisi.size()) + " quesiti di altro tipo saltati";
+        esito.riepilogo += ", " + std::to_string(lettura.avvisi.size())
+            + (lettura.avvisi.size() == 1 ? " quesito di altro tipo saltato" : " quesiti di altro tipo saltati");
     if (lettura.correttaSempreA)
         esito.riepilogo += " (senza colonna della risposta esatta: è sempre la A)";
     return esito;
