@@ -74,6 +74,33 @@ int RigaDiRiferimento(QStringView riferimento)
     return ok && riga > 0 ? riga : -1;
 }
 
+// Excel writes characters XML cannot carry (above all the CR of a line break)
+// as "_xHHHH_"; "_x005F_" escapes a literal underscore.
+QString SciogliEscape(const QString& testo)
+{
+    if (!testo.contains(QLatin1String("_x")))
+        return testo;
+    QString r;
+    r.reserve(testo.size());
+    for (qsizetype i = 0; i < testo.size(); ++i) {
+        if (testo[i] == u'_' && i + 6 < testo.size() && testo[i + 1] == u'x' && testo[i + 6] == u'_') {
+            bool ok = false;
+            const ushort codice = testo.mid(i + 2, 4).toUShort(&ok, 16);
+            if (ok) {
+                // CR LF becomes the LF of a line break, a CR alone a line break too.
+                if (codice != 0x0D)
+                    r += QChar(codice);
+                else if (i + 7 >= testo.size() || testo[i + 7] != u'\n')
+                    r += u'\n';
+                i += 6;
+                continue;
+            }
+        }
+        r += testo[i];
+    }
+    return r;
+}
+
 // The text of a string item (<si> or <is>): its <t> runs, phonetic hints left out.
 QString TestoStringa(QXmlStreamReader& xml)
 {
@@ -94,7 +121,7 @@ QString TestoStringa(QXmlStreamReader& xml)
                 break;
         }
     }
-    return testo;
+    return SciogliEscape(testo);
 }
 
 QString Errore(const QXmlStreamReader& xml, const char* parte)

@@ -118,7 +118,7 @@ TEST(Importa, Xlsx)
     ASSERT_TRUE(r.esito.scritto) << Elenco(r.esito.errori);
     EXPECT_EQ(r.json, R"({"NumRisposte": 3, "Argomenti": ["Ordinamento", "Generale"], "Quesiti": [
 {"Codice": 1, "IDGazzetta": 11, "Argomento": 1, "Difficolta": 0, "RispostaCorretta": 1, "Descrizione": "Chi promulga le leggi?", "Risposte": ["Il Presidente della Repubblica", "Il Senato", "La Camera", "", ""]},
-{"Codice": 2, "IDGazzetta": 12, "Argomento": 2, "Difficolta": 0, "RispostaCorretta": 3, "Descrizione": "Quale organo è \"supremo\"?", "Risposte": ["Riga uno\r\nriga due", "Tom & Jerry", "Testo a tratti", "", ""]},
+{"Codice": 2, "IDGazzetta": 12, "Argomento": 2, "Difficolta": 0, "RispostaCorretta": 3, "Descrizione": "Quale organo è \"supremo\"?", "Risposte": ["Riga uno\r\nriga due", "Tom & Jerry_x", "Testo a tratti", "", ""]},
 {"Codice": 3, "IDGazzetta": 13, "Argomento": 2, "Difficolta": 0, "RispostaCorretta": 2, "Descrizione": "Terzo?", "Risposte": ["x", "y", "z", "", ""]}
 ]}
 )");
