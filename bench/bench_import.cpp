@@ -1,5 +1,6 @@
 // Imports a generated 5 000-question CSV (as Italian Excel saves it) and XLSX,
-// and prints the time of each step against the floor of reading the file's bytes.
+// and prints the CPU time of each step (best of 7) against the floor of reading
+// the file's bytes.
 //
 //   bench_import [questions]
 
@@ -12,8 +13,8 @@
 
 #include <zip.h>
 
-#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <random>

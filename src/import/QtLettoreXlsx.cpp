@@ -185,12 +185,12 @@ Tabella LeggiXlsx(std::string_view byte)
         return fallisci(QStringLiteral("il file non è una cartella di lavoro XLSX"));
     }
 
-    std::vector<QString> condivise;
+    std::vector<std::string> condivise; // converted once, copied into every cell that uses them
     if (const auto stringhe = LeggiVoce(zip.get(), "xl/sharedStrings.xml")) {
         QXmlStreamReader xml(*stringhe);
         while (!xml.atEnd())
             if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"si")
-                condivise.push_back(TestoStringa(xml));
+                condivise.push_back(TestoStringa(xml).toStdString());
         if (xml.hasError())
             return fallisci(Errore(xml, "xl/sharedStrings.xml"));
     }
@@ -234,20 +234,20 @@ Tabella LeggiXlsx(std::string_view byte)
             }
             if (colonna >= kMassimoColonne)
                 continue; // far beyond any question list's columns
-            QString testo;
+            std::string testo;
             if (tipo == u"s") {
                 bool ok = false;
                 const qlonglong indice = valore.trimmed().toLongLong(&ok);
                 if (ok && indice >= 0 && static_cast<size_t>(indice) < condivise.size())
                     testo = condivise[static_cast<size_t>(indice)];
             } else if (tipo == u"inlineStr") {
-                testo = inLinea;
+                testo = inLinea.toStdString();
             } else {
-                testo = valore; // numbers, formula results, booleans: as stored
+                testo = valore.toStdString(); // numbers, formula results, booleans: as stored
             }
             if (static_cast<size_t>(colonna) >= riga.celle.size())
                 riga.celle.resize(static_cast<size_t>(colonna) + 1);
-            riga.celle[static_cast<size_t>(colonna)] = testo.toStdString();
+            riga.celle[static_cast<size_t>(colonna)] = std::move(testo);
         }
     }
     if (xml.hasError())

@@ -127,16 +127,19 @@ std::string Giudica(const QuesitoImportato& q, Giudicato& g)
             return "numero \"" + std::string(Rifila(q.numero)) + "\" non intero";
     }
     g.argomento = NomeArgomento(q.argomento);
-    for (const std::string* testo : { &g.domanda, &g.argomento }) {
-        size_t posizione = 0;
-        if (!Cp1252DaUtf8(*testo, &posizione))
+    // Plain ASCII, most of any list, needs no conversion to be known good.
+    auto fuori1252 = [](const std::string& testo, size_t& posizione) {
+        const bool ascii
+            = std::all_of(testo.begin(), testo.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        return !ascii && !Cp1252DaUtf8(testo, &posizione);
+    };
+    size_t posizione = 0;
+    for (const std::string* testo : { &g.domanda, &g.argomento })
+        if (fuori1252(*testo, posizione))
             return MessaggioCarattere(*testo, posizione);
-    }
-    for (const auto& testo : g.risposte) {
-        size_t posizione = 0;
-        if (!Cp1252DaUtf8(testo, &posizione))
+    for (const auto& testo : g.risposte)
+        if (fuori1252(testo, posizione))
             return MessaggioCarattere(testo, posizione);
-    }
     return {};
 }
 

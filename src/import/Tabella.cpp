@@ -98,7 +98,11 @@ Tabella LeggiCsv(std::string_view byte)
                     tra = false;
                 }
             } else {
-                cella += c;
+                // The run up to the next quote goes in at once.
+                const size_t virgolette = testo.find('"', i);
+                const size_t fine = virgolette == std::string::npos ? n : virgolette;
+                cella.append(testo, i, fine - i);
+                i = fine - 1;
             }
             continue;
         }
@@ -118,7 +122,12 @@ Tabella LeggiCsv(std::string_view byte)
             rigaVuota = false;
         } else {
             // A quote inside an unquoted cell, or text after a closing quote, is kept as written.
-            cella += c;
+            size_t fine = i + 1;
+            while (fine < n && testo[fine] != separatore && testo[fine] != '\n' && testo[fine] != '\r'
+                && testo[fine] != '"')
+                ++fine;
+            cella.append(testo, i, fine - i);
+            i = fine - 1;
             rigaVuota = false;
         }
     }

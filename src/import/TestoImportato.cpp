@@ -121,9 +121,10 @@ void TogliACapoInCoda(std::string& s)
 // An entity at `testo[i]` ("&...;"): appends its text and returns its length, or 0.
 size_t Entita(std::string_view testo, size_t i, std::string& uscita)
 {
-    const size_t fine = testo.find(';', i + 1);
-    if (fine == std::string_view::npos || fine - i > 12 || fine == i + 1)
+    const size_t vicino = testo.substr(i + 1, 12).find(';'); // entity names are short
+    if (vicino == std::string_view::npos || vicino == 0)
         return 0;
+    const size_t fine = i + 1 + vicino;
     const std::string_view nome = testo.substr(i + 1, fine - i - 1);
     if (nome[0] == '#') {
         const bool esadecimale = nome.size() > 1 && (nome[1] == 'x' || nome[1] == 'X');
@@ -298,8 +299,12 @@ std::string RiduciHtml(std::string_view html)
         } else if (nome == "u") {
             uscita += chiusura ? "</u>" : "<u>";
         } else if ((nome == "script" || nome == "style") && !chiusura) {
-            const size_t fine = Minuscolo(html.substr(i)).find("</" + nome);
-            i = fine == std::string::npos ? html.size() : i + fine;
+            // Their content is no text; scanned without copying, so many of them stay cheap.
+            size_t fine = i;
+            while ((fine = html.find("</", fine)) != std::string_view::npos
+                && Minuscolo(html.substr(fine + 2, nome.size())) != nome)
+                fine += 2;
+            i = fine == std::string_view::npos ? html.size() : fine;
         } else if (nome == "td" || nome == "th") {
             spazio();
         }
