@@ -94,6 +94,18 @@ TEST(Importa, TsvSenzaIntestazioneConColonneIndicate)
 {"Codice": 2, "IDGazzetta": 2, "Argomento": 1, "Difficolta": 0, "RispostaCorretta": 1, "Descrizione": "Seconda domanda?", "Risposte": ["sì", "no", "", "", ""]}
 ]}
 )");
+
+    // A known header with --columns: the names given win and the header row is no question.
+    dir.Scrivi("h.csv", "Domanda;A;B;Esatta\r\nUno?;x;y;A\r\n");
+    opzioni.colonne = { "question", "b", "a", "correct" };
+    const auto h = Importa(dir, dir.File("h.csv"), opzioni);
+    ASSERT_TRUE(h.esito.scritto) << Elenco(h.esito.errori);
+    EXPECT_NE(
+        h.json.find(R"("RispostaCorretta": 1, "Descrizione": "Uno?", "Risposte": ["y", "x", )"), std::string::npos);
+    opzioni.colonne = { "question", "a", "b", "soluzione" };
+    const auto ignota = Importa(dir, dir.File("h.csv"), opzioni);
+    EXPECT_FALSE(ignota.esito.scritto);
+    EXPECT_EQ(Elenco(ignota.esito.errori), dir.File("h.csv") + ": colonna sconosciuta in --columns: \"soluzione\"\n");
 }
 
 TEST(Importa, SenzaColonnaEsattaLaRispostaGiustaEInColonnaA)
