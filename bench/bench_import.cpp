@@ -163,8 +163,9 @@ int main(int argc, char** argv)
         const bool foglio = std::string(nome) == "XLSX";
         const double tabella
             = Millisecondi([&] { (void)(foglio ? importa::LeggiXlsx(byte) : importa::LeggiCsv(byte)); });
-        const auto lettura2
-            = importa::QuesitiDaTabella(foglio ? importa::LeggiXlsx(byte) : importa::LeggiCsv(byte), {});
+        const auto righe = foglio ? importa::LeggiXlsx(byte) : importa::LeggiCsv(byte);
+        const double colonne = Millisecondi([&] { (void)importa::QuesitiDaTabella(righe, {}); });
+        const auto lettura2 = importa::QuesitiDaTabella(righe, {});
         const double scrittura = Millisecondi([&] { (void)importa::ScriviBanca(lettura2, 0, false); });
         importa::Esito esito;
         const double intera = Millisecondi([&] { esito = importa::ImportaBanca(percorso, banca, {}); });
@@ -173,6 +174,7 @@ int main(int argc, char** argv)
             esito.scritto ? esito.riepilogo.c_str() : "NOT WRITTEN");
         std::printf("  read the bytes (floor)   %8.2f ms\n", lettura);
         std::printf("  rows and cells           %8.2f ms\n", tabella);
+        std::printf("  columns to questions     %8.2f ms\n", colonne);
         std::printf("  check and write the bank %8.2f ms (in memory)\n", scrittura);
         std::printf("  whole import             %8.2f ms = %.1fx the floor\n", intera, intera / lettura);
     }

@@ -208,7 +208,15 @@ BancaScritta ScriviBanca(const Lettura& lettura, int risposte, bool scartaErrate
     std::stable_sort(ordine.begin(), ordine.end(), [&](size_t a, size_t b) { return argomentoDi[a] < argomentoDi[b]; });
 
     // Written as the readable source the bank tool encodes, and encoded the same way.
-    std::string sorgente = "NR:" + std::to_string(risposte) + "\n";
+    size_t dimensione = 64;
+    for (const auto& g : completi) {
+        dimensione += g.domanda.size() + 40;
+        for (const auto& r : g.risposte)
+            dimensione += r.size() + 5;
+    }
+    std::string sorgente;
+    sorgente.reserve(dimensione);
+    sorgente += "NR:" + std::to_string(risposte) + "\n";
     for (const auto& argomento : argomenti)
         sorgente += "AM:" + Utf8DaCp1252(argomento->Descrizione) + "\n";
     for (const size_t k : ordine) {
