@@ -15,8 +15,7 @@
 inline const std::string& CartellaFuzz()
 {
     static const std::string cartella = [] {
-        const std::filesystem::path base
-            = std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+        const std::filesystem::path base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
         const auto percorso = base / ("tessalio-fuzz-" + std::to_string(getpid()));
         std::filesystem::create_directories(percorso);
         FileSystem().ImpostaCartellaProgramma(percorso.string());

@@ -18,8 +18,8 @@ void PreparaBanca()
     fatto = true;
     std::string banca = "NR:4\r\nAM:Uno\r\nAM:Due\r\n";
     for (int i = 1; i <= 12; ++i) {
-        banca += "QI:" + std::to_string(i) + "," + std::to_string(i <= 6 ? 1 : 2) + ","
-            + std::to_string(i == 5 ? 9 : 1 + i % 3) + "," + std::to_string(1 + i % 4) + "\r\n";
+        banca += "QI:" + std::to_string(i) + "," + std::to_string(i <= 6 ? 1 : 2) + "," +
+                 std::to_string(i == 5 ? 9 : 1 + i % 3) + "," + std::to_string(1 + i % 4) + "\r\n";
         banca += "QD:" + CodificaTesto("Domanda " + std::to_string(i), false) + "\r\n";
         for (int k = 1; k <= 4; ++k)
             banca += "R" + std::to_string(k) + ":" + CodificaTesto("risposta " + std::to_string(k), false) + "\r\n";
@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t dimensione)
 
     fake::FakePiattaforma piattaforma;
     piattaforma.fileDialog.nomi.push_back(percorso);
-    TestCorrente = cTestCorrente {};
+    TestCorrente = cTestCorrente{};
     TestCorrente.FileConcorso = "fuzz.dat";
     TestCorrente.FileBanca = "fuzz.dat";
     if (CaricaSessione([](int32_t riga) { return "riga " + std::to_string(riga); })) {

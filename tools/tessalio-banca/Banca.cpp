@@ -20,8 +20,8 @@ namespace {
 
 bool EtichettaTesto(std::string_view riga)
 {
-    return riga.size() >= 3
-        && (riga.substr(0, 3) == "QD:" || (riga[0] == 'R' && riga[1] >= '1' && riga[1] <= '5' && riga[2] == ':'));
+    return riga.size() >= 3 && (riga.substr(0, 3) == "QD:" ||
+                                (riga[0] == 'R' && riga[1] >= '1' && riga[1] <= '5' && riga[2] == ':'));
 }
 
 bool ScriviFile(const std::string& percorso, const std::string& contenuto)
@@ -45,21 +45,11 @@ std::string Json(std::string_view utf8)
     std::string s = "\"";
     for (char c : utf8) {
         switch (c) {
-        case '"':
-            s += "\\\"";
-            break;
-        case '\\':
-            s += "\\\\";
-            break;
-        case '\n':
-            s += "\\n";
-            break;
-        case '\r':
-            s += "\\r";
-            break;
-        case '\t':
-            s += "\\t";
-            break;
+        case '"': s += "\\\""; break;
+        case '\\': s += "\\\\"; break;
+        case '\n': s += "\\n"; break;
+        case '\r': s += "\\r"; break;
+        case '\t': s += "\\t"; break;
         default:
             if (static_cast<unsigned char>(c) < 0x20) {
                 char u[8];
@@ -174,7 +164,7 @@ int Check(const std::string& banca, std::ostream& uscita, std::ostream& errori)
         if (riga.empty())
             return;
         const std::string_view etichetta = riga.substr(0, std::min<size_t>(3, riga.size()));
-        const std::string_view valore = riga.size() > 3 ? riga.substr(3) : std::string_view {};
+        const std::string_view valore = riga.size() > 3 ? riga.substr(3) : std::string_view{};
         if (etichetta == "AM:") {
             elenco.Add(std::string(valore));
             argomenti = elenco.Count();
@@ -188,7 +178,7 @@ int Check(const std::string& banca, std::ostream& uscita, std::ostream& errori)
                 numRisposte = std::min(*n, 5);
         } else if (etichetta == "QI:") {
             inQuesito = true;
-            const char* nomiCampi[4] = { "IDGazzetta", "argomento", "difficoltà", "risposta corretta" };
+            const char* nomiCampi[4] = {"IDGazzetta", "argomento", "difficoltà", "risposta corretta"};
             std::vector<std::string_view> campi;
             size_t inizio = 0;
             while (true) {
@@ -211,8 +201,8 @@ int Check(const std::string& banca, std::ostream& uscita, std::ostream& errori)
             if (numeri[1] && (*numeri[1] < 1 || *numeri[1] > argomenti))
                 segnala("l'argomento " + std::to_string(*numeri[1]) + " non esiste");
             if (numeri[3] && (*numeri[3] < 1 || *numeri[3] > numRisposte))
-                segnala("risposta corretta fuori da 1-" + std::to_string(numRisposte) + " ("
-                    + std::to_string(*numeri[3]) + ")");
+                segnala("risposta corretta fuori da 1-" + std::to_string(numRisposte) + " (" +
+                        std::to_string(*numeri[3]) + ")");
         } else if (EtichettaTesto(riga)) {
             if (!inQuesito)
                 segnala("testo prima del primo quesito: la riga è ignorata");
@@ -237,8 +227,8 @@ int Check(const std::string& banca, std::ostream& uscita, std::ostream& errori)
             if (gruppoAlto)
                 segnala("gruppo il cui quinto simbolo vale più di 15");
             if (simboli % 5 != 0)
-                segnala(
-                    "gruppo finale incompleto: gli ultimi " + std::to_string(simboli % 5) + " simboli sono ignorati");
+                segnala("gruppo finale incompleto: gli ultimi " + std::to_string(simboli % 5) +
+                        " simboli sono ignorati");
         } else {
             segnala("etichetta sconosciuta: la riga è ignorata");
         }
@@ -249,47 +239,12 @@ int Check(const std::string& banca, std::ostream& uscita, std::ostream& errori)
 void Synth(int32_t quesiti, uint64_t seme, int32_t risposte, std::ostream& uscita)
 {
     static const char* const kParole[] = {
-        "amministrazione",
-        "procedimento",
-        "pubblico",
-        "decreto",
-        "legge",
-        "articolo",
-        "comma",
-        "ufficio",
-        "responsabile",
-        "termine",
-        "giorni",
-        "atto",
-        "provvedimento",
-        "ente",
-        "regione",
-        "comune",
-        "stato",
-        "bilancio",
-        "spesa",
-        "entrata",
-        "dirigente",
-        "funzione",
-        "controllo",
-        "accesso",
-        "documento",
-        "cittadino",
-        "diritto",
-        "dovere",
-        "norma",
-        "principio",
-        "è",
-        "della",
-        "nel",
-        "con",
-        "per",
-        "il",
-        "la",
-        "che",
-        "non",
-        "più",
-        "qualità",
+        "amministrazione", "procedimento", "pubblico",  "decreto",   "legge",     "articolo",  "comma",
+        "ufficio",         "responsabile", "termine",   "giorni",    "atto",      "provvedimento",
+        "ente",            "regione",      "comune",    "stato",     "bilancio",  "spesa",     "entrata",
+        "dirigente",       "funzione",     "controllo", "accesso",   "documento", "cittadino", "diritto",
+        "dovere",          "norma",        "principio", "è",         "della",     "nel",       "con",
+        "per",             "il",           "la",        "che",       "non",       "più",       "qualità",
     };
     constexpr size_t kNumeroParole = sizeof kParole / sizeof kParole[0];
     std::mt19937_64 generatore(seme);
@@ -313,8 +268,8 @@ void Synth(int32_t quesiti, uint64_t seme, int32_t risposte, std::ostream& uscit
         std::string q;
         const int argomento = static_cast<int>(static_cast<int64_t>(i - 1) * kArgomenti / std::max(quesiti, 1)) + 1;
         const int difficolta = tra(0, 199) == 0 ? 9 : tra(1, 3);
-        q += "QI:" + std::to_string(i) + "," + std::to_string(argomento) + "," + std::to_string(difficolta) + ","
-            + std::to_string(tra(1, risposte)) + "\r\n";
+        q += "QI:" + std::to_string(i) + "," + std::to_string(argomento) + "," + std::to_string(difficolta) + "," +
+             std::to_string(tra(1, risposte)) + "\r\n";
         q += "QD:" + CodificaTesto(frase(tra(60, 300)) + "?", false) + "\r\n";
         for (int r = 1; r <= risposte; ++r) {
             q += 'R';

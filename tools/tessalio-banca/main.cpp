@@ -39,7 +39,7 @@ int main(int argc, char** argv)
     if (comando == "check" && a.size() == 2)
         return banca::Check(a[1], std::cout, std::cerr);
     if (comando == "import") {
-        const int esito = banca::Import({ a.begin() + 1, a.end() }, std::cout, std::cerr);
+        const int esito = banca::Import({a.begin() + 1, a.end()}, std::cout, std::cerr);
         return esito == 2 ? Uso() : esito;
     }
     if (comando == "synth" && a.size() >= 2) {
