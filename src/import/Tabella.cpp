@@ -14,10 +14,11 @@ char Separatore(std::string_view testo)
     size_t conteggio[3] = { 0, 0, 0 };
     static constexpr char kCandidati[3] = { ';', ',', '\t' };
     bool tra = false;
+    int righe = 0;
     for (const char c : testo) {
         if (c == '"')
             tra = !tra;
-        else if (!tra && (c == '\n' || c == '\r'))
+        else if (!tra && c == '\n' && ++righe == 10) // a title row alone may hold no separator
             break;
         else if (!tra)
             for (int k = 0; k < 3; ++k)
@@ -182,7 +183,15 @@ Lettura QuesitiDaTabella(const Tabella& tabella, const std::vector<std::string>&
 
     std::vector<Colonna> ruolo;
     size_t primaRiga = 0;
-    const bool primaNota = !tabella.righe.empty() && intestazioneNota(ruoli(tabella.righe.front().celle));
+    // Official lists often open with a title row or two above the header.
+    constexpr size_t kRigheSopraIntestazione = 10;
+    size_t intestazione = tabella.righe.size();
+    for (size_t k = 0; k < std::min(tabella.righe.size(), kRigheSopraIntestazione + 1); ++k)
+        if (intestazioneNota(ruoli(tabella.righe[k].celle))) {
+            intestazione = k;
+            break;
+        }
+    const bool primaNota = intestazione < tabella.righe.size();
     if (!colonne.empty()) {
         ruolo = ruoli(colonne);
         for (size_t k = 0; k < ruolo.size(); ++k)
@@ -194,16 +203,16 @@ Lettura QuesitiDaTabella(const Tabella& tabella, const std::vector<std::string>&
             lettura.errori.push_back({ 0, "--columns deve nominare la domanda e almeno due risposte" });
             return lettura;
         }
-        primaRiga = primaNota ? 1 : 0;
+        primaRiga = primaNota ? intestazione + 1 : 0;
     } else {
         if (!primaNota) {
             lettura.errori.push_back({ 0,
-                "intestazione non riconosciuta: la prima riga deve nominare la domanda e le risposte "
+                "intestazione non riconosciuta: una delle prime righe deve nominare la domanda e le risposte "
                 "(oppure indicare le colonne con --columns)" });
             return lettura;
         }
-        ruolo = ruoli(tabella.righe.front().celle);
-        primaRiga = 1;
+        ruolo = ruoli(tabella.righe[intestazione].celle);
+        primaRiga = intestazione + 1;
     }
     // The first column of a role counts; a repeated header is left alone.
     std::array<int, static_cast<size_t>(Colonna::Ignota) + 1> posizione;

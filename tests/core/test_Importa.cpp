@@ -253,6 +253,21 @@ TEST(Importa, RisposteFissate)
     EXPECT_NE(s.json.find(R"("Risposte": ["a", "b", "c", "", ""])"), std::string::npos);
 }
 
+// Official lists often open with a title: the header is looked for below it,
+// and rows keep the numbers the spreadsheet shows.
+TEST(Importa, IntestazioneSottoIlTitolo)
+{
+    TempDir dir;
+    dir.Scrivi("s.csv", "Banca dati del concorso\r\n;;;\r\nDomanda;A;B;Esatta\r\nUno?;x;y;B\r\nDue?;x;;A\r\n");
+    importa::Opzioni opzioni;
+    opzioni.scartaErrate = true;
+    const auto r = Importa(dir, dir.File("s.csv"), opzioni);
+    ASSERT_TRUE(r.esito.scritto) << Elenco(r.esito.errori);
+    EXPECT_EQ(Elenco(r.esito.errori), dir.File("s.csv") + ":5: meno di due risposte\n");
+    EXPECT_NE(
+        r.json.find(R"("RispostaCorretta": 2, "Descrizione": "Uno?", "Risposte": ["x", "y", )"), std::string::npos);
+}
+
 TEST(Importa, FileIllegibiliOSbagliati)
 {
     TempDir dir;
