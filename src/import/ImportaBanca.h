@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Turns a question file of another program (a spreadsheet saved as CSV or XLSX,
@@ -12,24 +13,31 @@ enum class Formato { Automatico, Csv, Xlsx, Aiken, Gift, Moodle };
 
 struct Opzioni {
     Formato formato = Formato::Automatico; // Automatico: from the file's extension and content
-    int risposte = 0;                      // answers per question; 0 = as many as the source has
-    bool scartaErrate = false;             // leave bad rows out instead of writing nothing
-    std::vector<std::string> colonne;      // column names in order, for a table without a known header
+    int risposte = 0; // answers per question; 0 = as many as the source has
+    bool scartaErrate = false; // leave bad rows out instead of writing nothing
+    std::vector<std::string> colonne; // column names in order, for a table without a known header
 };
 
 struct Esito {
-    bool scritto = false;             // the bank file was written
-    std::vector<std::string> errori;  // "SOURCE:ROW: reason", in source order
-    std::string riepilogo;            // one line: questions, topics, answers per question
+    bool scritto = false; // the bank file was written
+    std::vector<std::string> errori; // "SOURCE:ROW: reason", in source order
+    std::string riepilogo; // one line: questions, topics, answers per question
     int quesiti = 0;
     int argomenti = 0;
     int risposte = 0;
-    int scartate = 0;
+    int scartate = 0; // bad rows (left out when written)
+    std::vector<std::string> avvisi; // "SOURCE:ROW: ..." questions of kinds a bank cannot hold, left out
 };
 
 // Reads `sorgente` and writes the bank `banca` (through a temporary file, so a
 // failure leaves nothing behind). Nothing is written when a row is bad and
 // scartaErrate is off.
 Esito ImportaBanca(const std::string& sorgente, const std::string& banca, const Opzioni& opzioni);
+
+// "csv", "tsv", "xlsx", "aiken", "gift", "moodle" (letter case ignored); Automatico otherwise.
+Formato FormatoDaNome(const std::string& nome);
+
+// The format of a file from its extension, else from its first bytes.
+Formato RiconosciFormato(const std::string& sorgente, std::string_view byte);
 
 } // namespace importa

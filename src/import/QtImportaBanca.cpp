@@ -1,11 +1,159 @@
 #include "import/ImportaBanca.h"
 
-namespace importa {
+#include "import/LettoreAiken.h"
+#include "import/LettoreGift.h"
+#include "import/QtLettoreMoodle.h"
+#include "import/QtLettoreXlsx.h"
+#include "import/ScrittoreBanca.h"
+#include "import/Tabella.h"
+#include "import/TestoImportato.h"
+#include "model/FileTesto.h"
 
-Esito ImportaBanca(const std::string& sorgente, const std::string&, const Opzioni&)
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace importa {
+namespace {
+
+std::string Minuscolo(std::string s)
+{
+    for (auto& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// Written beside the target and renamed over it, so a failure leaves no half bank.
+bool ScriviFile(const std::string& percorso, const std::string& contenuto)
+{
+    const std::string temporaneo = percorso + ".tmp" + std::to_string(getpid());
+    {
+        std::ofstream file(temporaneo, std::ios::binary | std::ios::trunc);
+        if (!file.write(contenuto.data(), static_cast<std::streamsize>(contenuto.size())) || !file.flush()) {
+            file.close();
+            std::error_code ignorato;
+            std::filesystem::remove(temporaneo, ignorato);
+            return false;
+        }
+    }
+    std::error_code errore;
+    std::filesystem::rename(temporaneo, percorso, errore);
+    if (errore) {
+        std::error_code ignorato;
+        std::filesystem::remove(temporaneo, ignorato);
+    }
+    return !errore;
+}
+
+} // namespace
+
+Formato FormatoDaNome(const std::string& nome)
+{
+    const std::string n = Minuscolo(nome);
+    if (n == "csv" || n == "tsv")
+        return Formato::Csv;
+    if (n == "xlsx")
+        return Formato::Xlsx;
+    if (n == "aiken")
+        return Formato::Aiken;
+    if (n == "gift")
+        return Formato::Gift;
+    if (n == "moodle" || n == "xml")
+        return Formato::Moodle;
+    return Formato::Automatico;
+}
+
+Formato RiconosciFormato(const std::string& sorgente, std::string_view byte)
+{
+    const std::string estensione = Minuscolo(std::filesystem::path(sorgente).extension().string());
+    if (estensione == ".csv" || estensione == ".tsv")
+        return Formato::Csv;
+    if (estensione == ".xlsx")
+        return Formato::Xlsx;
+    if (estensione == ".xml")
+        return Formato::Moodle;
+    if (estensione == ".gift")
+        return Formato::Gift;
+    if (estensione == ".aiken")
+        return Formato::Aiken;
+    // Other names (.txt above all): the content tells.
+    if (byte.starts_with("PK\x03\x04"))
+        return Formato::Xlsx;
+    const std::string_view inizio = Rifila(byte.substr(byte.starts_with("\xEF\xBB\xBF") ? 3 : 0, 4096));
+    if (inizio.starts_with("<?xml") || inizio.starts_with("<quiz"))
+        return Formato::Moodle;
+    bool aiken = false;
+    PerOgniRiga(byte, [&](std::string_view riga) { aiken = aiken || Rifila(riga).starts_with("ANSWER:"); });
+    if (aiken)
+        return Formato::Aiken;
+    if (byte.find('{') != std::string_view::npos && byte.find('}') != std::string_view::npos
+        && (byte.find('~') != std::string_view::npos || byte.find('=') != std::string_view::npos))
+        return Formato::Gift;
+    return Formato::Csv;
+}
+
+Lettura LeggiSorgente(Formato formato, std::string_view byte, const std::vector<std::string>& colonne)
+{
+    switch (formato) {
+    case Formato::Xlsx:
+        return QuesitiDaTabella(LeggiXlsx(byte), colonne);
+    case Formato::Aiken:
+        return LeggiAiken(byte);
+    case Formato::Gift:
+        return LeggiGift(byte);
+    case Formato::Moodle:
+        return LeggiMoodle(byte);
+    case Formato::Csv:
+    case Formato::Automatico:
+        break;
+    }
+    return QuesitiDaTabella(LeggiCsv(byte), colonne);
+}
+
+Esito ImportaBanca(const std::string& sorgente, const std::string& banca, const Opzioni& opzioni)
 {
     Esito esito;
-    esito.errori.push_back(sorgente + ": importazione non ancora disponibile");
+    std::string byte;
+    if (!LeggiFile(sorgente, byte)) {
+        esito.errori.push_back(sorgente + ": impossibile leggere il file");
+        return esito;
+    }
+    const Formato formato = opzioni.formato == Formato::Automatico ? RiconosciFormato(sorgente, byte) : opzioni.formato;
+    const Lettura lettura = LeggiSorgente(formato, byte, opzioni.colonne);
+    byte.clear();
+    byte.shrink_to_fit();
+    const BancaScritta scritta = ScriviBanca(lettura, opzioni.risposte, opzioni.scartaErrate);
+    auto messaggio = [&](const Segnalazione& s) {
+        return s.riga == 0 ? sorgente + ": " + s.motivo : sorgente + ":" + std::to_string(s.riga) + ": " + s.motivo;
+    };
+    for (const auto& s : scritta.errori)
+        esito.errori.push_back(messaggio(s));
+    for (const auto& s : lettura.avvisi)
+        esito.avvisi.push_back(messaggio(s));
+    esito.scartate = scritta.scartate;
+    if (scritta.byte.empty())
+        return esito;
+    if (!ScriviFile(banca, scritta.byte)) {
+        esito.errori.push_back(banca + ": impossibile scrivere il file");
+        return esito;
+    }
+    esito.scritto = true;
+    esito.quesiti = scritta.quesiti;
+    esito.argomenti = scritta.argomenti;
+    esito.risposte = scritta.risposte;
+    esito.riepilogo = std::to_string(esito.quesiti) + (esito.quesiti == 1 ? " quesito, " : " quesiti, ")
+        + std::to_string(esito.argomenti) + (esito.argomenti == 1 ? " argomento, " : " argomenti, ")
+        + std::to_string(esito.risposte) + " risposte per quesito";
+    if (esito.scartate > 0)
+        esito.riepilogo += ", " + std::to_string(esito.scartate)
+            + (esito.scartate == 1 ? " riga errata scartata" : " righe errate scartate");
+    if (!lettura.avvisi.empty())
+        esito.riepilogo += ", " + std::to_string(lettura.avvisi.size())
+            + (lettura.avvisi.size() == 1 ? " quesito di altro tipo saltato" : " quesiti di altro tipo saltati");
+    if (lettura.correttaSempreA)
+        esito.riepilogo += " (senza colonna della risposta esatta: è sempre la A)";
     return esito;
 }
 

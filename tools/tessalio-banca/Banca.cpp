@@ -3,6 +3,7 @@
 #include "model/FileTesto.h"
 #include "model/ModEncoding.h"
 #include "model/Numeri.h"
+#include "model/SorgenteBanca.h"
 #include "model/Testo1252.h"
 #include "model/cDocumento.h"
 
@@ -31,27 +32,6 @@ bool EtichettaTesto(std::string_view riga)
 {
     return riga.size() >= 3 && (riga.substr(0, 3) == "QD:" ||
                                 (riga[0] == 'R' && riga[1] >= '1' && riga[1] <= '5' && riga[2] == ':'));
-}
-
-// Text of a code point for a message: "U+00E9 'é'".
-std::string DescriviCarattere(std::string_view utf8, size_t posizione)
-{
-    size_t lunghezza = 1;
-    const auto primo = static_cast<unsigned char>(utf8[posizione]);
-    if ((primo & 0xE0) == 0xC0)
-        lunghezza = 2;
-    else if ((primo & 0xF0) == 0xE0)
-        lunghezza = 3;
-    else if ((primo & 0xF8) == 0xF0)
-        lunghezza = 4;
-    lunghezza = std::min(lunghezza, utf8.size() - posizione);
-    const std::string_view carattere = utf8.substr(posizione, lunghezza);
-    char32_t c = lunghezza == 1 ? primo : primo & (0x7F >> lunghezza);
-    for (size_t k = 1; k < lunghezza; ++k)
-        c = (c << 6) | (static_cast<unsigned char>(carattere[k]) & 0x3F);
-    char codice[16];
-    std::snprintf(codice, sizeof codice, "U+%04X", static_cast<unsigned>(c));
-    return std::string(codice) + " '" + std::string(carattere) + "'";
 }
 
 bool ScriviFile(const std::string& percorso, const std::string& contenuto)
@@ -102,29 +82,11 @@ int Encode(const std::string& sorgente, const std::string& destinazione, bool co
         errori << sorgente << ": impossibile leggere il file\n";
         return 1;
     }
-    std::string uscita;
-    uscita.reserve(testo.size() * 2);
-    int numeroRiga = 0;
-    bool ok = true;
-    PerOgniRiga(testo, [&](std::string_view riga) {
-        ++numeroRiga;
-        if (!riga.empty() && riga.front() == '#')
-            return;
-        size_t posizione = 0;
-        auto convertita = Cp1252DaUtf8(riga, &posizione);
-        if (!convertita) {
-            errori << sorgente << ":" << numeroRiga << ": il carattere " << DescriviCarattere(riga, posizione)
-                   << " non esiste in Windows-1252\n";
-            ok = false;
-            return;
-        }
-        if (EtichettaTesto(*convertita))
-            uscita += convertita->substr(0, 3) + CodificaTesto(std::string_view(*convertita).substr(3), conTrattini);
-        else
-            uscita += *convertita;
-        uscita += "\r\n";
-    });
-    if (!ok)
+    std::vector<ErroreSorgente> difetti;
+    const std::string uscita = CodificaSorgente(testo, conTrattini, difetti);
+    for (const auto& d : difetti)
+        errori << sorgente << ":" << d.riga << ": " << d.messaggio << "\n";
+    if (!difetti.empty())
         return 1;
     if (!ScriviFile(destinazione, uscita)) {
         errori << destinazione << ": impossibile scrivere il file\n";

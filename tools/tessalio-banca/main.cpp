@@ -1,4 +1,5 @@
 #include "Banca.h"
+#include "Import.h"
 
 #include "model/Numeri.h"
 #ifdef TESSALIO_BANCA_STAMPA
@@ -22,6 +23,8 @@ int Uso()
                  "  tessalio-banca stampa BANCA USCITA.pdf|USCITA.docx [--questions N] [--topic K]\n"
                  "      [--order random|original] [--first ID] [--no-shuffle] [--layout rows|columns]\n"
                  "      [--seed S] [--versions K] [--key FILE.json]\n"
+                 "  tessalio-banca import SORGENTE BANCA [--format csv|xlsx|aiken|gift|moodle] [--answers N]\n"
+                 "                        [--skip-bad] [--columns c1,c2,...]\n"
                  "  tessalio-banca --version\n";
     return 2;
 }
@@ -50,6 +53,10 @@ int main(int argc, char** argv)
     if (comando == "stampa")
         return banca::Stampa(std::vector<std::string>(a.begin() + 1, a.end()), std::cout, std::cerr);
 #endif
+    if (comando == "import") {
+        const int esito = banca::Import({a.begin() + 1, a.end()}, std::cout, std::cerr);
+        return esito == 2 ? Uso() : esito;
+    }
     if (comando == "synth" && a.size() >= 2) {
         const auto n = LeggiIntero(a[1]);
         uint64_t seme = 1;

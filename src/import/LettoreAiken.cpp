@@ -1,0 +1,87 @@
+#include "import/LettoreAiken.h"
+
+#include "import/TestoImportato.h"
+#include "model/FileTesto.h"
+
+namespace importa {
+namespace {
+
+// "B. text" or "B) text" with B the expected letter: the text, else nothing.
+bool RigaRisposta(std::string_view riga, char lettera, std::string_view& testo)
+{
+    if (riga.size() < 3 || riga[0] != lettera || (riga[1] != '.' && riga[1] != ')')
+        || (riga[2] != ' ' && riga[2] != '\t'))
+        return false;
+    testo = Rifila(riga.substr(3));
+    return true;
+}
+
+} // namespace
+
+Lettura LeggiAiken(std::string_view byte)
+{
+    const std::string testo = TestoUtf8(byte);
+    Lettura lettura;
+    QuesitoImportato q;
+    bool aperto = false; // a question has begun
+    bool scarta = false; // the current question is bad: skip to its ANSWER: line or a blank line
+    bool dopoVuota = false; // the line before was blank
+    int numeroRiga = 0;
+    auto chiudi = [&](const char* motivo) {
+        if (aperto && !scarta && motivo)
+            lettura.errori.push_back({ q.riga, motivo });
+        q = QuesitoImportato {};
+        aperto = false;
+        scarta = false;
+    };
+    PerOgniRiga(testo, [&](std::string_view grezza) {
+        ++numeroRiga;
+        const std::string_view riga = Rifila(grezza);
+        if (riga.empty()) {
+            if (scarta)
+                chiudi(nullptr);
+            dopoVuota = true;
+            return;
+        }
+        const bool nuovoBlocco = dopoVuota;
+        dopoVuota = false;
+        if (riga.starts_with("ANSWER:")) {
+            if (!aperto) {
+                lettura.errori.push_back({ numeroRiga, "\"ANSWER:\" senza domanda" });
+            } else if (!scarta) {
+                q.corretta = std::string(Rifila(riga.substr(7)));
+                lettura.quesiti.push_back(std::move(q));
+            }
+            q = QuesitoImportato {};
+            aperto = false;
+            scarta = false;
+            return;
+        }
+        if (scarta)
+            return;
+        // A blank line may stand before "ANSWER:"; text after it begins the next question.
+        if (aperto && nuovoBlocco && !q.risposte.empty())
+            chiudi("manca la riga \"ANSWER:\"");
+        if (!aperto) {
+            aperto = true;
+            q.riga = numeroRiga;
+            q.domanda = std::string(riga);
+            return;
+        }
+        std::string_view risposta;
+        if (RigaRisposta(riga, static_cast<char>('A' + q.risposte.size()), risposta)) {
+            q.risposte.emplace_back(risposta);
+        } else if (q.risposte.empty()) {
+            q.domanda += '\n';
+            q.domanda += riga;
+        } else {
+            lettura.errori.push_back(
+                { q.riga, "riga " + std::to_string(numeroRiga) + ": né una risposta né \"ANSWER:\"" });
+            scarta = true;
+        }
+    });
+    chiudi("manca la riga \"ANSWER:\"");
+    return lettura;
+}
+
+} // namespace importa

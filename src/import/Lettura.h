@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace importa {
+
+// One question as a reader of another program's file found it: texts in UTF-8,
+// line breaks as they were (the bank writer turns them into the bank's mark-up),
+// the fields that need checking kept as written so one place judges them.
+struct QuesitoImportato {
+    int riga = 0; // where the question starts in the source
+    std::string numero; // official number; empty = the running number
+    std::string argomento; // empty = the general topic
+    std::string difficolta; // "1".."3"; empty = none
+    std::string corretta; // a letter A-E or a number 1-5; empty = none given
+    std::string domanda;
+    std::vector<std::string> risposte; // in the source's order
+};
+
+struct Segnalazione {
+    int riga = 0; // 0: the whole file
+    std::string motivo;
+};
+
+// What a reader gives back: the questions it understood, the rows it could not
+// (they count as bad rows) and the questions of kinds a bank cannot hold (left
+// out in any case, only reported).
+struct Lettura {
+    std::vector<QuesitoImportato> quesiti;
+    std::vector<Segnalazione> errori;
+    std::vector<Segnalazione> avvisi;
+    bool correttaSempreA = false; // a table without a correct-answer column: column A holds it
+};
+
+} // namespace importa

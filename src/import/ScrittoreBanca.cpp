@@ -1,0 +1,245 @@
+#include "import/ScrittoreBanca.h"
+
+#include "import/TestoImportato.h"
+#include "model/Numeri.h"
+#include "model/SorgenteBanca.h"
+#include "model/Testo1252.h"
+#include "model/cArgomenti.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+
+namespace importa {
+namespace {
+
+constexpr std::string_view kArgomentoGenerale = "Generale";
+
+// One line of the bank: line breaks become the bank's "<br>", tabs blanks.
+std::string TestoRiga(std::string_view testo)
+{
+    testo = Rifila(testo);
+    std::string r;
+    r.reserve(testo.size());
+    for (size_t i = 0; i < testo.size(); ++i) {
+        const char c = testo[i];
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < testo.size() && testo[i + 1] == '\n')
+                ++i;
+            r += "<br>";
+        } else if (c == '\t' || c == '\f' || c == '\v') {
+            r += ' ';
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            continue; // control characters have no place in a bank line
+        } else {
+            r += c;
+        }
+    }
+    return r;
+}
+
+// A topic name is one plain line.
+std::string NomeArgomento(std::string_view testo)
+{
+    std::string r;
+    for (const char c : Rifila(testo)) {
+        if (static_cast<unsigned char>(c) < 0x20) {
+            if (!r.empty() && r.back() != ' ')
+                r += ' ';
+        } else {
+            r += c;
+        }
+    }
+    return r.empty() ? std::string(kArgomentoGenerale) : r;
+}
+
+std::optional<int> NumeroRisposta(std::string_view testo)
+{
+    testo = Rifila(testo);
+    if (testo.size() == 2 && (testo[1] == ')' || testo[1] == '.'))
+        testo.remove_suffix(1);
+    if (testo.size() != 1)
+        return std::nullopt;
+    const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(testo[0])));
+    if (c >= 'A' && c <= 'E')
+        return c - 'A' + 1;
+    if (c >= '1' && c <= '5')
+        return c - '0';
+    return std::nullopt;
+}
+
+// "12", or "12.0" as a spreadsheet may keep a whole number.
+std::optional<int32_t> Intero(std::string_view testo)
+{
+    testo = Rifila(testo);
+    const size_t punto = testo.find_first_of(".,");
+    if (punto != std::string_view::npos && testo.find_first_not_of('0', punto + 1) == std::string_view::npos)
+        testo = testo.substr(0, punto);
+    if (testo.empty() || !std::all_of(testo.begin(), testo.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    return LeggiIntero(testo);
+}
+
+struct Giudicato {
+    const QuesitoImportato* q = nullptr;
+    std::string domanda;
+    std::vector<std::string> risposte;
+    std::string argomento;
+    int corretta = 0;
+    int difficolta = 0;
+    std::optional<int32_t> numero;
+};
+
+// The reason a question cannot go into a bank, apart from its answer count.
+std::string Giudica(const QuesitoImportato& q, Giudicato& g)
+{
+    g.q = &q;
+    g.domanda = TestoRiga(q.domanda);
+    if (g.domanda.empty())
+        return "manca la domanda";
+    for (const auto& r : q.risposte)
+        g.risposte.push_back(TestoRiga(r));
+    while (!g.risposte.empty() && g.risposte.back().empty())
+        g.risposte.pop_back();
+    for (size_t k = 0; k < g.risposte.size(); ++k)
+        if (g.risposte[k].empty())
+            return std::string("la risposta ") + static_cast<char>('A' + std::min<size_t>(k, 25)) + " è vuota";
+    if (g.risposte.size() < 2)
+        return "meno di due risposte";
+    if (g.risposte.size() > 5)
+        return "più di cinque risposte (" + std::to_string(g.risposte.size()) + ")";
+    if (Rifila(q.corretta).empty())
+        return "manca la risposta esatta";
+    const auto corretta = NumeroRisposta(q.corretta);
+    if (!corretta || *corretta > static_cast<int>(g.risposte.size()))
+        return "la risposta esatta \"" + std::string(Rifila(q.corretta)) + "\" non indica nessuna delle "
+            + std::to_string(g.risposte.size()) + " risposte";
+    g.corretta = *corretta;
+    if (!Rifila(q.difficolta).empty()) {
+        const auto d = Intero(q.difficolta);
+        if (!d || *d < 1 || *d > 3)
+            return "difficoltà \"" + std::string(Rifila(q.difficolta)) + "\" diversa da 1, 2 o 3";
+        g.difficolta = *d;
+    }
+    if (!Rifila(q.numero).empty()) {
+        g.numero = Intero(q.numero);
+        if (!g.numero)
+            return "numero \"" + std::string(Rifila(q.numero)) + "\" non intero";
+    }
+    g.argomento = NomeArgomento(q.argomento);
+    // Plain ASCII, most of any list, needs no conversion to be known good.
+    auto fuori1252 = [](const std::string& testo, size_t& posizione) {
+        const bool ascii
+            = std::all_of(testo.begin(), testo.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        return !ascii && !Cp1252DaUtf8(testo, &posizione);
+    };
+    size_t posizione = 0;
+    for (const std::string* testo : { &g.domanda, &g.argomento })
+        if (fuori1252(*testo, posizione))
+            return MessaggioCarattere(*testo, posizione);
+    for (const auto& testo : g.risposte)
+        if (fuori1252(testo, posizione))
+            return MessaggioCarattere(testo, posizione);
+    return {};
+}
+
+} // namespace
+
+BancaScritta ScriviBanca(const Lettura& lettura, int risposte, bool scartaErrate)
+{
+    BancaScritta esito;
+    esito.errori = lettura.errori;
+    bool fileIntero = std::any_of(esito.errori.begin(), esito.errori.end(), [](const auto& s) { return s.riga == 0; });
+
+    std::vector<Giudicato> buoni;
+    buoni.reserve(lettura.quesiti.size());
+    for (const auto& q : lettura.quesiti) {
+        Giudicato g;
+        const std::string motivo = Giudica(q, g);
+        if (motivo.empty())
+            buoni.push_back(std::move(g));
+        else
+            esito.errori.push_back({ q.riga, motivo });
+    }
+    if (risposte <= 0)
+        for (const auto& g : buoni)
+            risposte = std::max(risposte, static_cast<int>(g.risposte.size()));
+    risposte = std::min(risposte, 5);
+    // Every question of a bank offers the same number of answers: extra answers go
+    // when the correct one stays, a question with fewer cannot be completed.
+    std::vector<Giudicato> completi;
+    completi.reserve(buoni.size());
+    for (auto& g : buoni) {
+        const int quante = static_cast<int>(g.risposte.size());
+        if (quante < risposte) {
+            esito.errori.push_back({ g.q->riga,
+                std::to_string(quante) + " risposte, la banca ne ha " + std::to_string(risposte) + " per quesito" });
+        } else if (g.corretta > risposte) {
+            esito.errori.push_back({ g.q->riga,
+                "la risposta esatta è la " + std::to_string(g.corretta) + "ª, oltre le " + std::to_string(risposte)
+                    + " tenute" });
+        } else {
+            g.risposte.resize(static_cast<size_t>(risposte));
+            completi.push_back(std::move(g));
+        }
+    }
+    std::stable_sort(esito.errori.begin(), esito.errori.end(),
+        [](const Segnalazione& a, const Segnalazione& b) { return a.riga < b.riga; });
+    const int cattive = static_cast<int>(lettura.quesiti.size() - completi.size())
+        + static_cast<int>(
+            std::count_if(lettura.errori.begin(), lettura.errori.end(), [](const auto& s) { return s.riga != 0; }));
+    esito.scartate = cattive;
+    if (completi.empty() && !fileIntero) {
+        esito.errori.push_back({ 0, "nessun quesito da importare" });
+        fileIntero = true;
+    }
+    if (fileIntero || (cattive > 0 && !scartaErrate))
+        return esito;
+
+    // Topics as the loader will number them: names differing only in letter case are one topic.
+    cArgomenti argomenti;
+    std::vector<int> argomentoDi;
+    argomentoDi.reserve(completi.size());
+    for (const auto& g : completi)
+        argomentoDi.push_back(argomenti.Add(*Cp1252DaUtf8(g.argomento))->Codice);
+    std::vector<size_t> ordine(completi.size());
+    for (size_t k = 0; k < ordine.size(); ++k)
+        ordine[k] = k;
+    std::stable_sort(ordine.begin(), ordine.end(), [&](size_t a, size_t b) { return argomentoDi[a] < argomentoDi[b]; });
+
+    // Written as the readable source the bank tool encodes, and encoded the same way.
+    size_t dimensione = 64;
+    for (const auto& g : completi) {
+        dimensione += g.domanda.size() + 40;
+        for (const auto& r : g.risposte)
+            dimensione += r.size() + 5;
+    }
+    std::string sorgente;
+    sorgente.reserve(dimensione);
+    sorgente += "NR:" + std::to_string(risposte) + "\n";
+    for (const auto& argomento : argomenti)
+        sorgente += "AM:" + Utf8DaCp1252(argomento->Descrizione) + "\n";
+    for (const size_t k : ordine) {
+        const auto& g = completi[k];
+        const int32_t numero = g.numero ? *g.numero : static_cast<int32_t>(k + 1);
+        sorgente += "QI:" + std::to_string(numero) + "," + std::to_string(argomentoDi[k]) + ","
+            + std::to_string(g.difficolta) + "," + std::to_string(g.corretta) + "\n";
+        sorgente += "QD:" + g.domanda + "\n";
+        for (size_t r = 0; r < g.risposte.size(); ++r)
+            sorgente += "R" + std::to_string(r + 1) + ":" + g.risposte[r] + "\n";
+    }
+    std::vector<ErroreSorgente> difetti;
+    esito.byte = CodificaSorgente(sorgente, false, difetti);
+    if (!difetti.empty()) { // every text was checked above; this would be a fault of ours
+        esito.byte.clear();
+        esito.errori.push_back({ 0, "errore interno nella scrittura della banca: " + difetti.front().messaggio });
+        return esito;
+    }
+    esito.quesiti = static_cast<int>(completi.size());
+    esito.argomenti = argomenti.Count();
+    esito.risposte = risposte;
+    esito.scartate = cattive;
+    return esito;
+}
+
+} // namespace importa

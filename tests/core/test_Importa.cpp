@@ -1,0 +1,410 @@
+#include "Banca.h"
+#include "Import.h"
+
+#include "import/ImportaBanca.h"
+#include "import/Tabella.h"
+#include "import/TestoImportato.h"
+
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+namespace {
+
+const std::string kDati = TESSALIO_TEST_DATA;
+
+struct Importata {
+    importa::Esito esito;
+    std::string json; // the bank as `tessalio-banca show` prints it
+};
+
+Importata Importa(const TempDir& dir, const std::string& sorgente, importa::Opzioni opzioni = {})
+{
+    Importata r;
+    r.esito = importa::ImportaBanca(sorgente, dir.File("banca.dat"), opzioni);
+    if (r.esito.scritto) {
+        std::ostringstream json, errori;
+        EXPECT_EQ(banca::Show(dir.File("banca.dat"), false, json, errori), 0);
+        r.json = json.str();
+    }
+    return r;
+}
+
+std::string Elenco(const std::vector<std::string>& righe)
+{
+    std::string s;
+    for (const auto& r : righe)
+        s += r + "\n";
+    return s;
+}
+
+// Italian Excel's CSV: Windows-1252, ";", CR LF, quoted line breaks and quotes,
+// ";" inside cells, a topic differing only in letter case, a blank row, a row
+// without topic. Questions come out grouped by topic, in source order within one.
+TEST(Importa, CsvDiExcelItaliano)
+{
+    TempDir dir;
+    const auto r = Importa(dir, kDati + "/import_excel.csv");
+    ASSERT_TRUE(r.esito.scritto) << Elenco(r.esito.errori);
+    EXPECT_EQ(r.esito.riepilogo, "5 quesiti, 3 argomenti, 4 risposte per quesito");
+    EXPECT_EQ(r.json,
+        R"({"NumRisposte": 4, "Argomenti": ["Diritto costituzionale", "Diritto amministrativo", "Generale"], "Quesiti": [
+{"Codice": 1, "IDGazzetta": 101, "Argomento": 1, "Difficolta": 1, "RispostaCorretta": 1, "Descrizione": "Che cosa prevede l'art. 97 della Costituzione?", "Risposte": ["Il buon andamento", "La libertà di stampa", "Il diritto di voto", "La tutela del paesaggio", ""]},
+{"Codice": 2, "IDGazzetta": 103, "Argomento": 1, "Difficolta": 3, "RispostaCorretta": 3, "Descrizione": "Prima riga\r\nseconda riga; con punto e virgola", "Risposte": ["Risposta; con separatore", "Risposta \"citata\"", "Terza", "Quarta", ""]},
+{"Codice": 3, "IDGazzetta": 102, "Argomento": 2, "Difficolta": 2, "RispostaCorretta": 1, "Descrizione": "Quale termine ha il procedimento \"ordinario\"?", "Risposte": ["30 giorni", "60 giorni", "90 giorni", "120 giorni", ""]},
+{"Codice": 4, "IDGazzetta": 104, "Argomento": 2, "Difficolta": 0, "RispostaCorretta": 4, "Descrizione": "Perché è città?", "Risposte": ["Sì", "No", "Forse", "Mai", ""]},
+{"Codice": 5, "IDGazzetta": 105, "Argomento": 3, "Difficolta": 0, "RispostaCorretta": 2, "Descrizione": "Il simbolo dell'euro è €?", "Risposte": ["Vero", "Falso", "Dipende", "Non so", ""]}
+]}
+)");
+    // The bank is a valid one for the loader and the bank tool's check.
+    std::ostringstream controllo, errori;
+    EXPECT_EQ(banca::Check(dir.File("banca.dat"), controllo, errori), 0) << controllo.str();
+}
+
+TEST(Importa, CsvUtf8ConBomRisposteNumerate)
+{
+    TempDir dir;
+    const auto r = Importa(dir, kDati + "/import_bom.csv");
+    ASSERT_TRUE(r.esito.scritto) << Elenco(r.esito.errori);
+    EXPECT_EQ(r.json, R"({"NumRisposte": 3, "Argomenti": ["Generale"], "Quesiti": [
+{"Codice": 1, "IDGazzetta": 7, "Argomento": 1, "Difficolta": 0, "RispostaCorretta": 2, "Descrizione": "Quanto fa 2+2?", "Risposte": ["3", "4", "5", "", ""]},
+{"Codice": 2, "IDGazzetta": 8, "Argomento": 1, "Difficolta": 0, "RispostaCorretta": 3, "Descrizione": "Città, regione", "Risposte": ["Roma", "Lazio, Italia", "Milano", "", ""]}
+]}
+)");
+}
+
+TEST(Importa, TsvSenzaIntestazioneConColonneIndicate)
+{
+    TempDir dir;
+    const std::string sorgente = kDati + "/import_senza_intestazione.tsv";
+    const auto senza = Importa(dir, sorgente);
+    EXPECT_FALSE(senza.esito.scritto);
+    ASSERT_EQ(senza.esito.errori.size(), 1u);
+    EXPECT_NE(senza.esito.errori[0].find("--columns"), std::string::npos);
+
+    importa::Opzioni opzioni;
+    opzioni.colonne = { "id", "question", "a", "b", "correct" };
+    const auto r = Importa(dir, sorgente, opzioni);
+    ASSERT_TRUE(r.esito.scritto) << Elenco(r.esito.errori);
+    EXPECT_EQ(r.json, R"({"NumRisposte": 2, "Argomenti": ["Generale"], "Quesiti": [
+{"Codice": 1, "IDGazzetta": 1, "Argomento": 1, "Difficolta": 0, "RispostaCorretta": 2, "Descrizione": "Prima domanda?", "Risposte": ["uno", "due", "", "", ""]},
+{"Codice": 2, "IDGazzetta": 2, "Argomento": 1, "Difficolta": 0, "RispostaCorretta": 1, "Descrizione": "Seconda domanda?", "Risposte": ["sì", "no", "", "", ""]}
+]}
+)");
+
+    // A known header with --columns: the names given win and the header row is no question.
+    dir.Scrivi("h.csv", "Domanda;A;B;Esatta\r\nUno?;x;y;A\r\n");
+    opzioni.colonne = { "question", "b", "a", "correct" };
+    const auto h = Importa(dir, dir.File("h.csv"), opzioni);
+    ASSERT_TRUE(h.esito.scritto) << Elenco(h.esito.errori);
+    EXPECT_NE(
+        h.json.find(R"("RispostaCorretta": 1, "Descrizione": "Uno?", "Risposte": ["y", "x", )"), std::string::npos);
+    opzioni.colonne = { "question", "a", "b", "soluzione" };
+    const auto ignota = Importa(dir, dir.File("h.csv"), opzioni);
+    EXPECT_FALSE(ignota.esito.scritto);
+    EXPECT_EQ(Elenco(ignota.esito.errori), dir.File("h.csv") + ": colonna sconosciuta in --columns: \"soluzione\"\n");
+}
+
+TEST(Importa, SenzaColonnaEsattaLaRispostaGiustaEInColonnaA)
+{
+    TempDir dir;
+    const auto r = Importa(dir, kDati + "/import_sempre_a.csv");
+    ASSERT_TRUE(r.esito.scritto) << Elenco(r.esito.errori);
+    EXPECT_NE(r.esito.riepilogo.find("sempre la A"), std::string::npos);
+    EXPECT_NE(
+        r.json.find(R"("RispostaCorretta": 1, "Descrizione": "Prima?", "Risposte": ["giusta")"), std::string::npos);
+    EXPECT_NE(
+        r.json.find(R"("RispostaCorretta": 1, "Descrizione": "Seconda?", "Risposte": ["giusta")"), std::string::npos);
+}
+
+// The first worksheet the workbook lists (stored as sheet2.xml), shared and
+// inline strings, numbers, rich text with a phonetic hint, a formula result,
+// rows that skip an empty cell or leave a gap.
+TEST(Importa, Xlsx)
+{
+    TempDir dir;
+    const auto r = Importa(dir, kDati + "/import.xlsx");
+    ASSERT_TRUE(r.esito.scritto) << Elenco(r.esito.errori);
+    EXPECT_EQ(r.json, R"({"NumRisposte": 3, "Argomenti": ["Ordinamento", "Generale"], "Quesiti": [
+{"Codice": 1, "IDGazzetta": 11, "Argomento": 1, "Difficolta": 0, "RispostaCorretta": 1, "Descrizione": "Chi promulga le leggi?", "Risposte": ["Il Presidente della Repubblica", "Il Senato", "La Camera", "", ""]},
+{"Codice": 2, "IDGazzetta": 12, "Argomento": 2, "Difficolta": 0, "RispostaCorretta": 3, "Descrizione": "Quale organo è \"supremo\"?", "Risposte": ["Riga uno\r\nriga due", "Tom & Jerry_x", "Testo a tratti", "", ""]},
+{"Codice": 3, "IDGazzetta": 13, "Argomento": 2, "Difficolta": 0, "RispostaCorretta": 2, "Descrizione": "Terzo?", "Risposte": ["x", "y", "z", "", ""]}
+]}
+)");
+}
+
+TEST(Importa, Aiken)
+{
+    TempDir dir;
+    importa::Opzioni opzioni;
+    opzioni.scartaErrate = true;
+    const auto r = Importa(dir, kDati + "/import.aiken", opzioni);
+    ASSERT_TRUE(r.esito.scritto) << Elenco(r.esito.errori);
+    const std::string f = kDati + "/import.aiken";
+    EXPECT_EQ(Elenco(r.esito.errori),
+        f + ":8: 2 risposte, la banca ne ha 3 per quesito\n" + //
+            f + ":13: la risposta esatta \"D\" non indica nessuna delle 2 risposte\n" + f
+            + ":18: manca la riga \"ANSWER:\"\n");
+    EXPECT_EQ(r.esito.scartate, 3);
+    EXPECT_EQ(r.json, R"({"NumRisposte": 3, "Argomenti": ["Generale"], "Quesiti": [
+{"Codice": 1, "IDGazzetta": 1, "Argomento": 1, "Difficolta": 0, "RispostaCorretta": 2, "Descrizione": "Quale articolo della Costituzione\r\ntutela il lavoro?", "Risposte": ["L'articolo 1", "L'articolo 4", "L'articolo 9", "", ""]},
+{"Codice": 2, "IDGazzetta": 2, "Argomento": 1, "Difficolta": 0, "RispostaCorretta": 1, "Descrizione": "Ultima domanda?", "Risposte": ["sì", "no", "forse", "", ""]}
+]}
+)");
+}
+
+// Categories, titles, escapes, feedback, weights, a missing-word question, an
+// HTML text; other kinds are only reported, two "=" answers is a bad question.
+TEST(Importa, Gift)
+{
+    TempDir dir;
+    const std::string f = kDati + "/import.gift";
+    const auto senza = Importa(dir, f);
+    EXPECT_FALSE(senza.esito.scritto);
+    EXPECT_EQ(Elenco(senza.esito.errori), f + ":24: più di una risposta esatta (\"=\")\n");
+
+    importa::Opzioni opzioni;
+    opzioni.scartaErrate = true;
+    const auto r = Importa(dir, f, opzioni);
+    ASSERT_TRUE(r.esito.scritto);
+    EXPECT_EQ(Elenco(r.esito.avvisi),
+        f + ":18: quesito vero/falso: saltato\n" + //
+            f + ":20: quesito numerico: saltato\n" + f + ":22: quesito a risposta aperta: saltato\n" + f
+            + ":26: testo senza risposte (descrizione): saltato\n");
+    EXPECT_EQ(r.json, R"({"NumRisposte": 3, "Argomenti": ["Costituzionale", "Informatica"], "Quesiti": [
+{"Codice": 1, "IDGazzetta": 1, "Argomento": 1, "Difficolta": 0, "RispostaCorretta": 1, "Descrizione": "Quanti sono i senatori elettivi?", "Risposte": ["200", "315", "630", "", ""]},
+{"Codice": 2, "IDGazzetta": 2, "Argomento": 1, "Difficolta": 0, "RispostaCorretta": 1, "Descrizione": "La formula = { ha i segni ~ protetti", "Risposte": ["sì", "no", "forse", "", ""]},
+{"Codice": 3, "IDGazzetta": 3, "Argomento": 1, "Difficolta": 0, "RispostaCorretta": 2, "Descrizione": "Il Presidente della Repubblica è eletto dal _____ per sette anni.", "Risposte": ["popolo", "Parlamento in seduta comune", "Senato", "", ""]},
+{"Codice": 4, "IDGazzetta": 4, "Argomento": 2, "Difficolta": 0, "RispostaCorretta": 1, "Descrizione": "Che cosa è HTML?\r\nScegli una risposta.", "Risposte": ["un <<linguaggio>> di marcatura", "un sistema operativo", "un <processore>", "", ""]}
+]}
+)");
+}
+
+TEST(Importa, MoodleXml)
+{
+    TempDir dir;
+    importa::Opzioni opzioni;
+    opzioni.scartaErrate = true;
+    const std::string f = kDati + "/import.xml";
+    const auto r = Importa(dir, f, opzioni);
+    ASSERT_TRUE(r.esito.scritto);
+    EXPECT_EQ(Elenco(r.esito.errori), f + ":32: nessuna risposta con punteggio 100\n");
+    EXPECT_EQ(Elenco(r.esito.avvisi), f + ":16: quesito di tipo \"truefalse\": saltato\n");
+    EXPECT_EQ(r.json, R"({"NumRisposte": 3, "Argomenti": ["Storia", "Matematica"], "Quesiti": [
+{"Codice": 1, "IDGazzetta": 1, "Argomento": 1, "Difficolta": 0, "RispostaCorretta": 1, "Descrizione": "In che anno è nata la <<Repubblica>>?\r\nIndica l'anno & basta.", "Risposte": ["1946", "1948", "1861", "", ""]},
+{"Codice": 2, "IDGazzetta": 2, "Argomento": 2, "Difficolta": 0, "RispostaCorretta": 2, "Descrizione": "Quanto fa 3 < 4?\r\nScegli.", "Risposte": ["falso", "vero", "dipende", "", ""]}
+]}
+)");
+}
+
+// One bad row per reason: nothing is written without --skip-bad (an existing
+// bank stays as it was), with it the good rows are and the bad ones counted.
+TEST(Importa, RigheErrate)
+{
+    TempDir dir;
+    dir.Scrivi("banca.dat", "vecchia");
+    const std::string f = kDati + "/import_errate.csv";
+    const std::string attese = f + ":3: manca la domanda\n" + //
+        f + ":4: meno di due risposte\n" + f + ":5: la risposta esatta \"F\" non indica nessuna delle 4 risposte\n" + f
+        + ":6: manca la risposta esatta\n" + f + ":7: difficoltà \"7\" diversa da 1, 2 o 3\n" + f
+        + ":8: numero \"sei\" non intero\n" + f + ":9: il carattere U+03B1 'α' non esiste in Windows-1252\n" + f
+        + ":10: 3 risposte, la banca ne ha 4 per quesito\n";
+    const auto senza = Importa(dir, f);
+    EXPECT_FALSE(senza.esito.scritto);
+    EXPECT_EQ(Elenco(senza.esito.errori), attese);
+    EXPECT_EQ(dir.Leggi("banca.dat"), "vecchia");
+
+    importa::Opzioni opzioni;
+    opzioni.scartaErrate = true;
+    const auto r = Importa(dir, f, opzioni);
+    ASSERT_TRUE(r.esito.scritto);
+    EXPECT_EQ(Elenco(r.esito.errori), attese);
+    EXPECT_EQ(r.esito.riepilogo, "2 quesiti, 1 argomento, 4 risposte per quesito, 8 righe errate scartate");
+    EXPECT_NE(
+        r.json.find(
+            R"("IDGazzetta": 1, "Argomento": 1, "Difficolta": 1, "RispostaCorretta": 1, "Descrizione": "Buona?")"),
+        std::string::npos);
+    EXPECT_NE(
+        r.json.find(R"("IDGazzetta": 10, "Argomento": 1, "Difficolta": 3, "RispostaCorretta": 4)"), std::string::npos);
+    // No temporary file is left beside the bank.
+    int file = 0;
+    for ([[maybe_unused]] const auto& voce : std::filesystem::directory_iterator(dir.Percorso()))
+        ++file;
+    EXPECT_EQ(file, 1);
+}
+
+// --answers keeps the first N answers when the correct one is among them.
+TEST(Importa, RisposteFissate)
+{
+    TempDir dir;
+    dir.Scrivi("s.csv", "Domanda;A;B;C;D;Esatta\r\nUno?;a;b;c;d;B\r\nDue?;a;b;c;d;D\r\n");
+    importa::Opzioni opzioni;
+    opzioni.risposte = 3;
+    const auto r = Importa(dir, dir.File("s.csv"), opzioni);
+    EXPECT_FALSE(r.esito.scritto);
+    EXPECT_EQ(Elenco(r.esito.errori), dir.File("s.csv") + ":3: la risposta esatta è la 4ª, oltre le 3 tenute\n");
+    opzioni.scartaErrate = true;
+    const auto s = Importa(dir, dir.File("s.csv"), opzioni);
+    ASSERT_TRUE(s.esito.scritto);
+    EXPECT_NE(s.json.find(R"("NumRisposte": 3)"), std::string::npos);
+    EXPECT_NE(s.json.find(R"("Risposte": ["a", "b", "c", "", ""])"), std::string::npos);
+}
+
+// Official lists often open with a title: the header is looked for below it,
+// and rows keep the numbers the spreadsheet shows.
+TEST(Importa, IntestazioneSottoIlTitolo)
+{
+    TempDir dir;
+    dir.Scrivi("s.csv", "Banca dati del concorso\r\n;;;\r\nDomanda;A;B;Esatta\r\nUno?;x;y;B\r\nDue?;x;;A\r\n");
+    importa::Opzioni opzioni;
+    opzioni.scartaErrate = true;
+    const auto r = Importa(dir, dir.File("s.csv"), opzioni);
+    ASSERT_TRUE(r.esito.scritto) << Elenco(r.esito.errori);
+    EXPECT_EQ(Elenco(r.esito.errori), dir.File("s.csv") + ":5: meno di due risposte\n");
+    EXPECT_NE(
+        r.json.find(R"("RispostaCorretta": 2, "Descrizione": "Uno?", "Risposte": ["x", "y", )"), std::string::npos);
+}
+
+TEST(Importa, FileIllegibiliOSbagliati)
+{
+    TempDir dir;
+    dir.Scrivi("finto.xlsx", "non sono uno zip");
+    dir.Scrivi("rotto.xml", "<quiz><question type=\"multichoice\"><questiontext>");
+    dir.Scrivi("vuoto.csv", "");
+    struct Caso {
+        std::string file;
+        std::string errore;
+    } casi[] = {
+        { dir.File("manca.csv"), dir.File("manca.csv") + ": impossibile leggere il file" },
+        { dir.File("finto.xlsx"), dir.File("finto.xlsx") + ": il file non è una cartella di lavoro XLSX" },
+        { dir.File("rotto.xml"), dir.File("rotto.xml") + ": XML non valido alla riga 1" },
+        { dir.File("vuoto.csv"), dir.File("vuoto.csv") + ": intestazione non riconosciuta" },
+    };
+    for (const auto& c : casi) {
+        const auto r = Importa(dir, c.file);
+        EXPECT_FALSE(r.esito.scritto) << c.file;
+        ASSERT_FALSE(r.esito.errori.empty()) << c.file;
+        EXPECT_EQ(r.esito.errori[0].substr(0, c.errore.size()), c.errore);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.File("banca.dat")));
+    // A bank that cannot be written is said so.
+    dir.Scrivi("s.csv", "Domanda;A;B;Esatta\r\nUno?;a;b;A\r\n");
+    const auto r = importa::ImportaBanca(dir.File("s.csv"), dir.File("manca/banca.dat"), {});
+    EXPECT_FALSE(r.scritto);
+    EXPECT_EQ(Elenco(r.errori), dir.File("manca/banca.dat") + ": impossibile scrivere il file\n");
+}
+
+TEST(ImportaCsv, SeparatoriVirgoletteERighe)
+{
+    struct Caso {
+        std::string testo;
+        std::vector<std::vector<std::string>> celle;
+        std::vector<int> numeri;
+    } casi[] = {
+        { "a,b;c\n", { { "a,b", "c" } }, { 1 } }, // ";" used more than ","
+        { "a\tb,c\tc\r\n", { { "a", "b,c", "c" } }, { 1 } }, // TAB
+        { "\"x;y\";\"a\"\"b\"\r\n\"1\n2\";z", { { "x;y", "a\"b" }, { "1\n2", "z" } }, { 1, 2 } },
+        { "a;b\r\n\r\nc;d\r\n", { { "a", "b" }, { "c", "d" } }, { 1, 3 } }, // a blank row keeps its number
+        { "a;b\"c;\"d\"e\n", { { "a", "b\"c", "de" } }, { 1 } }, // stray quotes kept as written
+        { "a;b\rc;d", { { "a", "b" }, { "c", "d" } }, { 1, 2 } }, // CR alone, no final line end
+        { "\xEF\xBB\xBF"
+          "caff\xC3\xA8;b\n",
+            { { "caff\xC3\xA8", "b" } }, { 1 } },
+        { "caff\xE8;b\n", { { "caff\xC3\xA8", "b" } }, { 1 } }, // Windows-1252
+    };
+    for (const auto& c : casi) {
+        const auto t = importa::LeggiCsv(c.testo);
+        EXPECT_TRUE(t.errori.empty()) << c.testo;
+        ASSERT_EQ(t.righe.size(), c.celle.size()) << c.testo;
+        for (size_t k = 0; k < t.righe.size(); ++k) {
+            EXPECT_EQ(t.righe[k].celle, c.celle[k]) << c.testo;
+            EXPECT_EQ(t.righe[k].numero, c.numeri[k]) << c.testo;
+        }
+    }
+    const auto aperta = importa::LeggiCsv("a;b\r\nc;\"d\r\ne;f\r\n");
+    ASSERT_EQ(aperta.errori.size(), 1u);
+    EXPECT_EQ(aperta.errori[0].riga, 2);
+    EXPECT_EQ(aperta.righe.size(), 1u);
+}
+
+TEST(ImportaCsv, NomiDelleColonne)
+{
+    using importa::Colonna;
+    const std::pair<std::string, Colonna> casi[] = {
+        { "Domanda", Colonna::Domanda },
+        { " QUESITO ", Colonna::Domanda },
+        { "question", Colonna::Domanda },
+        { "a", Colonna::A },
+        { "Risposta B", Colonna::B },
+        { "answer  e", Colonna::E },
+        { "Risposta Corretta", Colonna::Esatta },
+        { "ANSWER", Colonna::Esatta },
+        { "esatta:", Colonna::Esatta },
+        { "Difficoltà", Colonna::Difficolta },
+        { "DIFFICOLTÀ", Colonna::Difficolta },
+        { "difficolta", Colonna::Difficolta },
+        { "N.", Colonna::Numero },
+        { "codice", Colonna::Numero },
+        { "Materia", Colonna::Argomento },
+        { "", Colonna::Nessuna },
+        { "risposta f", Colonna::Ignota },
+        { "note", Colonna::Ignota },
+    };
+    for (const auto& [nome, colonna] : casi)
+        EXPECT_EQ(importa::ColonnaDaNome(nome), colonna) << nome;
+}
+
+TEST(ImportaTesto, HtmlRidottoAlMarkupDellaBanca)
+{
+    const std::pair<std::string, std::string> casi[] = {
+        { "<p>Uno</p><p>Due</p>", "Uno<br>Due" },
+        { "<p>  a \n b </p>", "a b" },
+        { "riga<br/>riga<BR>riga", "riga<br>riga<br>riga" },
+        { "<b>grassetto</b> e <U>sottolineato</U>", "grassetto e <u>sottolineato</u>" },
+        { "&lt;tag&gt; &amp; &alpha; &egrave; &nbsp;x &#233; &#x20AC; &sect;",
+            "&lt;tag&gt; &amp; &alpha; \xC3\xA8  x \xC3\xA9 \xE2\x82\xAC \xC2\xA7" },
+        { "3 < 4 & 5", "3 &lt; 4 &amp; 5" },
+        { "&ignota; &#99999999;", "&amp;ignota; &amp;#99999999;" },
+        { "<script>x<y</script>testo<!-- nota -->", "testo" },
+        { "<p><br></p><p>x</p><br>", "x" },
+        { "<img src=\"a.png\">", "" },
+    };
+    for (const auto& [html, atteso] : casi)
+        EXPECT_EQ(importa::RiduciHtml(html), atteso) << html;
+}
+
+TEST(ImportaComando, CodiciDiUscita)
+{
+    TempDir dir;
+    const std::string errate = kDati + "/import_errate.csv";
+    struct Caso {
+        std::vector<std::string> argomenti;
+        int codice;
+        bool scritta;
+    } casi[] = {
+        { { errate, dir.File("b.dat") }, 1, false },
+        { { errate, dir.File("b.dat"), "--skip-bad" }, 0, true },
+        { { kDati + "/import_bom.csv", dir.File("c.dat"), "--format", "csv", "--answers", "3" }, 0, true },
+        { { kDati + "/import_bom.csv", dir.File("d.dat"), "--format", "pdf" }, 2, false },
+        { { kDati + "/import_bom.csv", dir.File("d.dat"), "--answers", "9" }, 2, false },
+        { { kDati + "/import_bom.csv" }, 2, false },
+        { { kDati + "/import_bom.csv", dir.File("d.dat"), "--colonne" }, 2, false },
+    };
+    for (const auto& c : casi) {
+        std::ostringstream uscita, errori;
+        EXPECT_EQ(banca::Import(c.argomenti, uscita, errori), c.codice) << errori.str();
+        EXPECT_EQ(std::filesystem::exists(c.argomenti.size() > 1 ? c.argomenti[1] : ""), c.scritta);
+        if (c.codice == 0) {
+            EXPECT_NE(uscita.str().find("quesit"), std::string::npos);
+        }
+    }
+    std::ostringstream uscita, errori;
+    EXPECT_EQ(banca::Import({ errate, dir.File("e.dat") }, uscita, errori), 1);
+    EXPECT_NE(errori.str().find(errate + ":3: manca la domanda\n"), std::string::npos);
+    EXPECT_NE(errori.str().find("nessuna banca scritta (--skip-bad"), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,44 @@
+#pragma once
+
+// What every importer's fuzz target checks after its reader: the bank written
+// from whatever the reader found loads back with the same questions, answers per
+// question and correct answers in range.
+
+#include "FuzzFile.h"
+
+#include "import/Lettura.h"
+#include "import/ScrittoreBanca.h"
+#include "import/TestoImportato.h"
+#include "model/cDocumento.h"
+
+#include <string_view>
+
+inline void ControllaBancaImportata(const importa::Lettura& lettura)
+{
+    for (const bool scarta : { false, true }) {
+        const auto scritta = importa::ScriviBanca(lettura, 0, scarta);
+        if (scritta.byte.empty())
+            continue;
+        const std::string percorso = ScriviFileFuzz(
+            "importata.dat", reinterpret_cast<const uint8_t*>(scritta.byte.data()), scritta.byte.size());
+        cDocumento documento;
+        documento.LoadFromText(percorso);
+        if (documento.Quesiti()->Count() != scritta.quesiti || documento.NumRisposte() != scritta.risposte
+            || documento.Argomenti().Count() != scritta.argomenti || scritta.risposte < 2 || scritta.risposte > 5)
+            __builtin_trap();
+        for (const auto& q : *documento.Quesiti())
+            if (q->RispostaCorretta < 1 || q->RispostaCorretta > scritta.risposte || !q->Argomento)
+                __builtin_trap();
+    }
+}
+
+// HTML reduced to the bank's mark-up holds no other tag.
+inline void ControllaHtmlRidotto(std::string_view html)
+{
+    const std::string ridotto = importa::RiduciHtml(html);
+    for (size_t i = ridotto.find('<'); i != std::string::npos; i = ridotto.find('<', i + 1)) {
+        const std::string_view resto = std::string_view(ridotto).substr(i);
+        if (!resto.starts_with("<br>") && !resto.starts_with("<u>") && !resto.starts_with("</u>"))
+            __builtin_trap();
+    }
+}
