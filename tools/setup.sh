@@ -9,6 +9,7 @@ packages=(
   python3 python3-docx
   fonts-liberation fonts-dejavu-core
   xdg-utils
+  qt6-charts-dev  # the progress window's charts
 )
 
 missing=()

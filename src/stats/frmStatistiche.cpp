@@ -6,6 +6,7 @@
 #include "platform/QtTesto.h"
 #include "platform/cFileSystem.h"
 #include "stats/ModStatistiche.h"
+#include "stats/frmAndamento.h"
 #include "trainer/ModTessalio.h"
 #include "trainer/frmModal.h"
 
@@ -176,6 +177,12 @@ frmStatistiche::frmStatistiche(QWidget* parent)
     connect(cmdAzzera, &QPushButton::clicked, this, &frmStatistiche::AzzeraStatistiche);
     connect(cmdAzzeraRispErrate, &QPushButton::clicked, this, &frmStatistiche::AzzeraRisposteErrate);
     connect(cbArgomenti, &QComboBox::currentIndexChanged, this, &frmStatistiche::CambiaArgomento);
+    // The progress over time, in its own window, beside the topic list.
+    cmdAndamento = new QPushButton(QStringLiteral("Andamento"), this);
+    cmdAndamento->setObjectName(QStringLiteral("cmdAndamento"));
+    cmdAndamento->setGeometry(Twips(5790), Twips(135), Twips(1200), Twips(345));
+    cmdAndamento->setAutoDefault(false);
+    connect(cmdAndamento, &QPushButton::clicked, this, &frmStatistiche::MostraAndamento);
 
     // Loading.
     DaCaricare = true;
@@ -330,6 +337,12 @@ void frmStatistiche::Ordina(int colonna)
     lvDomande->header()->setSortIndicatorShown(true);
     lvDomande->header()->setSortIndicator(colonnaOrdinata_, verso_);
     lvDomande->sortItems(colonnaOrdinata_, verso_);
+}
+
+void frmStatistiche::MostraAndamento()
+{
+    frmAndamento andamento(TestCorrente.FileBanca, this);
+    andamento.exec();
 }
 
 bool frmStatistiche::Conferma(const std::string& domanda)

@@ -1,4 +1,5 @@
 #include "Banca.h"
+#include "Progress.h"
 
 #include "model/Numeri.h"
 
@@ -15,7 +16,8 @@ int Uso()
                  "  tessalio-banca decode BANCA\n"
                  "  tessalio-banca show BANCA [--generator]\n"
                  "  tessalio-banca check BANCA\n"
-                 "  tessalio-banca synth N [--seed S] [--answers K]\n";
+                 "  tessalio-banca synth N [--seed S] [--answers K]\n"
+                 "  tessalio-banca progress BANCA [--log LOG] [--rec REC] [--json]\n";
     return 2;
 }
 
@@ -54,6 +56,19 @@ int main(int argc, char** argv)
             return Uso();
         banca::Synth(*n, seme, risposte, std::cout);
         return 0;
+    }
+    if (comando == "progress" && a.size() >= 2) {
+        std::string log, rec;
+        bool json = false;
+        for (size_t i = 2; i < a.size(); ++i) {
+            if (a[i] == "--json")
+                json = true;
+            else if ((a[i] == "--log" || a[i] == "--rec") && i + 1 < a.size())
+                (a[i] == "--log" ? log : rec) = a[++i];
+            else
+                return Uso();
+        }
+        return banca::Progress(a[1], log, rec, json, std::cout, std::cerr);
     }
     return Uso();
 }
