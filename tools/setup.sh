@@ -9,7 +9,7 @@ packages=(
   python3 python3-docx
   fonts-liberation fonts-dejavu-core
   xdg-utils
-  qt6-charts-dev  # the progress window's charts
+  qt6-charts-dev libqt6opengl6-dev  # the progress window's charts (Qt Charts needs the OpenGL module to configure)
 )
 
 missing=()

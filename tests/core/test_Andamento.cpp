@@ -114,7 +114,7 @@ TEST(LogUso, Calendario)
 {
     EXPECT_EQ(Giorno(1970, 1, 1), 0);
     EXPECT_EQ(Giorno(2000, 3, 1), 11017);
-    EXPECT_EQ(Giorno(2026, 12, 12), 20434);
+    EXPECT_EQ(Giorno(2026, 12, 12), 20799);
     for (int32_t g = Giorno(1999, 12, 25); g < Giorno(2101, 1, 5); ++g) {
         int32_t a = 0, m = 0, d = 0;
         cLogUso::DataDaGiorno(g, a, m, d);

@@ -4,6 +4,7 @@
 #include "stats/frmAndamento.h"
 #include "stats/frmStatistiche.h"
 
+#include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QChartView>
 #include <QHorizontalStackedBarSeries>
