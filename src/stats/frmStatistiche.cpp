@@ -115,7 +115,7 @@ frmStatistiche::frmStatistiche(QWidget* parent)
 
     cbArgomenti = new QComboBox(this);
     cbArgomenti->setObjectName(QStringLiteral("cbArgomenti"));
-    cbArgomenti->setGeometry(Twips(2040), Twips(150), Twips(3675), Twips(315));
+    cbArgomenti->setGeometry(Twips(2040), Twips(150), Twips(2835), Twips(315)); // leaves room for "Andamento"
 
     Label1 = new QLabel(
         QStringLiteral("Cliccare sulle intestazioni delle colonne per cambiare l'ordinamento delle righe. "), this);
@@ -180,7 +180,7 @@ frmStatistiche::frmStatistiche(QWidget* parent)
     // The progress over time, in its own window, beside the topic list.
     cmdAndamento = new QPushButton(QStringLiteral("Andamento"), this);
     cmdAndamento->setObjectName(QStringLiteral("cmdAndamento"));
-    cmdAndamento->setGeometry(Twips(5790), Twips(135), Twips(1200), Twips(345));
+    cmdAndamento->setGeometry(Twips(4950), Twips(135), Twips(1230), Twips(345));
     cmdAndamento->setAutoDefault(false);
     connect(cmdAndamento, &QPushButton::clicked, this, &frmStatistiche::MostraAndamento);
 
