@@ -8,6 +8,7 @@
 
 #include "Banca.h"
 #include "model/FileTesto.h"
+#include "model/cDocumento.h"
 #include "stats/ModAndamento.h"
 #include "stats/cRecordBase.h"
 #include "stats/frmAndamento.h"
@@ -119,6 +120,10 @@ int main(int argc, char** argv)
         if (!CaricaAndamento(cartella.File(nomeBanca), cartella.File(nomeBanca + ".rec"), percorsoLog, oggi, figure))
             std::abort();
     });
+    const double soloBanca = MedianaMs([&] {
+        cDocumento banca;
+        banca.LoadFromText(cartella.File(nomeBanca));
+    });
     const double soloLog = MedianaMs([&] {
         cLogUso log(kQuesiti);
         if (!log.Carica(percorsoLog))
@@ -140,6 +145,7 @@ int main(int argc, char** argv)
     std::printf("  floor (read the bytes, split the lines): %8.1f ms\n", pavimento);
     std::printf(
         "  log reader alone (cLogUso):              %8.1f ms  (%.2fx the floor)\n", soloLog, soloLog / pavimento);
+    std::printf("  bank load alone (cDocumento):            %8.1f ms\n", soloBanca);
     std::printf("  figures (bank, statistics, log):         %8.1f ms  (%.2fx the floor; goal <= 3x)\n", calcolo,
         calcolo / pavimento);
     std::printf("  window ready with its charts:            %8.1f ms  (%.2fx the floor; goal <= 5x)\n", finestra,

@@ -79,33 +79,48 @@ void cLogUso::LeggiTesto(std::string_view testo)
 
 cLogUso::TipoRiga cLogUso::LeggiRiga(std::string_view riga)
 {
+    // Answer lines are nearly all of a long log: they are taken apart in one pass,
+    // the rare test lines field by field.
     if (riga.substr(0, kPrefisso.size()) != kPrefisso) {
         ++scartate_;
         return TipoRiga::Scartata;
     }
     riga.remove_prefix(kPrefisso.size());
-    std::array<std::string_view, kCampiTest + 1> campi;
-    const size_t n = Dividi(riga, campi);
+    const char* const inizio = riga.data();
+    const char* const fine = inizio + riga.size();
+    // The fields are a few characters long: a plain loop beats a call to memchr.
+    const auto barra = [fine](const char* da) -> const char* {
+        for (; da < fine; ++da)
+            if (*da == '|')
+                return da;
+        return nullptr;
+    };
+    const char* b1 = barra(inizio);
+    const char* b2 = b1 ? barra(b1 + 1) : nullptr;
     Istante quando;
-    if ((n == kCampiRisposta || n == kCampiTest) && LeggiIstante(campi[0], quando)) {
-        if (n == kCampiRisposta) {
+    if (b2 && LeggiIstante(std::string_view(inizio, b1 - inizio), quando)) {
+        if (!barra(b2 + 1)) {
             int32_t codice = 0;
-            if (Cifre(campi[1], 1, 9, codice) && codice >= 1 && codice <= quesiti_
-                && (campi[2] == "1" || campi[2] == "0")) {
-                risposte_.push_back({ quando, codice, campi[2] == "1" });
+            const std::string_view esito(b2 + 1, fine - b2 - 1);
+            if (Cifre(std::string_view(b1 + 1, b2 - b1 - 1), 1, 9, codice) && codice >= 1 && codice <= quesiti_
+                && (esito == "1" || esito == "0")) {
+                risposte_.push_back({ quando, codice, esito[0] == '1' });
                 return TipoRiga::Risposta;
             }
         } else {
-            // Topic, order, number, hours, minutes and first question are numbers,
-            // the two options Boolean text: a line cut inside a field fails here.
-            bool valida = true;
-            for (const size_t i : { 1, 3, 4, 7, 8, 9 })
-                valida = valida && LeggiIntero(campi[i]).has_value();
-            for (const size_t i : { 5, 6 })
-                valida = valida && LeggiBooleano(campi[i]).has_value();
-            if (valida) {
-                test_.push_back({ quando, std::string(riga) });
-                return TipoRiga::Test;
+            std::array<std::string_view, kCampiTest + 1> campi;
+            if (Dividi(riga, campi) == kCampiTest) {
+                // Topic, order, number, hours, minutes and first question are numbers,
+                // the two options Boolean text: a line cut inside a field fails here.
+                bool valida = true;
+                for (const size_t i : { 1, 3, 4, 7, 8, 9 })
+                    valida = valida && LeggiIntero(campi[i]).has_value();
+                for (const size_t i : { 5, 6 })
+                    valida = valida && LeggiBooleano(campi[i]).has_value();
+                if (valida) {
+                    test_.push_back({ quando, std::string(riga) });
+                    return TipoRiga::Test;
+                }
             }
         }
     }
@@ -115,36 +130,37 @@ cLogUso::TipoRiga cLogUso::LeggiRiga(std::string_view riga)
 
 bool cLogUso::LeggiIstante(std::string_view testo, Istante& istante)
 {
-    const size_t spazio = testo.find(' ');
-    if (spazio == std::string_view::npos)
+    // One pass over the characters: it runs once for every line of a long log.
+    const char* p = testo.data();
+    const char* const fine = p + testo.size();
+    // 1 to `massimo` digits, then `separatore` unless it is 0.
+    const auto numero = [&](size_t minimo, size_t massimo, char separatore, int32_t& valore) {
+        size_t n = 0;
+        valore = 0;
+        while (p < fine && *p >= '0' && *p <= '9') {
+            if (++n > massimo)
+                return false;
+            valore = valore * 10 + (*p++ - '0');
+        }
+        if (n < minimo)
+            return false;
+        if (separatore == 0)
+            return true;
+        if (p == fine || *p != separatore)
+            return false;
+        ++p;
+        return true;
+    };
+    int32_t giorno = 0, mese = 0, anno = 0, ore = 0, minuti = 0, secondi = 0;
+    if (!numero(1, 2, '/', giorno) || !numero(1, 2, '/', mese) || !numero(4, 4, ' ', anno) || !numero(1, 2, ':', ore)
+        || !numero(2, 2, 0, minuti))
         return false;
-    const std::string_view data = testo.substr(0, spazio);
-    const std::string_view ora = testo.substr(spazio + 1);
-
-    const size_t b1 = data.find('/');
-    const size_t b2 = b1 == std::string_view::npos ? b1 : data.find('/', b1 + 1);
-    if (b2 == std::string_view::npos)
+    if (p != fine && (*p++ != ':' || !numero(2, 2, 0, secondi)))
         return false;
-    int32_t giorno = 0, mese = 0, anno = 0;
-    if (!Cifre(data.substr(0, b1), 1, 2, giorno) || !Cifre(data.substr(b1 + 1, b2 - b1 - 1), 1, 2, mese)
-        || !Cifre(data.substr(b2 + 1), 4, 4, anno))
+    if (p != fine || ore > 23 || minuti > 59 || secondi > 59)
         return false;
     if (anno < 1970 || mese < 1 || mese > 12 || giorno < 1 || giorno > GiorniDelMese(anno, mese))
         return false;
-
-    const size_t d1 = ora.find(':');
-    if (d1 == std::string_view::npos)
-        return false;
-    const size_t d2 = ora.find(':', d1 + 1);
-    int32_t ore = 0, minuti = 0, secondi = 0;
-    if (!Cifre(ora.substr(0, d1), 1, 2, ore) || ore > 23)
-        return false;
-    if (!Cifre(ora.substr(d1 + 1, d2 == std::string_view::npos ? std::string_view::npos : d2 - d1 - 1), 2, 2, minuti)
-        || minuti > 59)
-        return false;
-    if (d2 != std::string_view::npos && (!Cifre(ora.substr(d2 + 1), 2, 2, secondi) || secondi > 59))
-        return false;
-
     istante.giorno = GiornoDaData(anno, mese, giorno);
     istante.secondi = (ore * 60 + minuti) * 60 + secondi;
     return true;
