@@ -57,6 +57,16 @@ int TettoAsse(int64_t massimo)
     return static_cast<int>(std::max<int64_t>(((massimo + passo - 1) / passo) * passo, 5));
 }
 
+// Series and axes of a chart drawn before go, to be drawn anew.
+void Svuota(QChart* grafico)
+{
+    grafico->removeAllSeries();
+    for (QAbstractAxis* asse : grafico->axes()) {
+        grafico->removeAxis(asse);
+        delete asse; // the chart gives the axis back rather than deleting it
+    }
+}
+
 QChartView* NuovoGrafico(QWidget* parent, const char* nome)
 {
     auto* grafico = new QChart;
@@ -187,9 +197,7 @@ void frmAndamento::Disegna()
 void frmAndamento::DisegnaGiorni()
 {
     QChart* grafico = grGiorni->chart();
-    grafico->removeAllSeries();
-    for (QAbstractAxis* asse : grafico->axes())
-        grafico->removeAxis(asse);
+    Svuota(grafico);
     grafico->setTitle(QStringLiteral("Ultimi %1 giorni").arg(kGiorniGrafico));
 
     auto* risposte = new QBarSet(QStringLiteral("Risposte"));
@@ -253,9 +261,7 @@ void frmAndamento::DisegnaGiorni()
 void frmAndamento::DisegnaArgomenti()
 {
     QChart* grafico = grArgomenti->chart();
-    grafico->removeAllSeries();
-    for (QAbstractAxis* asse : grafico->axes())
-        grafico->removeAxis(asse);
+    Svuota(grafico);
     grafico->setTitle(QStringLiteral("Argomenti"));
 
     auto* esatte = new QBarSet(QStringLiteral("Esatte all'ultima risposta"));
