@@ -6,6 +6,7 @@
 #include "platform/QtTesto.h"
 #include "platform/cFileSystem.h"
 #include "stats/ModStatistiche.h"
+#include "stats/frmAndamento.h"
 #include "trainer/ModTessalio.h"
 #include "trainer/frmModal.h"
 
@@ -114,7 +115,7 @@ frmStatistiche::frmStatistiche(QWidget* parent)
 
     cbArgomenti = new QComboBox(this);
     cbArgomenti->setObjectName(QStringLiteral("cbArgomenti"));
-    cbArgomenti->setGeometry(Twips(2040), Twips(150), Twips(3675), Twips(315));
+    cbArgomenti->setGeometry(Twips(2040), Twips(150), Twips(2835), Twips(315)); // leaves room for "Andamento"
 
     Label1 = new QLabel(
         QStringLiteral("Cliccare sulle intestazioni delle colonne per cambiare l'ordinamento delle righe. "), this);
@@ -177,6 +178,12 @@ frmStatistiche::frmStatistiche(QWidget* parent)
     connect(cmdAzzera, &QPushButton::clicked, this, &frmStatistiche::AzzeraStatistiche);
     connect(cmdAzzeraRispErrate, &QPushButton::clicked, this, &frmStatistiche::AzzeraRisposteErrate);
     connect(cbArgomenti, &QComboBox::currentIndexChanged, this, &frmStatistiche::CambiaArgomento);
+    // The progress over time, in its own window, beside the topic list.
+    cmdAndamento = new QPushButton(QStringLiteral("Andamento"), this);
+    cmdAndamento->setObjectName(QStringLiteral("cmdAndamento"));
+    cmdAndamento->setGeometry(Twips(4950), Twips(135), Twips(1230), Twips(345));
+    cmdAndamento->setAutoDefault(false);
+    connect(cmdAndamento, &QPushButton::clicked, this, &frmStatistiche::MostraAndamento);
 
     // Loading.
     DaCaricare = true;
@@ -331,6 +338,12 @@ void frmStatistiche::Ordina(int colonna)
     lvDomande->header()->setSortIndicatorShown(true);
     lvDomande->header()->setSortIndicator(colonnaOrdinata_, verso_);
     lvDomande->sortItems(colonnaOrdinata_, verso_);
+}
+
+void frmStatistiche::MostraAndamento()
+{
+    frmAndamento andamento(TestCorrente.FileBanca, this);
+    andamento.exec();
 }
 
 bool frmStatistiche::Conferma(const std::string& domanda)

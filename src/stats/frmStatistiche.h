@@ -48,6 +48,7 @@ private:
     void AzzeraStatistiche();
     void AzzeraRisposteErrate();
     bool Conferma(const std::string& domanda);
+    void MostraAndamento();
 
     bool DaCaricare = true;
     bool InRiempimento = false;
@@ -70,4 +71,5 @@ private:
     QPushButton* cmdAzzeraRispErrate;
     QPushButton* cmdAzzera;
     QPushButton* cmdChiudi;
+    QPushButton* cmdAndamento;
 };

@@ -1,5 +1,6 @@
 #include "Banca.h"
 #include "Import.h"
+#include "Progress.h"
 
 #include "model/Numeri.h"
 #ifdef TESSALIO_BANCA_STAMPA
@@ -25,6 +26,7 @@ int Uso()
                  "      [--seed S] [--versions K] [--key FILE.json]\n"
                  "  tessalio-banca import SORGENTE BANCA [--format csv|xlsx|aiken|gift|moodle] [--answers N]\n"
                  "                        [--skip-bad] [--columns c1,c2,...]\n"
+                 "  tessalio-banca progress BANCA [--log LOG] [--rec REC] [--json]\n"
                  "  tessalio-banca --version\n";
     return 2;
 }
@@ -76,6 +78,19 @@ int main(int argc, char** argv)
             return Uso();
         banca::Synth(*n, seme, risposte, std::cout);
         return 0;
+    }
+    if (comando == "progress" && a.size() >= 2) {
+        std::string log, rec;
+        bool json = false;
+        for (size_t i = 2; i < a.size(); ++i) {
+            if (a[i] == "--json")
+                json = true;
+            else if ((a[i] == "--log" || a[i] == "--rec") && i + 1 < a.size())
+                (a[i] == "--log" ? log : rec) = a[++i];
+            else
+                return Uso();
+        }
+        return banca::Progress(a[1], log, rec, json, std::cout, std::cerr);
     }
     return Uso();
 }

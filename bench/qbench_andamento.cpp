@@ -1,0 +1,154 @@
+// How long the progress figures take on a usage log of a million answers, and
+// the progress window until its charts are drawn, against the floor of reading
+// the log's bytes and splitting its lines. Prints the figures; run a Release
+// build for numbers that mean something.
+
+#include "FakePiattaforma.h"
+#include "TempDir.h"
+
+#include "Banca.h"
+#include "model/FileTesto.h"
+#include "model/cDocumento.h"
+#include "stats/ModAndamento.h"
+#include "stats/cRecordBase.h"
+#include "stats/frmAndamento.h"
+#include "trainer/ModTessalio.h"
+
+#include <QApplication>
+#include <QPixmap>
+#include <QTest>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kQuesiti = 5000;
+constexpr int32_t kRisposte = 1000000;
+constexpr int32_t kGiorni = 400; // about 2 500 answers a day over thirteen months
+constexpr int kRipetizioni = 5;
+
+double MedianaMs(const std::function<void()>& lavoro)
+{
+    std::vector<double> tempi;
+    for (int i = 0; i < kRipetizioni; ++i) {
+        const auto inizio = std::chrono::steady_clock::now();
+        lavoro();
+        tempi.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inizio).count());
+    }
+    std::sort(tempi.begin(), tempi.end());
+    return tempi[tempi.size() / 2];
+}
+
+std::string Data(int32_t giorno, int32_t secondi)
+{
+    int32_t anno = 0, mese = 0, g = 0;
+    cLogUso::DataDaGiorno(giorno, anno, mese, g);
+    char testo[32];
+    std::snprintf(testo, sizeof testo, "%02d/%02d/%04d %02d:%02d:%02d", g, mese, anno, secondi / 3600,
+        secondi / 60 % 60, secondi % 60);
+    return testo;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    TempDir cartella;
+    fake::FakePiattaforma piattaforma;
+
+    const std::string nomeBanca = "bench.dat";
+    {
+        std::ofstream banca(cartella.File(nomeBanca), std::ios::binary);
+        banca::Synth(kQuesiti, 42, 4, banca);
+    }
+    std::mt19937 generatore(7);
+    {
+        cRecordBase store;
+        if (!store.CreateNew(cartella.File(nomeBanca + ".rec")))
+            return 1;
+        std::uniform_int_distribution<int32_t> conteggio(0, 40);
+        for (int32_t codice = 1; codice <= kQuesiti; ++codice) {
+            cRecordSpec r;
+            r.nVisualizzate = conteggio(generatore) % 5 == 0 ? 0 : conteggio(generatore);
+            r.bnUltimoEsito = conteggio(generatore) % 3;
+            store.WriteRecord(codice, r);
+        }
+    }
+
+    // The log as the trainer writes it: a test line, then its answers, day after day up to today.
+    const int32_t oggi = OggiAndamento();
+    {
+        std::string log;
+        log.reserve(static_cast<size_t>(kRisposte) * 32);
+        std::uniform_int_distribution<int32_t> codice(1, kQuesiti);
+        std::uniform_int_distribution<int32_t> esito(0, 99);
+        for (int32_t i = 0; i < kRisposte; ++i) {
+            const int32_t giorno = oggi - kGiorni + 1 + static_cast<int32_t>(int64_t(i) * kGiorni / kRisposte);
+            const int32_t secondi = 8 * 3600 + (i % 2500) * 20;
+            if (i % 50 == 0)
+                log += "DOM:" + Data(giorno, secondi).substr(0, 16) + "|0|" + nomeBanca + "|0|50|False|True|0|0|1\r\n";
+            log += "DOM:" + Data(giorno, secondi) + "|" + std::to_string(codice(generatore)) + "|"
+                + (esito(generatore) < 70 ? "1" : "0") + "\r\n";
+        }
+        std::ofstream(cartella.File("bench.log"), std::ios::binary) << log;
+    }
+    const std::string percorsoLog = cartella.File("bench.log");
+    TestCorrente.FileBanca = nomeBanca;
+
+    size_t byte = 0;
+    int64_t righe = 0;
+    const double pavimento = MedianaMs([&] {
+        std::string testo;
+        if (!LeggiFile(percorsoLog, testo))
+            std::abort();
+        byte = testo.size();
+        righe = 0;
+        PerOgniRiga(testo, [&](std::string_view riga) { righe += riga.empty() ? 0 : 1; });
+    });
+
+    Andamento figure;
+    const double calcolo = MedianaMs([&] {
+        if (!CaricaAndamento(cartella.File(nomeBanca), cartella.File(nomeBanca + ".rec"), percorsoLog, oggi, figure))
+            std::abort();
+    });
+    const double soloBanca = MedianaMs([&] {
+        cDocumento banca;
+        banca.LoadFromText(cartella.File(nomeBanca));
+    });
+    const double soloLog = MedianaMs([&] {
+        cLogUso log(kQuesiti);
+        if (!log.Carica(percorsoLog))
+            std::abort();
+    });
+
+    // The window from its creation to its charts painted, under the progress runner as for any long log.
+    const double finestra = MedianaMs([&] {
+        frmAndamento w(nomeBanca);
+        w.show();
+        if (!QTest::qWaitFor([&] { return w.Caricata(); }, 60000))
+            std::abort();
+        (void)w.grab();
+    });
+
+    std::printf("usage log: %lld lines, %.1f MB, %lld answers over %zu days; bank of %d questions; median of %d runs\n",
+        static_cast<long long>(righe), byte / 1e6, static_cast<long long>(figure.tutti.risposte), figure.giorni.size(),
+        kQuesiti, kRipetizioni);
+    std::printf("  floor (read the bytes, split the lines): %8.1f ms\n", pavimento);
+    std::printf(
+        "  log reader alone (cLogUso):              %8.1f ms  (%.2fx the floor)\n", soloLog, soloLog / pavimento);
+    std::printf("  bank load alone (cDocumento):            %8.1f ms\n", soloBanca);
+    std::printf("  figures (bank, statistics, log):         %8.1f ms  (%.2fx the floor; goal <= 3x)\n", calcolo,
+        calcolo / pavimento);
+    std::printf("  window ready with its charts:            %8.1f ms  (%.2fx the floor; goal <= 5x)\n", finestra,
+        finestra / pavimento);
+    return 0;
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "model/Esito.h"
+#include "stats/cLogUso.h"
+#include "stats/cRecordSpec.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class cDocumento;
+
+// How the preparation on one bank went over time, from its usage log and its
+// statistics file: the figures behind "tessalio-banca progress" and the window
+// "Andamento della preparazione", so that both show the same numbers.
+
+struct GiornoAndamento {
+    int32_t giorno = 0; // days since 1 January 1970
+    int64_t risposte = 0;
+    int64_t esatte = 0;
+    int64_t quesiti = 0; // distinct questions answered that day
+    int64_t test = 0; // tests built that day
+};
+
+struct ArgomentoAndamento {
+    std::string nome; // Windows-1252, as in the bank
+    int32_t quesiti = 0; // annulled questions left out, here and below
+    int32_t visti = 0; // shown at least once, by the statistics file
+    int32_t esatteUltima = 0; // last answer in the log right
+    int32_t marcati = 0; // marked wrong in the statistics file
+    int32_t maiVisti = 0;
+};
+
+struct PeriodoAndamento {
+    int64_t risposte = 0;
+    int64_t esatte = 0;
+};
+
+struct Andamento {
+    std::vector<GiornoAndamento> giorni; // days with any activity, oldest first
+    std::vector<ArgomentoAndamento> argomenti; // bank order
+    int32_t giorniConRisposte = 0;
+    // Consecutive days with answers up to today; a day not yet worked keeps
+    // yesterday's run alive until it is over.
+    int32_t serie = 0;
+    PeriodoAndamento ultimi7; // today and the six days before
+    PeriodoAndamento ultimi30;
+    PeriodoAndamento tutti;
+    int64_t righeScartate = 0;
+};
+
+// The figures of a bank already in memory. `record` holds the statistics of
+// questions 1, 2, ... (missing ones count as all zero); `oggi` is today as
+// days since 1 January 1970.
+Andamento CalcolaAndamento(
+    const cDocumento& banca, const std::vector<cRecordSpec>& record, const cLogUso& log, int32_t oggi);
+
+// Reads the bank, its statistics file (a missing one is all zero) and its log (a
+// missing one is an empty history), then computes. Fails on a bank that cannot
+// be read or holds no question, or a file that is there but cannot be read.
+Esito CaricaAndamento(const std::string& percorsoBanca, const std::string& percorsoStatistiche,
+    const std::string& percorsoLog, int32_t oggi, Andamento& andamento);
+
+// Today, from the platform clock, in the log's own form; a clock text that does
+// not parse falls back to the system's local date.
+int32_t OggiAndamento();
+
+// "2026-12-13".
+std::string DataIso(int32_t giorno);

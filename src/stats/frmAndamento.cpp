@@ -1,0 +1,321 @@
+#include "stats/frmAndamento.h"
+
+#include "platform/Piattaforma.h"
+#include "platform/QtAspetto.h"
+#include "platform/QtTesto.h"
+#include "platform/cFileSystem.h"
+#include "trainer/frmModal.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QHBoxLayout>
+#include <QHorizontalStackedBarSeries>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <sys/stat.h>
+
+namespace {
+
+int Percentuale(int64_t esatte, int64_t risposte)
+{
+    return risposte > 0 ? static_cast<int>((esatte * 100 + risposte / 2) / risposte) : 0;
+}
+
+QString Periodo(const char* nome, const PeriodoAndamento& p)
+{
+    return QStringLiteral("%1: %2 risposte, %3% esatte")
+        .arg(QString::fromUtf8(nome))
+        .arg(p.risposte)
+        .arg(Percentuale(p.esatte, p.risposte));
+}
+
+// "12/12" under the bars of the day chart.
+QString DataBreve(int32_t giorno)
+{
+    int32_t anno = 0, mese = 0, giornoDelMese = 0;
+    cLogUso::DataDaGiorno(giorno, anno, mese, giornoDelMese);
+    return QStringLiteral("%1/%2").arg(giornoDelMese, 2, 10, QLatin1Char('0')).arg(mese, 2, 10, QLatin1Char('0'));
+}
+
+// A round top for a count axis, so that its ticks fall on whole numbers.
+int TettoAsse(int64_t massimo)
+{
+    int64_t passo = 1;
+    while (massimo > passo * 10)
+        passo *= massimo > passo * 50 ? 10 : 5;
+    return static_cast<int>(std::max<int64_t>(((massimo + passo - 1) / passo) * passo, 5));
+}
+
+// Series and axes of a chart drawn before go, to be drawn anew.
+void Svuota(QChart* grafico)
+{
+    grafico->removeAllSeries();
+    for (QAbstractAxis* asse : grafico->axes()) {
+        grafico->removeAxis(asse);
+        delete asse; // the chart gives the axis back rather than deleting it
+    }
+}
+
+QChartView* NuovoGrafico(QWidget* parent, const char* nome)
+{
+    auto* grafico = new QChart;
+    grafico->setAnimationOptions(QChart::NoAnimation);
+    grafico->legend()->setAlignment(Qt::AlignBottom);
+    grafico->setMargins(QMargins(4, 4, 4, 4));
+    auto* vista = new QChartView(grafico, parent);
+    vista->setObjectName(QString::fromLatin1(nome));
+    vista->setRenderHint(QPainter::Antialiasing);
+    vista->setMinimumSize(420, 260);
+    return vista;
+}
+
+} // namespace
+
+frmAndamento::frmAndamento(const std::string& fileBanca, QWidget* parent)
+    : QDialog(parent)
+    , fileBanca_(fileBanca)
+{
+    setObjectName(QStringLiteral("frmAndamento"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
+    setModal(true);
+    setWindowTitle(QStringLiteral("Andamento della preparazione"));
+
+    lbTotali = new QLabel(this);
+    lbTotali->setObjectName(QStringLiteral("lbTotali"));
+    lbTotali->setWordWrap(true);
+    lbTotali->setFont(Carattere("Arial", 10, true));
+    lbTotali->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    lbNessunaStoria = new QLabel(
+        QStringLiteral("Non c'è ancora nessuna cronologia: le risposte date nei test compariranno qui."), this);
+    lbNessunaStoria->setObjectName(QStringLiteral("lbNessunaStoria"));
+    lbNessunaStoria->setFont(Carattere("Arial", 10, false, true));
+    ColoreTesto(lbNessunaStoria, QColor(128, 0, 128));
+    lbNessunaStoria->hide();
+
+    // The two charts share one panel: "Salva immagine..." saves that panel.
+    fraGrafici = new QWidget(this);
+    fraGrafici->setObjectName(QStringLiteral("fraGrafici"));
+    grGiorni = NuovoGrafico(fraGrafici, "grGiorni");
+    grArgomenti = NuovoGrafico(fraGrafici, "grArgomenti");
+    auto* grafici = new QVBoxLayout(fraGrafici);
+    grafici->setContentsMargins(0, 0, 0, 0);
+    grafici->addWidget(grGiorni, 1);
+    grafici->addWidget(grArgomenti, 1);
+
+    cmdSalvaImmagine = new QPushButton(QStringLiteral("Salva immagine..."), this);
+    cmdSalvaImmagine->setObjectName(QStringLiteral("cmdSalvaImmagine"));
+    cmdSalvaImmagine->setAutoDefault(false);
+    cmdChiudi = new QPushButton(QStringLiteral("Chiudi"), this);
+    cmdChiudi->setObjectName(QStringLiteral("cmdChiudi"));
+    cmdChiudi->setAutoDefault(false);
+    QFont grassetto = cmdChiudi->font();
+    grassetto.setBold(true);
+    cmdChiudi->setFont(grassetto);
+    connect(cmdChiudi, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmdSalvaImmagine, &QPushButton::clicked, this, &frmAndamento::SalvaImmagine);
+
+    auto* pulsanti = new QHBoxLayout;
+    pulsanti->addStretch(1);
+    pulsanti->addWidget(cmdSalvaImmagine);
+    pulsanti->addWidget(cmdChiudi);
+
+    auto* finestra = new QVBoxLayout(this);
+    finestra->addWidget(lbTotali);
+    finestra->addWidget(lbNessunaStoria);
+    finestra->addWidget(fraGrafici, 1);
+    finestra->addLayout(pulsanti);
+
+    resize(980, 760);
+    CentraSulloSchermo(this);
+    Disegna(); // empty until the files are read
+}
+
+frmAndamento::~frmAndamento() = default;
+
+void frmAndamento::showEvent(QShowEvent* evento)
+{
+    QDialog::showEvent(evento);
+    if (daCaricare_)
+        QTimer::singleShot(0, this, [this] {
+            if (daCaricare_)
+                Carica();
+        });
+}
+
+void frmAndamento::Carica()
+{
+    daCaricare_ = false;
+    struct stat info { };
+    const std::string log = FileSystem().PercorsoLog(fileBanca_);
+    if (!log.empty() && stat(log.c_str(), &info) == 0 && info.st_size > kLogGrande)
+        EseguiModale(*this);
+    else
+        Calcola();
+    Disegna();
+    if (!errore_.empty())
+        piattaforma::MessageBox().Mostra("Impossibile leggere l'andamento della preparazione: " + errore_ + ".",
+            "Tessalio", piattaforma::Icona::Errore);
+}
+
+void frmAndamento::Calcola()
+{
+    oggi_ = OggiAndamento();
+    figure_ = {};
+    const Esito esito = CaricaAndamento(FileSystem().PercorsoBanca(fileBanca_),
+        FileSystem().PercorsoStatistiche(fileBanca_), FileSystem().PercorsoLog(fileBanca_), oggi_, figure_);
+    errore_ = esito ? std::string() : esito.Descrizione();
+}
+
+void frmAndamento::Disegna()
+{
+    QString totali = QStringLiteral("Giorni con risposte: %1   Serie attuale: %2 %3\n")
+                         .arg(figure_.giorniConRisposte)
+                         .arg(figure_.serie)
+                         .arg(figure_.serie == 1 ? QStringLiteral("giorno") : QStringLiteral("giorni consecutivi"));
+    totali += Periodo("Ultimi 7 giorni", figure_.ultimi7) + QStringLiteral("   ")
+        + Periodo("Ultimi 30 giorni", figure_.ultimi30) + QStringLiteral("   ") + Periodo("In tutto", figure_.tutti);
+    if (figure_.righeScartate > 0)
+        totali += QStringLiteral("\nRighe del registro illeggibili, non contate: %1").arg(figure_.righeScartate);
+    lbTotali->setText(totali);
+    lbNessunaStoria->setVisible(!daCaricare_ && figure_.tutti.risposte == 0);
+    DisegnaGiorni();
+    DisegnaArgomenti();
+}
+
+void frmAndamento::DisegnaGiorni()
+{
+    QChart* grafico = grGiorni->chart();
+    Svuota(grafico);
+    grafico->setTitle(QStringLiteral("Ultimi %1 giorni").arg(kGiorniGrafico));
+
+    auto* risposte = new QBarSet(QStringLiteral("Risposte"));
+    risposte->setColor(QColor(70, 110, 180));
+    auto* percentuale = new QLineSeries;
+    percentuale->setName(QStringLiteral("% esatte"));
+    percentuale->setColor(QColor(220, 120, 0));
+    percentuale->setPointsVisible(true);
+
+    // One bar per day, today last; a day without answers has no point on the line.
+    const int32_t primo = oggi_ - kGiorniGrafico + 1;
+    auto giorno = std::lower_bound(figure_.giorni.begin(), figure_.giorni.end(), primo,
+        [](const GiornoAndamento& g, int32_t valore) { return g.giorno < valore; });
+    int64_t massimo = 0;
+    for (int32_t i = 0; i < kGiorniGrafico; ++i) {
+        int64_t n = 0;
+        if (giorno != figure_.giorni.end() && giorno->giorno == primo + i) {
+            n = giorno->risposte;
+            if (n > 0)
+                percentuale->append(i, Percentuale(giorno->esatte, n));
+            ++giorno;
+        }
+        risposte->append(static_cast<qreal>(n));
+        massimo = std::max(massimo, n);
+    }
+    auto* barre = new QBarSeries;
+    barre->append(risposte);
+    barre->setBarWidth(0.8);
+    grafico->addSeries(barre);
+    grafico->addSeries(percentuale);
+
+    // A dated label every week, ending on today, rather than sixty crowded ones.
+    auto* asseGiorni = new QCategoryAxis;
+    asseGiorni->setRange(-0.5, kGiorniGrafico - 0.5);
+    asseGiorni->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    for (int32_t i = (kGiorniGrafico - 1) % 7; i < kGiorniGrafico; i += 7)
+        asseGiorni->append(DataBreve(primo + i), i);
+    asseGiorni->setGridLineVisible(false);
+    grafico->addAxis(asseGiorni, Qt::AlignBottom);
+    barre->attachAxis(asseGiorni);
+    percentuale->attachAxis(asseGiorni);
+
+    auto* asseRisposte = new QValueAxis;
+    asseRisposte->setRange(0, TettoAsse(massimo));
+    asseRisposte->setLabelFormat(QStringLiteral("%d"));
+    asseRisposte->setTickCount(6);
+    asseRisposte->setTitleText(QStringLiteral("Risposte"));
+    grafico->addAxis(asseRisposte, Qt::AlignLeft);
+    barre->attachAxis(asseRisposte);
+
+    auto* asseEsatte = new QValueAxis;
+    asseEsatte->setRange(0, 100);
+    asseEsatte->setLabelFormat(QStringLiteral("%d%%"));
+    asseEsatte->setTickCount(6);
+    asseEsatte->setTitleText(QStringLiteral("% esatte"));
+    asseEsatte->setGridLineVisible(false);
+    grafico->addAxis(asseEsatte, Qt::AlignRight);
+    percentuale->attachAxis(asseEsatte);
+}
+
+void frmAndamento::DisegnaArgomenti()
+{
+    QChart* grafico = grArgomenti->chart();
+    Svuota(grafico);
+    grafico->setTitle(QStringLiteral("Argomenti"));
+
+    auto* esatte = new QBarSet(QStringLiteral("Esatte all'ultima risposta"));
+    esatte->setColor(QColor(60, 160, 80));
+    auto* marcate = new QBarSet(QStringLiteral("Segnate errate"));
+    marcate->setColor(QColor(200, 60, 50));
+    auto* maiViste = new QBarSet(QStringLiteral("Mai viste"));
+    maiViste->setColor(QColor(170, 170, 170));
+    QStringList nomi;
+    int64_t massimo = 0;
+    // The chart lists its categories bottom to top: reversed, the bank's first topic is on top.
+    for (auto a = figure_.argomenti.rbegin(); a != figure_.argomenti.rend(); ++a) {
+        QString nome = DaCp1252(a->nome);
+        if (nome.size() > 40)
+            nome = nome.left(39) + QChar(0x2026);
+        // Names must differ for the axis: a repeated one gets blanks after it.
+        while (nomi.contains(nome))
+            nome += QLatin1Char(' ');
+        nomi << nome;
+        esatte->append(a->esatteUltima);
+        marcate->append(a->marcati);
+        maiViste->append(a->maiVisti);
+        massimo = std::max<int64_t>(massimo, static_cast<int64_t>(a->esatteUltima) + a->marcati + a->maiVisti);
+    }
+    auto* barre = new QHorizontalStackedBarSeries;
+    barre->append(esatte);
+    barre->append(marcate);
+    barre->append(maiViste);
+    barre->setBarWidth(0.7);
+    grafico->addSeries(barre);
+
+    auto* asseArgomenti = new QBarCategoryAxis;
+    asseArgomenti->append(nomi);
+    grafico->addAxis(asseArgomenti, Qt::AlignLeft);
+    barre->attachAxis(asseArgomenti);
+
+    auto* asseQuesiti = new QValueAxis;
+    asseQuesiti->setRange(0, TettoAsse(massimo));
+    asseQuesiti->setLabelFormat(QStringLiteral("%d"));
+    asseQuesiti->setTickCount(6);
+    asseQuesiti->setTitleText(QStringLiteral("Domande"));
+    grafico->addAxis(asseQuesiti, Qt::AlignBottom);
+    barre->attachAxis(asseQuesiti);
+}
+
+void frmAndamento::SalvaImmagine()
+{
+    auto percorso = piattaforma::FileDialog().SalvaFile("Salva immagine", "Immagine PNG (*.png)|*.png|");
+    if (!percorso || percorso->empty())
+        return;
+    QString nome = DaUtf8(*percorso);
+    if (!nome.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive))
+        nome += QStringLiteral(".png");
+    if (!fraGrafici->grab().save(nome, "PNG"))
+        piattaforma::MessageBox().Mostra(
+            "Impossibile salvare l'immagine in " + AUtf8(nome) + ".", "Tessalio", piattaforma::Icona::Errore);
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "stats/ModAndamento.h"
+#include "trainer/IModalProcess.h"
+
+#include <QDialog>
+#include <cstdint>
+#include <string>
+
+class QChart;
+class QChartView;
+class QLabel;
+class QPushButton;
+class QWidget;
+
+// "Andamento della preparazione": the preparation on the bank over time, drawn
+// from its usage log and statistics file with the same figures as
+// "tessalio-banca progress": the last sixty days, the state of each topic and
+// the totals. A long log is read under the progress runner.
+class frmAndamento : public QDialog, public IModalProcess {
+    Q_OBJECT
+public:
+    // `fileBanca` as the trainer names the bank; its files are found as the trainer finds them.
+    explicit frmAndamento(const std::string& fileBanca, QWidget* parent = nullptr);
+    ~frmAndamento() override;
+
+    bool AbortAllowed() const override { return false; }
+    std::string WindowCaption() const override { return {}; }
+    std::string WindowText() const override { return "Analisi in corso..."; }
+    void Execute() override { Calcola(); }
+    void Abort() override { }
+
+    // A log larger than this is read under the progress runner.
+    static constexpr int64_t kLogGrande = 4 << 20;
+    static constexpr int32_t kGiorniGrafico = 60;
+
+    // Reads the files and draws; the window does it by itself when first shown.
+    void Carica();
+    bool Caricata() const { return !daCaricare_; }
+    const Andamento& Figure() const { return figure_; }
+
+protected:
+    void showEvent(QShowEvent* evento) override;
+
+private:
+    void Calcola();
+    void Disegna();
+    void DisegnaGiorni();
+    void DisegnaArgomenti();
+    void SalvaImmagine();
+
+    std::string fileBanca_;
+    bool daCaricare_ = true;
+    int32_t oggi_ = 0;
+    Andamento figure_;
+    std::string errore_;
+
+    QLabel* lbTotali;
+    QLabel* lbNessunaStoria;
+    QWidget* fraGrafici;
+    QChartView* grGiorni;
+    QChartView* grArgomenti;
+    QPushButton* cmdSalvaImmagine;
+    QPushButton* cmdChiudi;
+};

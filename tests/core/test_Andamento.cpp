@@ -1,0 +1,333 @@
+#include "AndamentoProva.h"
+#include "FakePiattaforma.h"
+#include "Progress.h"
+#include "TempDir.h"
+
+#include "model/cDocumento.h"
+#include "stats/ModAndamento.h"
+#include "stats/cLogUso.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+namespace {
+
+using Tipo = cLogUso::TipoRiga;
+
+int32_t Giorno(int32_t anno, int32_t mese, int32_t giorno)
+{
+    return cLogUso::GiornoDaData(anno, mese, giorno);
+}
+
+TEST(LogUso, OgniRigaSecondoISuoiCampi)
+{
+    struct Caso {
+        const char* riga;
+        Tipo tipo;
+    };
+    const Caso casi[] = {
+        // answers: date and time as the trainer writes them, code, outcome
+        { "DOM:12/12/2026 21:49:52|1|1", Tipo::Risposta },
+        { "DOM:12/12/2026 21:49:52|10|0", Tipo::Risposta },
+        { "DOM:1/2/2026 9:05|3|1", Tipo::Risposta },
+        { "DOM:29/02/2028 00:00:00|3|1", Tipo::Risposta },
+        // tests built: the ten fields of the parameter line
+        { "DOM:12/12/2026 21:49|2|gui_banca.dat|3|0|False|True|0|0|5", Tipo::Test },
+        { "DOM:12/12/2026 21:49|0|prova.dat|7|3|true|0|-1|45|1", Tipo::Test },
+        { "DOM:12/12/2026 21:49|0||7|3|True|False|0|0|1", Tipo::Test },
+        // cut short, or fields missing or added
+        { "DOM:12/12/2026 21:49:52|1|", Tipo::Scartata },
+        { "DOM:12/12/2026 21:49:52|1", Tipo::Scartata },
+        { "DOM:12/12/2026 21:4", Tipo::Scartata },
+        { "DOM:", Tipo::Scartata },
+        { "DOM:12/12/2026 21:49:52|1|1|1", Tipo::Scartata },
+        { "DOM:12/12/2026 21:49|2|b.dat|3|0|False|True|0|0", Tipo::Scartata },
+        { "DOM:12/12/2026 21:49|2|b.dat|3|0|False|True|0|0|", Tipo::Scartata },
+        { "DOM:12/12/2026 21:49|2|b.dat|3|0|False|True|0|0|5|9", Tipo::Scartata },
+        { "DOM:12/12/2026 21:49|2|b.dat|3|0|Forse|True|0|0|5", Tipo::Scartata },
+        { "DOM:12/12/2026 21:49|x|b.dat|3|0|False|True|0|0|5", Tipo::Scartata },
+        // dates and times that do not parse
+        { "DOM:31/02/2026 10:00:00|1|1", Tipo::Scartata },
+        { "DOM:29/02/2027 10:00:00|1|1", Tipo::Scartata },
+        { "DOM:12/13/2026 10:00:00|1|1", Tipo::Scartata },
+        { "DOM:0/12/2026 10:00:00|1|1", Tipo::Scartata },
+        { "DOM:12/12/26 10:00:00|1|1", Tipo::Scartata },
+        { "DOM:12/12/2026 24:00:00|1|1", Tipo::Scartata },
+        { "DOM:12/12/2026 10:60|1|1", Tipo::Scartata },
+        { "DOM:12/12/2026 10:00:5|1|1", Tipo::Scartata },
+        { "DOM:12/12/2026|1|1", Tipo::Scartata },
+        { "DOM:12-12-2026 10:00:00|1|1", Tipo::Scartata },
+        { "DOM: 12/12/2026 10:00:00|1|1", Tipo::Scartata },
+        { "DOM:data|1|1", Tipo::Scartata },
+        // codes outside the bank of ten, outcomes other than 1 and 0
+        { "DOM:12/12/2026 21:49:52|0|1", Tipo::Scartata },
+        { "DOM:12/12/2026 21:49:52|11|1", Tipo::Scartata },
+        { "DOM:12/12/2026 21:49:52|-3|1", Tipo::Scartata },
+        { "DOM:12/12/2026 21:49:52| 3|1", Tipo::Scartata },
+        { "DOM:12/12/2026 21:49:52|3a|1", Tipo::Scartata },
+        { "DOM:12/12/2026 21:49:52|99999999999|1", Tipo::Scartata },
+        { "DOM:12/12/2026 21:49:52|3|2", Tipo::Scartata },
+        { "DOM:12/12/2026 21:49:52|3|True", Tipo::Scartata },
+        // not a log line at all
+        { "", Tipo::Scartata },
+        { "dom:12/12/2026 21:49:52|1|1", Tipo::Scartata },
+        { "riga|1|1", Tipo::Scartata },
+    };
+    int64_t scartate = 0;
+    for (const auto& caso : casi) {
+        cLogUso log(10);
+        EXPECT_EQ(log.LeggiRiga(caso.riga), caso.tipo) << caso.riga;
+        scartate += caso.tipo == Tipo::Scartata ? 1 : 0;
+        EXPECT_EQ(log.RigheScartate(), caso.tipo == Tipo::Scartata ? 1 : 0) << caso.riga;
+        EXPECT_EQ(log.Risposte().size(), caso.tipo == Tipo::Risposta ? 1u : 0u) << caso.riga;
+        EXPECT_EQ(log.TestCostruiti().size(), caso.tipo == Tipo::Test ? 1u : 0u) << caso.riga;
+    }
+    EXPECT_GT(scartate, 0);
+}
+
+TEST(LogUso, CampiLetti)
+{
+    cLogUso log(10);
+    log.LeggiTesto("DOM:12/12/2026 21:49:52|7|0\r\n"
+                   "DOM:1/3/2026 9:05|10|1\n" // a lone LF ends a line too
+                   "\r\n"
+                   "DOM:12/12/2026 21:49|2|b.dat|3|0|False|True|0|0|5\r\n"
+                   "DOM:12/12/2026 21:50:00|3|1"); // the last line may lack its end
+    ASSERT_EQ(log.Risposte().size(), 3u);
+    const auto& r = log.Risposte();
+    EXPECT_EQ(r[0].quando.giorno, Giorno(2026, 12, 12));
+    EXPECT_EQ(r[0].quando.secondi, 21 * 3600 + 49 * 60 + 52);
+    EXPECT_EQ(r[0].codice, 7);
+    EXPECT_FALSE(r[0].esatta);
+    EXPECT_EQ(r[1].quando.giorno, Giorno(2026, 3, 1));
+    EXPECT_EQ(r[1].quando.secondi, 9 * 3600 + 5 * 60);
+    EXPECT_TRUE(r[1].esatta);
+    EXPECT_EQ(r[2].codice, 3);
+    ASSERT_EQ(log.TestCostruiti().size(), 1u);
+    EXPECT_EQ(log.TestCostruiti()[0].parametri, "12/12/2026 21:49|2|b.dat|3|0|False|True|0|0|5");
+    EXPECT_EQ(log.RigheScartate(), 1); // the empty line
+}
+
+TEST(LogUso, Calendario)
+{
+    EXPECT_EQ(Giorno(1970, 1, 1), 0);
+    EXPECT_EQ(Giorno(2000, 3, 1), 11017);
+    EXPECT_EQ(Giorno(2026, 12, 12), 20799);
+    for (int32_t g = Giorno(1999, 12, 25); g < Giorno(2101, 1, 5); ++g) {
+        int32_t a = 0, m = 0, d = 0;
+        cLogUso::DataDaGiorno(g, a, m, d);
+        ASSERT_EQ(Giorno(a, m, d), g);
+        if (d == 1 && g > Giorno(1999, 12, 25)) {
+            // the day before a first of the month is the last of the one before
+            int32_t a0 = 0, m0 = 0, d0 = 0;
+            cLogUso::DataDaGiorno(g - 1, a0, m0, d0);
+            cLogUso::Istante istante;
+            ASSERT_FALSE(cLogUso::LeggiIstante(
+                std::to_string(d0 + 1) + "/" + std::to_string(m0) + "/" + std::to_string(a0) + " 10:00", istante));
+        }
+    }
+    EXPECT_EQ(DataIso(Giorno(2026, 3, 7)), "2026-03-07");
+}
+
+TEST(LogUso, FileMancanteOIllegibile)
+{
+    TempDir dir;
+    cLogUso log(5);
+    EXPECT_TRUE(log.Carica(dir.File("manca.log")));
+    EXPECT_TRUE(log.Risposte().empty());
+    std::filesystem::create_directory(dir.File("cartella.log"));
+    EXPECT_FALSE(log.Carica(dir.File("cartella.log")));
+}
+
+class AndamentoFixture : public ::testing::Test {
+protected:
+    TempDir dir;
+    fake::FakePiattaforma piattaforma;
+
+    void SetUp() override { andamento::Scrivi(dir); }
+
+    Andamento Calcola(int32_t oggi)
+    {
+        Andamento a;
+        const Esito esito = CaricaAndamento(
+            dir.File(andamento::kBanca), dir.File(andamento::kStatistiche), dir.File(andamento::kLog), oggi, a);
+        EXPECT_TRUE(esito) << esito.Descrizione();
+        return a;
+    }
+};
+
+TEST_F(AndamentoFixture, FigureCalcolateAMano)
+{
+    const Andamento a = Calcola(Giorno(2026, 12, 12));
+    struct G {
+        int32_t giorno;
+        int64_t risposte, esatte, quesiti, test;
+    };
+    const G attesi[] = {
+        { Giorno(2026, 11, 1), 2, 1, 2, 1 },
+        { Giorno(2026, 12, 5), 0, 0, 0, 1 },
+        { Giorno(2026, 12, 10), 4, 3, 3, 1 },
+        { Giorno(2026, 12, 11), 2, 0, 2, 0 },
+        { Giorno(2026, 12, 12), 1, 1, 1, 1 },
+    };
+    ASSERT_EQ(a.giorni.size(), std::size(attesi));
+    for (size_t i = 0; i < std::size(attesi); ++i) {
+        SCOPED_TRACE(DataIso(attesi[i].giorno));
+        EXPECT_EQ(a.giorni[i].giorno, attesi[i].giorno);
+        EXPECT_EQ(a.giorni[i].risposte, attesi[i].risposte);
+        EXPECT_EQ(a.giorni[i].esatte, attesi[i].esatte);
+        EXPECT_EQ(a.giorni[i].quesiti, attesi[i].quesiti);
+        EXPECT_EQ(a.giorni[i].test, attesi[i].test);
+    }
+
+    struct A {
+        const char* nome;
+        int32_t quesiti, visti, esatteUltima, marcati, maiVisti;
+    };
+    const A argomenti[] = {
+        { "Diritto", 2, 2, 1, 1, 0 },
+        { "Informatica", 2, 1, 0, 1, 1 },
+        { "Attualit\xE0", 1, 0, 0, 0, 1 },
+    };
+    ASSERT_EQ(a.argomenti.size(), std::size(argomenti));
+    for (size_t i = 0; i < std::size(argomenti); ++i) {
+        SCOPED_TRACE(argomenti[i].nome);
+        EXPECT_EQ(a.argomenti[i].nome, argomenti[i].nome);
+        EXPECT_EQ(a.argomenti[i].quesiti, argomenti[i].quesiti);
+        EXPECT_EQ(a.argomenti[i].visti, argomenti[i].visti);
+        EXPECT_EQ(a.argomenti[i].esatteUltima, argomenti[i].esatteUltima);
+        EXPECT_EQ(a.argomenti[i].marcati, argomenti[i].marcati);
+        EXPECT_EQ(a.argomenti[i].maiVisti, argomenti[i].maiVisti);
+    }
+
+    EXPECT_EQ(a.giorniConRisposte, 4);
+    EXPECT_EQ(a.serie, 3);
+    EXPECT_EQ(a.ultimi7.risposte, 7);
+    EXPECT_EQ(a.ultimi7.esatte, 4);
+    EXPECT_EQ(a.ultimi30.risposte, 7);
+    EXPECT_EQ(a.ultimi30.esatte, 4);
+    EXPECT_EQ(a.tutti.risposte, 9);
+    EXPECT_EQ(a.tutti.esatte, 5);
+    EXPECT_EQ(a.righeScartate, 4);
+}
+
+TEST_F(AndamentoFixture, PeriodiESerieSecondoIlGiorno)
+{
+    struct Caso {
+        int32_t oggi;
+        int32_t serie;
+        int64_t risposte7, risposte30;
+    };
+    const Caso casi[] = {
+        { Giorno(2026, 12, 12), 3, 7, 7 },
+        { Giorno(2026, 12, 13), 3, 7, 7 }, // today not worked yet: yesterday's run still counts
+        { Giorno(2026, 12, 14), 0, 7, 7 },
+        { Giorno(2026, 12, 17), 0, 3, 7 }, // the 10th falls out of the last seven days
+        { Giorno(2026, 11, 30), 0, 0, 2 }, // later days are not in the periods ending today
+        { Giorno(2026, 11, 1), 1, 2, 2 },
+        { Giorno(2026, 12, 1), 0, 0, 0 }, // the 1st of November is the 31st day back
+        { Giorno(2026, 12, 31), 0, 0, 7 },
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(DataIso(caso.oggi));
+        const Andamento a = Calcola(caso.oggi);
+        EXPECT_EQ(a.serie, caso.serie);
+        EXPECT_EQ(a.ultimi7.risposte, caso.risposte7);
+        EXPECT_EQ(a.ultimi30.risposte, caso.risposte30);
+        EXPECT_EQ(a.tutti.risposte, 9);
+    }
+}
+
+TEST_F(AndamentoFixture, SenzaStoriaESenzaStatistiche)
+{
+    Andamento a;
+    ASSERT_TRUE(CaricaAndamento(
+        dir.File(andamento::kBanca), dir.File("manca.rec"), dir.File("manca.log"), Giorno(2026, 12, 12), a));
+    EXPECT_TRUE(a.giorni.empty());
+    EXPECT_EQ(a.serie, 0);
+    EXPECT_EQ(a.tutti.risposte, 0);
+    ASSERT_EQ(a.argomenti.size(), 3u);
+    EXPECT_EQ(a.argomenti[0].quesiti, 2);
+    EXPECT_EQ(a.argomenti[0].maiVisti, 2);
+
+    // A bank that cannot be read, or a log or statistics file that is there but unreadable.
+    EXPECT_FALSE(CaricaAndamento(dir.File("manca.dat"), "", "", 0, a));
+    std::filesystem::create_directory(dir.File("cartella"));
+    EXPECT_FALSE(CaricaAndamento(dir.File(andamento::kBanca), "", dir.File("cartella"), 0, a));
+    EXPECT_FALSE(CaricaAndamento(dir.File(andamento::kBanca), dir.File("cartella"), "", 0, a));
+}
+
+TEST_F(AndamentoFixture, GiorniCheTornanoIndietro)
+{
+    // The clock was put back: the 11th comes again after the 10th.
+    dir.Scrivi(andamento::kLog,
+        "DOM:11/12/2026 10:00:00|1|1\r\n"
+        "DOM:10/12/2026 10:00:00|1|0\r\n"
+        "DOM:11/12/2026 10:01:00|1|1\r\n"
+        "DOM:11/12/2026 10:02:00|2|1\r\n");
+    const Andamento a = Calcola(Giorno(2026, 12, 12));
+    ASSERT_EQ(a.giorni.size(), 2u);
+    EXPECT_EQ(a.giorni[0].giorno, Giorno(2026, 12, 10));
+    EXPECT_EQ(a.giorni[0].quesiti, 1);
+    EXPECT_EQ(a.giorni[1].risposte, 3);
+    EXPECT_EQ(a.giorni[1].quesiti, 2);
+    EXPECT_EQ(a.argomenti[0].esatteUltima, 2); // the last line of each question, in log order
+}
+
+TEST_F(AndamentoFixture, StatisticheCorteOLetteSoltanto)
+{
+    // Two records only, and a file this user may not write: read as zero past its end.
+    std::string corto = dir.Leggi(andamento::kStatistiche).substr(0, 2 * cRecordSpec::kDimensione + 6);
+    dir.Scrivi(andamento::kStatistiche, corto);
+    std::filesystem::permissions(dir.File(andamento::kStatistiche), std::filesystem::perms::owner_read);
+    const Andamento a = Calcola(Giorno(2026, 12, 12));
+    EXPECT_EQ(a.argomenti[0].visti, 2);
+    EXPECT_EQ(a.argomenti[0].marcati, 1);
+    EXPECT_EQ(a.argomenti[1].visti, 0);
+    EXPECT_EQ(a.argomenti[1].marcati, 0);
+}
+
+const char* const kJsonFixture = R"({"days": [
+{"date": "2026-11-01", "answers": 2, "right": 1, "questions": 2, "tests": 1},
+{"date": "2026-12-05", "answers": 0, "right": 0, "questions": 0, "tests": 1},
+{"date": "2026-12-10", "answers": 4, "right": 3, "questions": 3, "tests": 1},
+{"date": "2026-12-11", "answers": 2, "right": 0, "questions": 2, "tests": 0},
+{"date": "2026-12-12", "answers": 1, "right": 1, "questions": 1, "tests": 1}],
+"topics": [
+{"topic": "Diritto", "questions": 2, "seen": 2, "right_last": 1, "marked": 1, "never_seen": 0},
+{"topic": "Informatica", "questions": 2, "seen": 1, "right_last": 0, "marked": 1, "never_seen": 1},
+{"topic": "Attualità", "questions": 1, "seen": 0, "right_last": 0, "marked": 0, "never_seen": 1}],
+"totals": {"days": 4, "streak": 3, "last7": {"answers": 7, "right": 4}, "last30": {"answers": 7, "right": 4}, "all": {"answers": 9, "right": 5}},
+"skipped_lines": 4}
+)";
+
+TEST_F(AndamentoFixture, ProgressJson)
+{
+    // The trainer's own files for the bank, then the same ones named outright.
+    for (const bool nominati : { false, true }) {
+        std::ostringstream uscita, errori;
+        EXPECT_EQ(banca::Progress(dir.File(andamento::kBanca), nominati ? dir.File(andamento::kLog) : "",
+                      nominati ? dir.File(andamento::kStatistiche) : "", true, uscita, errori),
+            0)
+            << errori.str();
+        EXPECT_EQ(uscita.str(), kJsonFixture);
+    }
+
+    // Other files named: an empty history with the same bank.
+    std::ostringstream uscita, errori;
+    EXPECT_EQ(banca::Progress(
+                  dir.File(andamento::kBanca), dir.File("altro.log"), dir.File("altro.rec"), true, uscita, errori),
+        0);
+    EXPECT_NE(uscita.str().find("{\"days\": [],"), std::string::npos) << uscita.str();
+    EXPECT_NE(uscita.str().find("\"skipped_lines\": 0}"), std::string::npos);
+
+    std::ostringstream testo, erroreBanca;
+    EXPECT_EQ(banca::Progress(dir.File(andamento::kBanca), "", "", false, testo, erroreBanca), 0);
+    EXPECT_NE(testo.str().find("ultimi 7 giorni: 7 risposte, 57% esatte"), std::string::npos) << testo.str();
+    EXPECT_EQ(banca::Progress(dir.File("manca.dat"), "", "", true, testo, erroreBanca), 1);
+    EXPECT_NE(erroreBanca.str().find("manca.dat"), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,90 @@
+// The usage log reader and the progress figures over any bytes: every line is
+// an answer, a test or a skipped line, and the figures add up whatever the log
+// holds (days out of order, dates far apart, codes at the edges of the bank).
+
+#include "FuzzFile.h"
+
+#include "model/FileTesto.h"
+#include "model/cDocumento.h"
+#include "stats/ModAndamento.h"
+#include "stats/cLogUso.h"
+
+#include <algorithm>
+
+namespace {
+
+// Seven questions over three topics, the sixth annulled.
+const cDocumento& Banca()
+{
+    static const cDocumento banca = [] {
+        const char testo[] = "AM:Uno\r\nAM:Due\r\nAM:Tre\r\n"
+                             "QI:1,1,1,1\r\nQI:2,1,1,1\r\nQI:3,2,1,1\r\nQI:4,2,1,1\r\n"
+                             "QI:5,3,1,1\r\nQI:6,3,9,1\r\nQI:7,3,1,1\r\n";
+        const std::string percorso
+            = ScriviFileFuzz("fuzz.dat", reinterpret_cast<const uint8_t*>(testo), sizeof testo - 1);
+        cDocumento d;
+        d.LoadFromText(percorso);
+        return d;
+    }();
+    return banca;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t dimensione)
+{
+    const cDocumento& banca = Banca();
+    const int32_t quesiti = banca.Quesiti()->Count();
+    if (quesiti != 7)
+        __builtin_trap();
+
+    const std::string percorso = ScriviFileFuzz("fuzz.log", dati, dimensione);
+    cLogUso log(quesiti);
+    if (!log.Carica(percorso))
+        __builtin_trap();
+
+    int64_t righe = 0;
+    PerOgniRiga(std::string_view(reinterpret_cast<const char*>(dati), dimensione), [&](std::string_view) { ++righe; });
+    if (static_cast<int64_t>(log.Risposte().size() + log.TestCostruiti().size()) + log.RigheScartate() != righe)
+        __builtin_trap();
+    for (const auto& r : log.Risposte()) {
+        if (r.codice < 1 || r.codice > quesiti || r.quando.secondi < 0 || r.quando.secondi >= 86400)
+            __builtin_trap();
+        cLogUso::Istante istante;
+        if (!cLogUso::LeggiIstante(DataIso(r.quando.giorno).substr(8, 2) + "/" + DataIso(r.quando.giorno).substr(5, 2)
+                    + "/" + DataIso(r.quando.giorno).substr(0, 4) + " 00:00",
+                istante)
+            || istante.giorno != r.quando.giorno)
+            __builtin_trap();
+    }
+
+    // Today: the last day of the log when there is one, so the periods see some of it.
+    const int32_t oggi = log.Risposte().empty() ? 20000 : log.Risposte().back().quando.giorno;
+    const std::vector<cRecordSpec> record(static_cast<size_t>(dimensione % 9)); // shorter and longer than the bank
+    const Andamento a = CalcolaAndamento(banca, record, log, oggi);
+
+    int64_t risposte = 0, esatte = 0, conRisposte = 0;
+    for (size_t i = 0; i < a.giorni.size(); ++i) {
+        const GiornoAndamento& g = a.giorni[i];
+        if ((i > 0 && a.giorni[i - 1].giorno >= g.giorno) || g.esatte > g.risposte || g.quesiti > g.risposte
+            || g.quesiti > quesiti || (g.risposte > 0 && g.quesiti < 1) || (g.risposte == 0 && g.test == 0))
+            __builtin_trap();
+        risposte += g.risposte;
+        esatte += g.esatte;
+        conRisposte += g.risposte > 0 ? 1 : 0;
+    }
+    if (risposte != a.tutti.risposte || esatte != a.tutti.esatte || conRisposte != a.giorniConRisposte
+        || a.serie > a.giorniConRisposte || a.ultimi7.risposte > a.ultimi30.risposte
+        || a.ultimi30.risposte > a.tutti.risposte || a.ultimi7.esatte > a.ultimi7.risposte
+        || a.righeScartate != log.RigheScartate() || a.argomenti.size() != 3)
+        __builtin_trap();
+    int32_t inArgomenti = 0;
+    for (const auto& t : a.argomenti) {
+        if (t.visti + t.maiVisti != t.quesiti || t.esatteUltima > t.quesiti || t.marcati > t.quesiti)
+            __builtin_trap();
+        inArgomenti += t.quesiti;
+    }
+    if (inArgomenti != quesiti - 1)
+        __builtin_trap();
+    return 0;
+}

@@ -1,0 +1,208 @@
+#include "AndamentoProva.h"
+#include "FinestreProva.h"
+
+#include "stats/frmAndamento.h"
+#include "stats/frmStatistiche.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QChartView>
+#include <QHorizontalStackedBarSeries>
+#include <QImage>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QtTest>
+
+#include <filesystem>
+#include <memory>
+
+using prova::Controllo;
+
+namespace {
+
+QChart* Grafico(QWidget* w, const char* nome)
+{
+    return Controllo<QChartView>(w, nome)->chart();
+}
+
+QList<qreal> Valori(const QBarSet* set)
+{
+    QList<qreal> valori;
+    for (int i = 0; i < set->count(); ++i)
+        valori << set->at(i);
+    return valori;
+}
+
+// The bar sets of a chart's first series.
+QList<QBarSet*> Barre(QChart* grafico)
+{
+    const auto serie = grafico->series();
+    if (serie.isEmpty())
+        return {};
+    return static_cast<QAbstractBarSeries*>(serie.first())->barSets();
+}
+
+} // namespace
+
+class TestFrmAndamento : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<prova::Ambiente> amb;
+
+    frmAndamento* Apri()
+    {
+        auto* w = new frmAndamento(andamento::kBanca);
+        w->show();
+        if (!QTest::qWaitFor([&] { return w->Caricata(); }, 5000))
+            qFatal("the progress window never loaded");
+        return w;
+    }
+
+private slots:
+    void init()
+    {
+        amb = std::make_unique<prova::Ambiente>();
+        TestCorrente.FileBanca = andamento::kBanca;
+        andamento::Scrivi(amb->cartella);
+    }
+    void cleanup() { amb.reset(); }
+
+    void figureEGrafici()
+    {
+        frmAndamento* w = Apri();
+        QCOMPARE(w->windowTitle(), QString("Andamento della preparazione"));
+        // The same figures as "tessalio-banca progress" on these files (see the core tests).
+        const Andamento& a = w->Figure();
+        QCOMPARE(a.giorni.size(), size_t(5));
+        QCOMPARE(a.serie, 3);
+        QCOMPARE(a.righeScartate, int64_t(4));
+
+        const QString totali = Controllo<QLabel>(w, "lbTotali")->text();
+        for (const char* atteso : { "Giorni con risposte: 4", "Serie attuale: 3 giorni consecutivi",
+                 "Ultimi 7 giorni: 7 risposte, 57% esatte", "Ultimi 30 giorni: 7 risposte, 57% esatte",
+                 "In tutto: 9 risposte, 56% esatte", "Righe del registro illeggibili, non contate: 4" })
+            QVERIFY2(totali.contains(QString::fromUtf8(atteso)), qPrintable(totali));
+        QVERIFY(!Controllo<QLabel>(w, "lbNessunaStoria")->isVisible());
+
+        // Sixty days ending today, 12/12: 1/11 is the 19th bar, 10/12 to 12/12 the last three.
+        QChart* giorni = Grafico(w, "grGiorni");
+        const auto barreGiorni = Barre(giorni);
+        QCOMPARE(barreGiorni.size(), 1);
+        QList<qreal> attese(60, 0);
+        attese[18] = 2;
+        attese[57] = 4;
+        attese[58] = 2;
+        attese[59] = 1;
+        QCOMPARE(Valori(barreGiorni[0]), attese);
+        auto* linea = qobject_cast<QLineSeries*>(giorni->series().at(1));
+        QVERIFY(linea);
+        QCOMPARE(linea->points(), (QList<QPointF> { { 18, 50 }, { 57, 75 }, { 58, 0 }, { 59, 100 } }));
+        QCOMPARE(giorni->axes(Qt::Vertical).size(), 2); // answers on the left, % right on the right
+
+        // Topics bottom to top: Attualità, Informatica, Diritto.
+        QChart* argomenti = Grafico(w, "grArgomenti");
+        QVERIFY(qobject_cast<QHorizontalStackedBarSeries*>(argomenti->series().first()));
+        const auto barre = Barre(argomenti);
+        QCOMPARE(barre.size(), 3);
+        QCOMPARE(barre[0]->label(), QString("Esatte all'ultima risposta"));
+        QCOMPARE(Valori(barre[0]), (QList<qreal> { 0, 0, 1 }));
+        QCOMPARE(Valori(barre[1]), (QList<qreal> { 0, 1, 1 }));
+        QCOMPARE(Valori(barre[2]), (QList<qreal> { 1, 1, 0 }));
+        auto* categorie = qobject_cast<QBarCategoryAxis*>(argomenti->axes(Qt::Vertical).first());
+        QVERIFY(categorie);
+        QCOMPARE(categorie->categories(), QStringList({ "Attualità", "Informatica", "Diritto" }));
+        QVERIFY(amb->piattaforma.messageBox.mostrati.empty());
+        // A small log is read at once, without the progress runner.
+        QVERIFY(amb->piattaforma.pointer.storia.empty());
+    }
+
+    void senzaStoria()
+    {
+        std::filesystem::remove(amb->cartella.File(andamento::kLog));
+        frmAndamento* w = Apri();
+        QVERIFY(Controllo<QLabel>(w, "lbNessunaStoria")->isVisible());
+        QVERIFY(Controllo<QLabel>(w, "lbTotali")->text().contains("In tutto: 0 risposte, 0% esatte"));
+        QCOMPARE(Valori(Barre(Grafico(w, "grGiorni"))[0]), QList<qreal>(60, 0));
+        QCOMPARE(qobject_cast<QLineSeries*>(Grafico(w, "grGiorni")->series().at(1))->count(), 0);
+        // The topics still show the statistics file; right at the last answer needs the log.
+        const auto barre = Barre(Grafico(w, "grArgomenti"));
+        QCOMPARE(Valori(barre[0]), (QList<qreal> { 0, 0, 0 }));
+        QCOMPARE(Valori(barre[1]), (QList<qreal> { 0, 1, 1 }));
+        QCOMPARE(Valori(barre[2]), (QList<qreal> { 1, 1, 0 }));
+        QVERIFY(amb->piattaforma.messageBox.mostrati.empty());
+    }
+
+    void logIllegibile()
+    {
+        std::filesystem::remove(amb->cartella.File(andamento::kLog));
+        std::filesystem::create_directory(amb->cartella.File(andamento::kLog));
+        frmAndamento* w = Apri();
+        QCOMPARE(amb->piattaforma.messageBox.mostrati.size(), size_t(1));
+        QVERIFY(amb->Testi()[0].find("andamento.log") != std::string::npos);
+        QVERIFY(Controllo<QChartView>(w, "grGiorni")->isVisible());
+    }
+
+    void logGrandeSottoIlCorridore()
+    {
+        std::string log;
+        const std::string riga = "DOM:11/12/2026 10:00:00|1|1\r\n";
+        while (log.size() <= static_cast<size_t>(frmAndamento::kLogGrande))
+            log += riga;
+        amb->cartella.Scrivi(andamento::kLog, log);
+        frmAndamento* w = Apri();
+        QCOMPARE(amb->piattaforma.pointer.storia, (std::vector<int> { 11, 0 }));
+        QCOMPARE(w->Figure().tutti.risposte, static_cast<int64_t>(log.size() / riga.size()));
+    }
+
+    void salvaImmagine()
+    {
+        frmAndamento* w = Apri();
+        auto* salva = Controllo<QPushButton>(w, "cmdSalvaImmagine");
+        auto& dialogo = amb->piattaforma.fileDialog;
+
+        dialogo.nomi = { std::nullopt }; // cancelled: nothing happens
+        salva->click();
+        QCOMPARE(dialogo.titoli, std::vector<std::string> { "Salva immagine" });
+
+        // A name without extension gets ".png".
+        dialogo.nomi = { amb->cartella.File("andamento") };
+        salva->click();
+        QImage immagine(QString::fromStdString(amb->cartella.File("andamento.png")), "PNG");
+        QVERIFY(!immagine.isNull());
+        QVERIFY(immagine.height() > Controllo<QChartView>(w, "grGiorni")->height());
+        QVERIFY(amb->piattaforma.messageBox.mostrati.empty());
+
+        dialogo.nomi = { amb->cartella.File("manca/andamento.png") };
+        salva->click();
+        QCOMPARE(amb->piattaforma.messageBox.mostrati.size(), size_t(1));
+        QVERIFY(amb->Testi()[0].find("manca/andamento.png") != std::string::npos);
+
+        Controllo<QPushButton>(w, "cmdChiudi")->click();
+        QVERIFY(!w->isVisible());
+    }
+
+    void dalleStatistiche()
+    {
+        auto* statistiche = new frmStatistiche;
+        statistiche->show();
+        QVERIFY(QTest::qWaitFor([&] { return statistiche->windowTitle() != "Statistiche"; }, 5000));
+        QString titolo;
+        int64_t risposte = -1;
+        prova::QuandoModale([&](QWidget* modale) {
+            auto* w = qobject_cast<frmAndamento*>(modale);
+            QVERIFY(w);
+            QVERIFY(QTest::qWaitFor([&] { return w->Caricata(); }, 5000));
+            titolo = w->windowTitle();
+            risposte = w->Figure().tutti.risposte;
+            w->reject();
+        });
+        Controllo<QPushButton>(statistiche, "cmdAndamento")->click();
+        QCOMPARE(titolo, QString("Andamento della preparazione"));
+        QCOMPARE(risposte, int64_t(9));
+        QVERIFY(statistiche->isVisible());
+    }
+};
+
+QTEST_MAIN(TestFrmAndamento)
+#include "tst_frmAndamento.moc"

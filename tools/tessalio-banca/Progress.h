@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+
+struct Andamento;
+
+namespace banca {
+
+// "progress": the preparation on a bank over time, from its usage log and its
+// statistics file. Empty `log` or `rec` stand for the files the trainer keeps
+// for that bank. JSON when `json`, otherwise a few lines of text.
+int Progress(const std::string& banca, const std::string& log, const std::string& rec, bool json, std::ostream& uscita,
+    std::ostream& errori);
+
+// The figures as the JSON the command prints.
+void ScriviJsonAndamento(const Andamento& andamento, std::ostream& uscita);
+
+} // namespace banca
