@@ -1,4 +1,5 @@
 #include "Banca.h"
+#include "Concorsi.h"
 
 #include "model/Numeri.h"
 
@@ -15,7 +16,11 @@ int Uso()
                  "  tessalio-banca decode BANCA\n"
                  "  tessalio-banca show BANCA [--generator]\n"
                  "  tessalio-banca check BANCA\n"
-                 "  tessalio-banca synth N [--seed S] [--answers K]\n";
+                 "  tessalio-banca synth N [--seed S] [--answers K]\n"
+                 "  tessalio-banca add BANCA --code CODICE --description TESTO\n"
+                 "                     [--exam-questions N] [--exam-minutes M]\n"
+                 "  tessalio-banca list\n"
+                 "  tessalio-banca remove CODICE\n";
     return 2;
 }
 
@@ -54,6 +59,10 @@ int main(int argc, char** argv)
             return Uso();
         banca::Synth(*n, seme, risposte, std::cout);
         return 0;
+    }
+    if (comando == "add" || comando == "list" || comando == "remove") {
+        const int esito = banca::Catalogo(a, std::cout, std::cerr);
+        return esito < 0 ? Uso() : esito;
     }
     return Uso();
 }
