@@ -348,8 +348,11 @@ Esito cCatalogoConcorsi::Aggiungi(const std::string& banca, cVoceCatalogo voce)
             return Esito::Fallito("la banca " + banca + " non contiene quesiti leggibili");
     }
 
+    // The user's data folder and this one are private, as the rest of the user's data.
     std::error_code errore;
-    std::filesystem::create_directories(std::filesystem::path(cartella_).parent_path(), errore);
+    const std::filesystem::path datiUtente = std::filesystem::path(cartella_).parent_path();
+    std::filesystem::create_directories(datiUtente.parent_path(), errore);
+    mkdir(datiUtente.c_str(), 0700); // an existing one stays as the user has it
     if (mkdir(cartella_.c_str(), 0700) != 0 && errno != EEXIST)
         return Esito::Fallito("impossibile creare la cartella " + cartella_ + ": " + Causa(errno));
 

@@ -57,6 +57,7 @@ TEST_F(CatalogoUtente, AggiungeCopiandoLaBancaERiletturaUguale)
 
     EXPECT_EQ(dir.Leggi("dati-utente/banche/PENIT.dat"), dir.Leggi("nuova.dat"));
     EXPECT_EQ(fs::status(Cartella()).permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_EQ(fs::status(dir.File("dati-utente")).permissions() & fs::perms::all, fs::perms::owner_all);
 
     cCatalogoConcorsi riletto;
     ASSERT_TRUE(riletto.Carica());
