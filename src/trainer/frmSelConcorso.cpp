@@ -15,6 +15,7 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <unistd.h>
@@ -93,6 +94,27 @@ frmSelConcorso::frmSelConcorso(QWidget* parent)
     CodiceSalvato = piattaforma::Settings().Leggi(impostazioni::kCodConcorso, "");
     RiempiElenco();
     lvLista->setFocus();
+
+    // A damaged catalogue of the user's competitions loses only its bad sections;
+    // the user hears which, once the window is up.
+    QTimer::singleShot(0, this, [this] { SegnalaCatalogoGuasto(); });
+}
+
+void frmSelConcorso::SegnalaCatalogoGuasto()
+{
+    cCatalogoConcorsi catalogo;
+    std::string testo;
+    if (auto letto = catalogo.Carica(); !letto) {
+        testo = "Impossibile leggere l'elenco dei concorsi aggiunti: " + letto.Descrizione() + ".";
+    } else if (!catalogo.Problemi().empty()) {
+        testo = "Nell'elenco dei concorsi aggiunti alcune righe non sono valide e sono state tralasciate:";
+        for (size_t i = 0; i < catalogo.Problemi().size() && i < kRigheErrateMostrate; ++i)
+            testo += "\n" + catalogo.Problemi()[i];
+        if (catalogo.Problemi().size() > kRigheErrateMostrate)
+            testo += "\n...";
+    }
+    if (!testo.empty())
+        piattaforma::MessageBox().Mostra(testo, kAttenzione, piattaforma::Icona::Avviso);
 }
 
 void frmSelConcorso::RiempiElenco()

@@ -28,6 +28,7 @@ private:
     void RiempiElenco();
     void ScegliSelezionato();
     void SelezionaCodice(const std::string& codice);
+    void SegnalaCatalogoGuasto();
 
     std::string CodiceSalvato;
 

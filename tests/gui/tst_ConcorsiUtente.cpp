@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -133,6 +134,26 @@ private slots:
         QPointer<frmSelConcorso> ancora = Apri();
         auto* altraLista = Controllo<QTreeWidget>(ancora, "lvLista");
         QCOMPARE(altraLista->indexOfTopLevelItem(altraLista->currentItem()), 3);
+    }
+
+    void catalogoGuastoSegnalatoSenzaPerdereIlResto()
+    {
+        Aggiungi("BUONO", "Concorso buono");
+        std::string testo = amb->cartella.Leggi("dati-utente/banche/concorsi.ini");
+        testo += "[DIR]\nDescrizione=Finto\nFile=DIR.dat\n";
+        amb->cartella.Scrivi("dati-utente/banche/concorsi.ini", testo);
+        const int rigaDir = int(std::count(testo.begin(), testo.end(), '\n')) - 2;
+
+        QPointer<frmSelConcorso> w = Apri();
+        QCOMPARE(Codici(w), (std::vector<std::string> { " C1", " DIR", " ARC", " BUONO" }));
+        QTRY_COMPARE(amb->piattaforma.messageBox.mostrati.size(), size_t(1));
+        const auto& m = amb->piattaforma.messageBox.mostrati[0];
+        QCOMPARE(m.icona, Icona::Avviso);
+        QVERIFY(m.testo.find("righe non sono valide") != std::string::npos);
+        QVERIFY2(
+            m.testo.find("concorsi.ini:" + std::to_string(rigaDir) + ": codice DIR riservato") != std::string::npos,
+            m.testo.c_str());
+        QCOMPARE(amb->cartella.Leggi("dati-utente/banche/concorsi.ini"), testo); // nothing rewritten
     }
 
     void siEserciziaConStatisticheELogAccantoAllaBanca()
