@@ -24,11 +24,10 @@ namespace {
 
 constexpr const char* kAttenzione = "Attenzione!";
 // The formats the importer reads, by the extensions their files carry.
-constexpr const char* kFiltroImporta
-    = "Domande di altri programmi (*.csv;*.tsv;*.txt;*.xlsx;*.gift;*.xml)|*.csv;*.tsv;*.txt;*.xlsx;*.gift;*.xml|"
-      "Fogli di calcolo (*.csv;*.tsv;*.xlsx)|*.csv;*.tsv;*.xlsx|"
-      "Aiken (*.txt)|*.txt|GIFT (*.gift;*.txt)|*.gift;*.txt|Moodle XML (*.xml)|*.xml|"
-      "Tutti i file (*)|*|";
+constexpr const char* kFiltroImporta = "Domande di altri programmi|*.csv;*.tsv;*.txt;*.xlsx;*.gift;*.xml|"
+                                       "Fogli di calcolo|*.csv;*.tsv;*.xlsx|"
+                                       "Aiken|*.txt|GIFT|*.gift;*.txt|Moodle XML|*.xml|"
+                                       "Tutti i file|*|";
 constexpr size_t kRigheErrateMostrate = 10;
 
 bool BancaMancante(const cConcorso& concorso)
