@@ -135,6 +135,15 @@ std::string cCatalogoConcorsi::CartellaUtente()
     return dati.empty() ? std::string() : cFileSystem::Unisci(dati, "banche");
 }
 
+bool cCatalogoConcorsi::BancaUtente(const std::string& percorso)
+{
+    const std::string cartella = CartellaUtente();
+    if (cartella.empty() || percorso.size() <= cartella.size() + 1
+        || percorso.compare(0, cartella.size(), cartella) != 0 || percorso[cartella.size()] != '/')
+        return false;
+    return NomeFileSicuro(percorso.substr(cartella.size() + 1));
+}
+
 const std::vector<std::string>& cCatalogoConcorsi::CodiciRiservati()
 {
     static const std::vector<std::string> codici = { "C1", "DIR", "ARC" };

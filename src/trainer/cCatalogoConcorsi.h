@@ -27,6 +27,9 @@ public:
     // The user's competitions folder: <user data folder>/banche (empty when
     // there is no user data folder).
     static std::string CartellaUtente();
+    // Whether `percorso` names a file right inside the user's competitions folder:
+    // the one place outside the program folder a session may name its bank in.
+    static bool BancaUtente(const std::string& percorso);
     // The codes of the built-in competitions, which no user's competition may take.
     static const std::vector<std::string>& CodiciRiservati();
 
