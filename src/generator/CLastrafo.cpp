@@ -4,6 +4,7 @@
 #include "model/cDocumento.h"
 #include "platform/cFileSystem.h"
 #include "trainer/ModSessione.h"
+#include "trainer/cCatalogoConcorsi.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -113,7 +114,8 @@ Esito CLastrafo::CaricaQuesitiDaSessione(const std::string& sNomeFile, bool bShu
         return Esito::Fallito("impossibile leggere la sessione " + sNomeFile);
 
     cDocumento documento;
-    if (NomeBancaSemplice(sessione->NomeBanca))
+    // A bank of the user's own competitions is named by its whole path.
+    if (NomeBancaSemplice(sessione->NomeBanca) || cCatalogoConcorsi::BancaUtente(sessione->NomeBanca))
         documento.LoadFromText(FileSystem().PercorsoBanca(sessione->NomeBanca));
 
     for (const auto& codice : sessione->Codici) {

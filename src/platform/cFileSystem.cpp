@@ -153,7 +153,8 @@ std::string cFileSystem::PercorsoLog(const std::string& fileBanca) const
 
 std::string cFileSystem::Unisci(const std::string& cartella, const std::string& nome)
 {
-    if (cartella.empty())
+    // A whole path stays as it is: a user's bank is named by its full path.
+    if (cartella.empty() || (!nome.empty() && nome.front() == '/'))
         return nome;
     if (cartella.back() == '/')
         return cartella + nome;

@@ -46,6 +46,7 @@ public:
     std::string PercorsoStatistiche(const std::string& fileBanca) const;
     std::string PercorsoLog(const std::string& fileBanca) const;
 
+    // `nome` within `cartella`; a `nome` that is an absolute path stays as it is.
     static std::string Unisci(const std::string& cartella, const std::string& nome);
     // "name.dat" -> "name"; "name" -> "name"; only the last extension goes.
     static std::string NomeBase(const std::string& nomeFile);

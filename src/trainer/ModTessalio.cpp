@@ -1,7 +1,9 @@
 #include "trainer/ModTessalio.h"
 
 #include "platform/cFileSystem.h"
+#include "trainer/cCatalogoConcorsi.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -22,6 +24,23 @@ void InizializzaConcorsi()
     RegistraConcorso("C1", "107 posti area C, posizione C1", "orvc1.dat", "", -1);
     RegistraConcorso("DIR", "6 dirigenti di II fascia", "orvdir.dat", "", -1);
     RegistraConcorso("ARC", "5 architetti", "orvarc.dat", "", -1);
+    RegistraConcorsiUtente();
+}
+
+void RegistraConcorsiUtente()
+{
+    cCatalogoConcorsi catalogo;
+    (void)catalogo.Carica(); // an unreadable catalogue leaves the built-in competitions alone
+    for (const auto& voce : catalogo.Voci()) {
+        const bool presente = std::any_of(
+            Concorsi.begin(), Concorsi.end(), [&](const cConcorso& c) { return c.Codice == voce.Codice; });
+        if (presente)
+            continue;
+        RegistraConcorso(voce.Codice, voce.Descrizione, catalogo.PercorsoBanca(voce), "", -1);
+        Concorsi.back().Utente = true;
+        Concorsi.back().DomandeEsame = voce.DomandeEsame;
+        Concorsi.back().DurataEsame = voce.MinutiEsame;
+    }
 }
 
 void RegistraConcorso(const std::string& codice, const std::string& descrizione, const std::string& nomeFile,
@@ -60,9 +79,16 @@ void ImpostaDurataEsame(int32_t ore, int32_t minuti)
 
 void CaricaSetEsame()
 {
-    // This edition's simulated exam: one hour, 100 questions from the whole bank.
-    ImpostaDurataEsame(1, 0);
-    AggiungiSetEsame(0, 0, 100);
+    // This edition's simulated exam: one hour, 100 questions from the whole bank;
+    // a user's competition brings its own.
+    cConcorso esame;
+    for (const auto& concorso : Concorsi)
+        if (!TestCorrente.FileConcorso.empty() && concorso.NomeFile == TestCorrente.FileConcorso) {
+            esame = concorso;
+            break;
+        }
+    ImpostaDurataEsame(esame.DurataEsame / 60, esame.DurataEsame % 60);
+    AggiungiSetEsame(0, 0, esame.DomandeEsame);
 }
 
 void RilasciaTest()

@@ -17,9 +17,12 @@ class cConcorso {
 public:
     std::string Codice;      // shown in the list and kept in the settings
     std::string Descrizione; // shown in the list and in captions (UTF-8)
-    std::string NomeFile;    // bank file name, in the program folder
+    std::string NomeFile;    // bank file name, in the program folder; a user's bank: its whole path
     std::string URL;         // carried, never read
     int32_t Dimensione = -1; // carried, never read
+    bool Utente = false;        // one of the user's own competitions
+    int32_t DomandeEsame = 100; // the simulated exam: questions from the whole bank
+    int32_t DurataEsame = 60;   // and its time limit in minutes (0: none)
 };
 
 class cTestCorrente {
@@ -55,12 +58,18 @@ extern std::shared_ptr<cDocumento> Documento;
 extern std::shared_ptr<cQuesiti> QuesitiTest;
 extern std::shared_ptr<cRecordBase> StatisticheBase;
 
+// The three built-in competitions, then the user's own from their catalogue.
 void InizializzaConcorsi();
+// Appends the user's competitions (see cCatalogoConcorsi); a code already in
+// the list is left out. Problems of the catalogue file are not reported here.
+void RegistraConcorsiUtente();
 void RegistraConcorso(const std::string& codice, const std::string& descrizione, const std::string& nomeFile,
                       const std::string& url, int32_t dimensione);
 void SvuotaSetEsame();
 void AggiungiSetEsame(int32_t idArgomento, int32_t difficolta, int32_t numeroDomande);
 void ImpostaDurataEsame(int32_t ore, int32_t minuti);
+// The simulated exam of the chosen competition (TestCorrente.FileConcorso); the
+// edition's own (100 questions in one hour) for a bank outside the catalogue.
 void CaricaSetEsame();
 
 // Releases Documento, QuesitiTest and StatisticheBase (closing the statistics file).

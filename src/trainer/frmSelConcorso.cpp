@@ -1,17 +1,42 @@
 #include "trainer/frmSelConcorso.h"
 
+#include "import/ImportaBanca.h"
 #include "model/Numeri.h"
 #include "platform/Piattaforma.h"
 #include "platform/QtAspetto.h"
 #include "platform/QtTesto.h"
+#include "platform/cFileSystem.h"
 #include "trainer/Impostazioni.h"
 #include "trainer/ModTessalio.h"
+#include "trainer/cCatalogoConcorsi.h"
+#include "trainer/cMousePointer.h"
+#include "trainer/frmNuovoConcorso.h"
 #include "trainer/frmStart.h"
 
 #include <QFrame>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* kAttenzione = "Attenzione!";
+// The formats the importer reads, by the extensions their files carry.
+constexpr const char* kFiltroImporta = "Domande di altri programmi|*.csv;*.tsv;*.txt;*.xlsx;*.gift;*.xml|"
+                                       "Fogli di calcolo|*.csv;*.tsv;*.xlsx|"
+                                       "Aiken|*.txt|GIFT|*.gift;*.txt|Moodle XML|*.xml|"
+                                       "Tutti i file|*|";
+constexpr size_t kRigheErrateMostrate = 10;
+
+bool BancaMancante(const cConcorso& concorso)
+{
+    return concorso.Utente && !cFileSystem::Esiste(FileSystem().PercorsoBanca(concorso.NomeFile));
+}
+
+} // namespace
 
 frmSelConcorso::frmSelConcorso(QWidget* parent)
     : QDialog(parent)
@@ -61,10 +86,37 @@ frmSelConcorso::frmSelConcorso(QWidget* parent)
     // Esc reaches QDialog::reject, which closes the window like this button.
     connect(cmdAnnulla, &QPushButton::clicked, this, &QDialog::close);
 
+    cmdImporta = new QPushButton(QStringLiteral("Importa banca..."), this);
+    cmdImporta->setObjectName(QStringLiteral("cmdImporta"));
+    cmdImporta->setGeometry(Twips(120), Twips(3360), Twips(2100), Twips(435));
+    cmdImporta->setAutoDefault(false);
+    connect(cmdImporta, &QPushButton::clicked, this, &frmSelConcorso::ImportaBanca);
+
     // A settings store that cannot be read gives the default: nothing pre-selected by code.
     CodiceSalvato = piattaforma::Settings().Leggi(impostazioni::kCodConcorso, "");
     RiempiElenco();
     lvLista->setFocus();
+
+    // A damaged catalogue of the user's competitions loses only its bad sections;
+    // the user hears which, once the window is up.
+    QTimer::singleShot(0, this, [this] { SegnalaCatalogoGuasto(); });
+}
+
+void frmSelConcorso::SegnalaCatalogoGuasto()
+{
+    cCatalogoConcorsi catalogo;
+    std::string testo;
+    if (auto letto = catalogo.Carica(); !letto) {
+        testo = "Impossibile leggere l'elenco dei concorsi aggiunti: " + letto.Descrizione() + ".";
+    } else if (!catalogo.Problemi().empty()) {
+        testo = "Nell'elenco dei concorsi aggiunti alcune righe non sono valide e sono state tralasciate:";
+        for (size_t i = 0; i < catalogo.Problemi().size() && i < kRigheErrateMostrate; ++i)
+            testo += "\n" + catalogo.Problemi()[i];
+        if (catalogo.Problemi().size() > kRigheErrateMostrate)
+            testo += "\n...";
+    }
+    if (!testo.empty())
+        piattaforma::MessageBox().Mostra(testo, kAttenzione, piattaforma::Icona::Avviso);
 }
 
 void frmSelConcorso::RiempiElenco()
@@ -74,6 +126,13 @@ void frmSelConcorso::RiempiElenco()
     for (const auto& concorso : Concorsi) {
         auto* riga = new QTreeWidgetItem(
             lvLista, { QStringLiteral(" ") + DaUtf8(concorso.Codice), DaUtf8(concorso.Descrizione) });
+        if (BancaMancante(concorso)) {
+            // Still choosable, so that choosing it can say what is wrong.
+            const QBrush grigio = palette().brush(QPalette::Disabled, QPalette::Text);
+            riga->setForeground(0, grigio);
+            riga->setForeground(1, grigio);
+            riga->setToolTip(1, QStringLiteral("Banca non trovata: ") + DaUtf8(concorso.NomeFile));
+        }
         if (!scelta && concorso.Codice == CodiceSalvato)
             scelta = riga;
     }
@@ -100,13 +159,23 @@ void frmSelConcorso::ScegliConcorso(const std::string& testo)
     for (const auto& concorso : Concorsi) {
         if (TogliSpazi(concorso.Codice) != cercato)
             continue;
+        if (BancaMancante(concorso)) {
+            piattaforma::MessageBox().Mostra("La banca del concorso \"" + concorso.Descrizione
+                    + "\" non si trova più:\n" + concorso.NomeFile
+                    + "\n\nImportarla di nuovo oppure togliere il concorso dall'elenco con:\ntessalio-banca remove "
+                    + concorso.Codice,
+                kAttenzione, piattaforma::Icona::Avviso);
+            return;
+        }
         // Writes that fail are lost silently: the choice still holds for this run.
         piattaforma::Settings().Scrivi(impostazioni::kCodConcorso, concorso.Codice);
         // A newly chosen competition starts on "TUTTI GLI ARGOMENTI".
         if (concorso.Codice != CodiceSalvato)
             piattaforma::Settings().Scrivi(impostazioni::kArgomento, "0");
         TestCorrente.FileConcorso = concorso.NomeFile;
-        TestCorrente.DescrizioneConcorso = concorso.Descrizione + " - " + kEdizione;
+        // The edition's banner belongs to its own competitions only.
+        TestCorrente.DescrizioneConcorso
+            = concorso.Utente ? concorso.Descrizione : concorso.Descrizione + " - " + kEdizione;
         break;
     }
     if (TestCorrente.FileConcorso.empty())
@@ -117,4 +186,82 @@ void frmSelConcorso::ScegliConcorso(const std::string& testo)
     auto* impostazioniTest = new frmStart;
     impostazioniTest->show();
     close();
+}
+
+void frmSelConcorso::SelezionaCodice(const std::string& codice)
+{
+    for (int i = 0; i < lvLista->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* riga = lvLista->topLevelItem(i);
+        if (AUtf8(riga->text(0).trimmed()) != codice)
+            continue;
+        lvLista->clearSelection();
+        lvLista->setCurrentItem(riga);
+        riga->setSelected(true);
+        lvLista->scrollToItem(riga);
+        lvLista->setFocus();
+        return;
+    }
+}
+
+void frmSelConcorso::ImportaBanca()
+{
+    auto& box = piattaforma::MessageBox();
+    const auto sorgente = piattaforma::FileDialog().ApriFile("Importa banca", kFiltroImporta);
+    if (!sorgente)
+        return;
+
+    cCatalogoConcorsi catalogo;
+    if (auto letto = catalogo.Carica(); !letto) {
+        box.Mostra(
+            "Impossibile aggiungere concorsi: " + letto.Descrizione() + ".", kAttenzione, piattaforma::Icona::Errore);
+        return;
+    }
+    const std::string nome = cFileSystem::NomeBase(*sorgente);
+    frmNuovoConcorso richiesta(catalogo, frmNuovoConcorso::CodiceProposto(*sorgente), nome, this);
+    if (richiesta.exec() != QDialog::Accepted)
+        return;
+    cVoceCatalogo voce;
+    voce.Codice = richiesta.Codice();
+    voce.Descrizione = richiesta.Descrizione();
+
+    const std::string cartellaTemporanea = FileSystem().CartellaTemporanea();
+    if (cartellaTemporanea.empty()) {
+        box.Mostra(
+            "Impossibile importare: manca una cartella temporanea privata.", kAttenzione, piattaforma::Icona::Errore);
+        return;
+    }
+    const std::string temporanea
+        = cFileSystem::Unisci(cartellaTemporanea, "importa-" + std::to_string(getpid()) + "-" + voce.Codice + ".dat");
+    importa::Esito esito;
+    {
+        cMousePointer attesa;
+        attesa.SetWait();
+        esito = importa::ImportaBanca(*sorgente, temporanea, importa::Opzioni {});
+    }
+    if (!esito.scritto) {
+        std::string testo = "Impossibile importare " + *sorgente + ":";
+        for (size_t i = 0; i < esito.errori.size() && i < kRigheErrateMostrate; ++i)
+            testo += "\n" + esito.errori[i];
+        if (esito.errori.size() > kRigheErrateMostrate)
+            testo += "\n... e altri " + std::to_string(esito.errori.size() - kRigheErrateMostrate) + " errori.";
+        if (esito.errori.empty())
+            testo += "\nil file non contiene quesiti leggibili.";
+        box.Mostra(testo, kAttenzione, piattaforma::Icona::Errore);
+        unlink(temporanea.c_str());
+        return;
+    }
+
+    const Esito aggiunto = catalogo.Aggiungi(temporanea, voce);
+    unlink(temporanea.c_str());
+    if (!aggiunto) {
+        box.Mostra("Impossibile aggiungere il concorso " + voce.Codice + ": " + aggiunto.Descrizione() + ".",
+            kAttenzione, piattaforma::Icona::Errore);
+        return;
+    }
+    RegistraConcorsiUtente();
+    RiempiElenco();
+    SelezionaCodice(voce.Codice);
+    if (!esito.riepilogo.empty())
+        box.Mostra("Concorso " + voce.Codice + " aggiunto: " + esito.riepilogo, "Importa banca",
+            piattaforma::Icona::Informazione);
 }

@@ -20,9 +20,15 @@ public:
     // list holds the text to pass.
     void ScegliConcorso(const std::string& testo);
 
+    // "Importa banca...": a question file of another program becomes a
+    // competition of the user's, selected in the list.
+    void ImportaBanca();
+
 private:
     void RiempiElenco();
     void ScegliSelezionato();
+    void SelezionaCodice(const std::string& codice);
+    void SegnalaCatalogoGuasto();
 
     std::string CodiceSalvato;
 
@@ -30,4 +36,5 @@ private:
     QTreeWidget* lvLista;
     QPushButton* cmdOK;
     QPushButton* cmdAnnulla;
+    QPushButton* cmdImporta;
 };

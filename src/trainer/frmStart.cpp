@@ -13,6 +13,8 @@
 #include "trainer/ModTessalio.h"
 #include "trainer/frmModal.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -422,7 +424,12 @@ void frmStart::AggiornaOpzioni()
 {
     if (cbOrdine->currentIndex() == kOrdineEsame) {
         cbNumero->setEnabled(false);
-        cbNumero->setCurrentIndex(cbNumero->findText(QStringLiteral("100")));
+        // The exam's own number of questions; one the list lacks counts as "Tutti",
+        // which lets the exam sets alone decide.
+        int64_t domande = 0;
+        for (const auto& set : ElencoSetEsame)
+            domande += set.NumeroDomande;
+        cbNumero->setCurrentIndex(std::max(0, cbNumero->findText(QString::number(domande))));
         lstArgomenti->setEnabled(false);
         lstArgomenti->setCurrentRow(0);
         if (OreEsame + MinutiEsame > 0) {

@@ -541,7 +541,9 @@ TEST_F(Lastrafo, CaricamentoDallaSessione)
     std::filesystem::create_directories(programma + "/sub");
     FileSystem().ImpostaCartellaProgramma(programma);
     const std::string banca = TestoBanca(20, 3);
-    for (const auto& percorso : { programma + "/prova.dat", dir.File("fuori.dat"), programma + "/sub/prova.dat" })
+    std::filesystem::create_directories(dir.File("dati-utente/banche"));
+    for (const auto& percorso : { programma + "/prova.dat", dir.File("fuori.dat"), programma + "/sub/prova.dat",
+             dir.File("dati-utente/banche/MIO.dat") })
         std::ofstream(percorso, std::ios::binary) << banca;
     std::filesystem::create_directories(dir.File("cartella.test"));
 
@@ -563,6 +565,9 @@ TEST_F(Lastrafo, CaricamentoDallaSessione)
         { "banca mancante, nessun codice", TestoSessione("manca.dat", ""), true, {} },
         { "risalita", TestoSessione("../fuori.dat", "3;"), false, {} },
         { "percorso assoluto", TestoSessione(dir.File("fuori.dat"), "3;"), false, {} },
+        { "banca dell'utente", TestoSessione(dir.File("dati-utente/banche/MIO.dat"), "3;"), true, { 3 } },
+        { "risalita dalle banche dell'utente", TestoSessione(dir.File("dati-utente/banche/../../fuori.dat"), "3;"),
+            false, {} },
         { "sottocartella", TestoSessione("sub/prova.dat", "3;"), false, {} },
         { "barra rovescia", TestoSessione("..\\fuori.dat", "3;"), false, {} },
         { "punto punto", TestoSessione("..", "3;"), false, {} },

@@ -1,4 +1,5 @@
 #include "Banca.h"
+#include "Concorsi.h"
 #include "Import.h"
 #include "Progress.h"
 
@@ -27,6 +28,10 @@ int Uso()
                  "  tessalio-banca import SORGENTE BANCA [--format csv|xlsx|aiken|gift|moodle] [--answers N]\n"
                  "                        [--skip-bad] [--columns c1,c2,...]\n"
                  "  tessalio-banca progress BANCA [--log LOG] [--rec REC] [--json]\n"
+                 "  tessalio-banca add BANCA --code CODICE --description TESTO\n"
+                 "                     [--exam-questions N] [--exam-minutes M]\n"
+                 "  tessalio-banca list\n"
+                 "  tessalio-banca remove CODICE\n"
                  "  tessalio-banca --version\n";
     return 2;
 }
@@ -91,6 +96,10 @@ int main(int argc, char** argv)
                 return Uso();
         }
         return banca::Progress(a[1], log, rec, json, std::cout, std::cerr);
+    }
+    if (comando == "add" || comando == "list" || comando == "remove") {
+        const int esito = banca::Catalogo(a, std::cout, std::cerr);
+        return esito < 0 ? Uso() : esito;
     }
     return Uso();
 }

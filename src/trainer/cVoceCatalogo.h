@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// One competition of the user's own, as the catalogue file keeps it.
+struct cVoceCatalogo {
+    static constexpr int32_t kDomandeEsame = 30; // a simulated exam: 30 questions from the whole bank
+    static constexpr int32_t kMinutiEsame = 30; // in 30 minutes
+
+    std::string Codice; // unique; never one of the built-in codes
+    std::string Descrizione; // UTF-8, one line
+    std::string NomeFile; // the bank's file name within the user's competitions folder
+    int32_t DomandeEsame = kDomandeEsame;
+    int32_t MinutiEsame = kMinutiEsame;
+};

@@ -1,0 +1,328 @@
+#include "Concorsi.h"
+#include "ProvaTrainer.h"
+
+#include "model/FileTesto.h"
+#include "platform/cFileSystem.h"
+#include "trainer/cCatalogoConcorsi.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class CatalogoUtente : public prova::ProvaTrainer {
+protected:
+    std::string Cartella() const { return dir.File("dati-utente/banche"); }
+    std::string NelCatalogo(const std::string& nome) const { return Cartella() + "/" + nome; }
+    std::string LeggiCatalogo() const
+    {
+        std::string testo;
+        (void)LeggiFile(NelCatalogo("concorsi.ini"), testo);
+        return testo;
+    }
+    void ScriviCatalogo(const std::string& testo) const
+    {
+        fs::create_directories(Cartella());
+        dir.Scrivi("dati-utente/banche/concorsi.ini", testo);
+    }
+    // A bank of three questions in the program folder, to be added.
+    std::string Sorgente(const std::string& nome = "nuova.dat") const
+    {
+        dir.Scrivi(nome, prova::TestoBanca({ "Uno", "Due" }, { { 1, 1, 1 }, { 2, 1, 1 }, { 3, 2, 1 } }));
+        return dir.File(nome);
+    }
+    static cVoceCatalogo Voce(const std::string& codice, const std::string& descrizione = "Un concorso")
+    {
+        cVoceCatalogo voce;
+        voce.Codice = codice;
+        voce.Descrizione = descrizione;
+        return voce;
+    }
+};
+
+TEST_F(CatalogoUtente, AggiungeCopiandoLaBancaERiletturaUguale)
+{
+    cCatalogoConcorsi catalogo;
+    ASSERT_EQ(catalogo.Cartella(), Cartella());
+    ASSERT_TRUE(catalogo.Carica()); // no file yet: an empty catalogue
+    auto voce = Voce("PENIT", "  Agenti di polizia penitenziaria, 2025 ");
+    voce.DomandeEsame = 60;
+    voce.MinutiEsame = 45;
+    ASSERT_TRUE(catalogo.Aggiungi(Sorgente(), voce));
+    ASSERT_TRUE(catalogo.Aggiungi(Sorgente("b.dat"), Voce("Sec-2")));
+
+    EXPECT_EQ(dir.Leggi("dati-utente/banche/PENIT.dat"), dir.Leggi("nuova.dat"));
+    EXPECT_EQ(fs::status(Cartella()).permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_EQ(fs::status(dir.File("dati-utente")).permissions() & fs::perms::all, fs::perms::owner_all);
+
+    cCatalogoConcorsi riletto;
+    ASSERT_TRUE(riletto.Carica());
+    EXPECT_TRUE(riletto.Problemi().empty());
+    ASSERT_EQ(riletto.Voci().size(), 2u);
+    const cVoceCatalogo& prima = riletto.Voci()[0];
+    EXPECT_EQ(prima.Codice, "PENIT");
+    EXPECT_EQ(prima.Descrizione, "Agenti di polizia penitenziaria, 2025");
+    EXPECT_EQ(prima.NomeFile, "PENIT.dat");
+    EXPECT_EQ(prima.DomandeEsame, 60);
+    EXPECT_EQ(prima.MinutiEsame, 45);
+    EXPECT_EQ(riletto.Voci()[1].DomandeEsame, 30); // the defaults: 30 questions in 30 minutes
+    EXPECT_EQ(riletto.Voci()[1].MinutiEsame, 30);
+    EXPECT_EQ(riletto.Trova("penit"), &riletto.Voci()[0]);
+    // No temporary copy is left beside the catalogue.
+    EXPECT_EQ(std::distance(fs::directory_iterator(Cartella()), fs::directory_iterator()), 3);
+}
+
+TEST_F(CatalogoUtente, CodiciRifiutatiSenzaToccareNulla)
+{
+    cCatalogoConcorsi catalogo;
+    ASSERT_TRUE(catalogo.Carica());
+    ASSERT_TRUE(catalogo.Aggiungi(Sorgente(), Voce("MIO")));
+    const std::string prima = LeggiCatalogo();
+
+    const struct {
+        const char* codice;
+        const char* motivo;
+    } casi[] = {
+        { "", "manca il codice" },
+        { "DIR", "riservato" },
+        { "c1", "riservato" }, // built-in codes in any letter case
+        { "mio", "già usato" },
+        { "A B", "non è valido" },
+        { "../x", "non è valido" },
+        { "ABCDEFGHIJKLMNOPQ", "non è valido" }, // 17 characters
+        { "àè", "non è valido" },
+    };
+    for (const auto& caso : casi) {
+        EXPECT_NE(catalogo.ControllaCodice(caso.codice).find(caso.motivo), std::string::npos) << caso.codice;
+        const Esito esito = catalogo.Aggiungi(Sorgente(), Voce(caso.codice));
+        EXPECT_FALSE(esito) << caso.codice;
+    }
+    EXPECT_TRUE(catalogo.ControllaCodice("ABCDEFGHIJKLMNOP").empty()); // 16 is fine
+
+    const struct {
+        cVoceCatalogo voce;
+        const char* motivo;
+    } altri[] = {
+        { Voce("X1", "   "), "manca la descrizione" },
+        { Voce("X2", "riga\nnuova"), "una riga" },
+        { [] {
+             auto v = Voce("X3");
+             v.DomandeEsame = 0;
+             return v;
+         }(),
+            "numero di quesiti" },
+        { [] {
+             auto v = Voce("X4");
+             v.MinutiEsame = -1;
+             return v;
+         }(),
+            "minuti" },
+    };
+    for (const auto& caso : altri) {
+        const Esito esito = catalogo.Aggiungi(Sorgente(), caso.voce);
+        ASSERT_FALSE(esito) << caso.voce.Codice;
+        EXPECT_NE(esito.Descrizione().find(caso.motivo), std::string::npos) << esito.Descrizione();
+    }
+
+    // A bank that is missing or holds no question is refused too.
+    EXPECT_FALSE(catalogo.Aggiungi(dir.File("manca.dat"), Voce("X5")));
+    dir.Scrivi("vuota.dat", "AM:Solo argomenti\r\n");
+    const Esito vuota = catalogo.Aggiungi(dir.File("vuota.dat"), Voce("X6"));
+    ASSERT_FALSE(vuota);
+    EXPECT_NE(vuota.Descrizione().find("non contiene quesiti"), std::string::npos);
+
+    EXPECT_EQ(LeggiCatalogo(), prima);
+    EXPECT_EQ(catalogo.Voci().size(), 1u);
+    for (const char* nome : { "X1.dat", "X5.dat", "X6.dat", "DIR.dat" })
+        EXPECT_FALSE(fs::exists(NelCatalogo(nome))) << nome;
+}
+
+TEST_F(CatalogoUtente, RimuovereTieneStatisticheELog)
+{
+    cCatalogoConcorsi catalogo;
+    ASSERT_TRUE(catalogo.Carica());
+    ASSERT_TRUE(catalogo.Aggiungi(Sorgente(), Voce("UNO")));
+    ASSERT_TRUE(catalogo.Aggiungi(Sorgente(), Voce("DUE")));
+    dir.Scrivi("dati-utente/banche/UNO.dat.rec", "statistiche");
+    dir.Scrivi("dati-utente/banche/UNO.log", "log\r\n");
+
+    EXPECT_FALSE(catalogo.Rimuovi("DIR")); // built-in
+    EXPECT_FALSE(catalogo.Rimuovi("TRE")); // unknown
+    ASSERT_TRUE(catalogo.Rimuovi("uno")); // letter case does not matter
+
+    EXPECT_FALSE(fs::exists(NelCatalogo("UNO.dat")));
+    EXPECT_TRUE(fs::exists(NelCatalogo("DUE.dat")));
+    EXPECT_EQ(dir.Leggi("dati-utente/banche/UNO.dat.rec"), "statistiche");
+    EXPECT_EQ(dir.Leggi("dati-utente/banche/UNO.log"), "log\r\n");
+    cCatalogoConcorsi riletto;
+    ASSERT_TRUE(riletto.Carica());
+    ASSERT_EQ(riletto.Voci().size(), 1u);
+    EXPECT_EQ(riletto.Voci()[0].Codice, "DUE");
+
+    // Added again, the competition finds its statistics where they were.
+    ASSERT_TRUE(riletto.Aggiungi(Sorgente(), Voce("UNO")));
+    EXPECT_EQ(dir.Leggi("dati-utente/banche/UNO.dat.rec"), "statistiche");
+}
+
+TEST_F(CatalogoUtente, CatalogoGuastoTieneLeVociBuoneEConservaLOriginale)
+{
+    const std::string guasto = "\xEF\xBB\xBF; commento\r\n"
+                               "Descrizione=fuori sezione\r\n" // 2
+                               "[BUONO]\r\n" // 3
+                               "Descrizione = Il concorso buono \r\n"
+                               "File=BUONO.dat\r\n"
+                               "DomandeEsame=abc\r\n" // 6: stays 30
+                               "MinutiEsame=0\r\n" // no time limit
+                               "Futuro=ignorato\r\n"
+                               "[DIR]\r\n" // 9: reserved
+                               "Descrizione=Finto\r\nFile=x.dat\r\n"
+                               "[buono]\r\n" // 12: repeated
+                               "Descrizione=Doppio\r\nFile=y.dat\r\n"
+                               "[FUGA]\r\n" // 15: a bank outside the folder
+                               "Descrizione=Pericolo\r\nFile=../../etc/passwd\r\n"
+                               "[SENZA]\r\n" // 18: no description
+                               "File=senza.dat\r\n"
+                               "[rotto\r\n" // 20
+                               "spazzatura\r\n" // 21
+                               "[ALTRO]\nDescrizione=Con LF soli\nFile=ALTRO.dat";
+    ScriviCatalogo(guasto);
+    cCatalogoConcorsi catalogo;
+    ASSERT_TRUE(catalogo.Carica());
+    ASSERT_EQ(catalogo.Voci().size(), 2u);
+    EXPECT_EQ(catalogo.Voci()[0].Codice, "BUONO");
+    EXPECT_EQ(catalogo.Voci()[0].Descrizione, "Il concorso buono");
+    EXPECT_EQ(catalogo.Voci()[0].DomandeEsame, 30);
+    EXPECT_EQ(catalogo.Voci()[0].MinutiEsame, 0);
+    EXPECT_EQ(catalogo.Voci()[1].Codice, "ALTRO");
+
+    std::vector<int> righe;
+    for (const auto& problema : catalogo.Problemi()) {
+        const std::string prefisso = NelCatalogo("concorsi.ini") + ":";
+        ASSERT_EQ(problema.rfind(prefisso, 0), 0u) << problema;
+        righe.push_back(std::stoi(problema.substr(prefisso.size())));
+    }
+    EXPECT_EQ(righe, (std::vector<int> { 2, 6, 9, 12, 15, 18, 20, 21 }));
+
+    // Rewriting it keeps the damaged original aside, and never reaches outside the folder.
+    ASSERT_TRUE(catalogo.Rimuovi("BUONO"));
+    EXPECT_EQ(dir.Leggi("dati-utente/banche/concorsi.ini.bak"), guasto);
+    cCatalogoConcorsi riletto;
+    ASSERT_TRUE(riletto.Carica());
+    EXPECT_TRUE(riletto.Problemi().empty());
+    ASSERT_EQ(riletto.Voci().size(), 1u);
+    EXPECT_EQ(riletto.Voci()[0].Codice, "ALTRO");
+}
+
+TEST_F(CatalogoUtente, CatalogoIllegibileNonVieneRiscritto)
+{
+    fs::create_directories(NelCatalogo("concorsi.ini")); // a folder where the file should be
+    cCatalogoConcorsi catalogo;
+    EXPECT_FALSE(catalogo.Carica());
+    EXPECT_FALSE(catalogo.Aggiungi(Sorgente(), Voce("NUOVO")));
+    EXPECT_TRUE(fs::is_directory(NelCatalogo("concorsi.ini")));
+    EXPECT_FALSE(fs::exists(NelCatalogo("NUOVO.dat")));
+}
+
+TEST_F(CatalogoUtente, IlTrainerElencaPrimaIPredefinitiPoiQuelliDellUtente)
+{
+    cCatalogoConcorsi catalogo;
+    ASSERT_TRUE(catalogo.Carica());
+    auto lungo = Voce("LUNGO", "Esame lungo");
+    lungo.DomandeEsame = 90;
+    lungo.MinutiEsame = 150;
+    ASSERT_TRUE(catalogo.Aggiungi(Sorgente(), Voce("BREVE", "Esame breve")));
+    ASSERT_TRUE(catalogo.Aggiungi(Sorgente(), lungo));
+
+    InizializzaConcorsi();
+    ASSERT_EQ(Concorsi.size(), 5u);
+    EXPECT_EQ(Concorsi[0].Codice, "C1");
+    EXPECT_FALSE(Concorsi[2].Utente);
+    EXPECT_EQ(Concorsi[3].Codice, "BREVE");
+    EXPECT_TRUE(Concorsi[3].Utente);
+    EXPECT_EQ(Concorsi[3].NomeFile, NelCatalogo("BREVE.dat"));
+    RegistraConcorsiUtente(); // again: nothing twice
+    EXPECT_EQ(Concorsi.size(), 5u);
+
+    // Each competition draws its own simulated exam.
+    const struct {
+        std::string file;
+        int32_t ore, minuti, domande;
+    } casi[] = {
+        { "orvc1.dat", 1, 0, 100 }, { NelCatalogo("BREVE.dat"), 0, 30, 30 }, { NelCatalogo("LUNGO.dat"), 2, 30, 90 },
+        { "altra.dat", 1, 0, 100 }, // a bank outside the catalogue: the edition's exam
+    };
+    for (const auto& caso : casi) {
+        TestCorrente.FileConcorso = caso.file;
+        SvuotaSetEsame();
+        CaricaSetEsame();
+        EXPECT_EQ(OreEsame, caso.ore) << caso.file;
+        EXPECT_EQ(MinutiEsame, caso.minuti) << caso.file;
+        ASSERT_EQ(ElencoSetEsame.size(), 1u);
+        EXPECT_EQ(ElencoSetEsame[0].NumeroDomande, caso.domande) << caso.file;
+        EXPECT_EQ(ElencoSetEsame[0].IDArgomento, 0);
+    }
+
+    // The log of a user's bank lies beside it.
+    TestCorrente.FileBanca = NelCatalogo("BREVE.dat");
+    ScriviLog("DOM:prova");
+    EXPECT_EQ(dir.Leggi("dati-utente/banche/BREVE.log"), "DOM:prova\r\n");
+    EXPECT_EQ(FileSystem().PercorsoStatistiche(TestCorrente.FileBanca), NelCatalogo("BREVE.dat.rec"));
+
+    fs::remove_all(Cartella());
+    InizializzaConcorsi();
+    EXPECT_EQ(Concorsi.size(), 3u);
+}
+
+TEST_F(CatalogoUtente, RigaDiComandoAggiungeElencaRimuove)
+{
+    const std::string banca = Sorgente();
+    auto esegui = [](std::vector<std::string> argomenti, std::string* uscita = nullptr, std::string* errori = nullptr) {
+        std::ostringstream out, err;
+        const int stato = banca::Catalogo(argomenti, out, err);
+        if (uscita)
+            *uscita = out.str();
+        if (errori)
+            *errori = err.str();
+        return stato;
+    };
+    std::string out, err;
+    ASSERT_EQ(
+        esegui({ "add", banca, "--code", "PENIT", "--description", "Polizia penitenziaria", "--exam-minutes", "45" },
+            &out, &err),
+        0)
+        << err;
+    EXPECT_EQ(out, "aggiunto il concorso PENIT: " + NelCatalogo("PENIT.dat") + "\n");
+
+    ASSERT_EQ(esegui({ "list" }, &out, &err), 0);
+    EXPECT_EQ(out.find("C1\t107 posti area C, posizione C1\t"), 0u) << out;
+    EXPECT_NE(
+        out.find("\nPENIT\tPolizia penitenziaria\t" + NelCatalogo("PENIT.dat") + "\tesame: 30 quesiti, 45 minuti\n"),
+        std::string::npos)
+        << out;
+    EXPECT_LT(out.find("ARC\t"), out.find("PENIT\t"));
+
+    fs::remove(NelCatalogo("PENIT.dat"));
+    ASSERT_EQ(esegui({ "list" }, &out), 0);
+    EXPECT_NE(out.find("45 minuti\tbanca mancante\n"), std::string::npos);
+
+    EXPECT_EQ(esegui({ "add", banca, "--code", "ARC", "--description", "x" }, nullptr, &err), 1);
+    EXPECT_NE(err.find("riservato"), std::string::npos);
+    EXPECT_EQ(
+        esegui({ "add", banca, "--code", "Z", "--description", "x", "--exam-questions", "tanti" }, nullptr, &err), 1);
+    EXPECT_EQ(esegui({ "remove", "ARC" }, nullptr, &err), 1);
+    EXPECT_EQ(esegui({ "remove", "NESSUNO" }, nullptr, &err), 1);
+    ASSERT_EQ(esegui({ "remove", "penit" }, &out, &err), 0) << err;
+    EXPECT_EQ(out, "rimosso il concorso PENIT (statistiche e log restano in " + Cartella() + ")\n");
+
+    // Words that make no command: the caller prints the usage.
+    for (const auto& parole : std::vector<std::vector<std::string>> { { "add", banca }, { "add", banca, "--code", "X" },
+             { "add", banca, "--code", "X", "--description" }, { "add", banca, "--colour", "x" }, { "list", "x" },
+             { "remove" } })
+        EXPECT_EQ(esegui(parole), -1) << parole.size();
+}
+
+} // namespace

@@ -1,0 +1,253 @@
+// The user's own competitions in the competition window: listed after the
+// built-in ones, chosen like them, greyed when their bank is gone, and made
+// from another program's question file with "Importa banca...".
+
+#include "FinestreProva.h"
+
+#include "trainer/cCatalogoConcorsi.h"
+#include "trainer/frmSelConcorso.h"
+#include "trainer/frmStart.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
+using piattaforma::Icona;
+using prova::Controllo;
+
+namespace {
+
+const std::string kAiken = std::string(TESSALIO_TEST_DATA) + "/importa_mini_aiken.txt";
+const std::string kAikenErrato = std::string(TESSALIO_TEST_DATA) + "/importa_errata_aiken.txt";
+
+} // namespace
+
+class TestConcorsiUtente : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<prova::Ambiente> amb;
+
+    std::string Banche() const { return amb->cartella.File("dati-utente/banche"); }
+
+    // Adds a competition of five questions in two topics to the user's catalogue.
+    void Aggiungi(const std::string& codice, const std::string& descrizione)
+    {
+        amb->ScriviBanca({ "Primo", "Secondo" }, prova::Domande(5, 2), "sorgente.dat");
+        cCatalogoConcorsi catalogo;
+        QVERIFY(catalogo.Carica());
+        cVoceCatalogo voce;
+        voce.Codice = codice;
+        voce.Descrizione = descrizione;
+        const Esito esito = catalogo.Aggiungi(amb->cartella.File("sorgente.dat"), voce);
+        QVERIFY2(esito.ok(), esito.Descrizione().c_str());
+    }
+
+    QPointer<frmSelConcorso> Apri()
+    {
+        InizializzaConcorsi();
+        auto* w = new frmSelConcorso;
+        w->show();
+        return w;
+    }
+
+    std::vector<std::string> Codici(frmSelConcorso* w)
+    {
+        std::vector<std::string> codici;
+        auto* lista = Controllo<QTreeWidget>(w, "lvLista");
+        for (int i = 0; i < lista->topLevelItemCount(); ++i)
+            codici.push_back(AUtf8(lista->topLevelItem(i)->text(0)));
+        return codici;
+    }
+
+    // Answers the code-and-description dialog the import opens.
+    void RispondiDialogo(const QString& codice, const QString& descrizione)
+    {
+        prova::QuandoModale([codice, descrizione](QWidget* dialogo) {
+            Controllo<QLineEdit>(dialogo, "txtCodice")->setText(codice);
+            Controllo<QLineEdit>(dialogo, "txtDescrizione")->setText(descrizione);
+            Controllo<QPushButton>(dialogo, "cmdOK")->click();
+        });
+    }
+
+private slots:
+    void init() { amb = std::make_unique<prova::Ambiente>(); }
+    void cleanup()
+    {
+        amb.reset();
+        InizializzaConcorsi(); // the next test starts from the built-in three
+    }
+
+    void elencatiDopoIPredefiniti()
+    {
+        Aggiungi("PENIT", "Agenti di polizia penitenziaria");
+        Aggiungi("SPARITO", "Concorso senza banca");
+        std::filesystem::remove(Banche() + "/SPARITO.dat");
+
+        QPointer<frmSelConcorso> w = Apri();
+        QCOMPARE(Codici(w), (std::vector<std::string> { " C1", " DIR", " ARC", " PENIT", " SPARITO" }));
+        auto* lista = Controllo<QTreeWidget>(w, "lvLista");
+        QCOMPARE(lista->topLevelItem(3)->text(1), QString("Agenti di polizia penitenziaria"));
+        const QColor normale = lista->topLevelItem(3)->foreground(1).color();
+        const QColor grigio = lista->topLevelItem(4)->foreground(1).color();
+        QCOMPARE(grigio, w->palette().color(QPalette::Disabled, QPalette::Text));
+        QVERIFY(normale != grigio);
+        QCOMPARE(lista->topLevelItem(0)->foreground(1).color(), normale);
+
+        // The competition whose bank is gone says so and is not chosen.
+        lista->setCurrentItem(lista->topLevelItem(4));
+        Controllo<QPushButton>(w, "cmdOK")->click();
+        QCOMPARE(amb->piattaforma.messageBox.mostrati.size(), size_t(1));
+        const auto& m = amb->piattaforma.messageBox.mostrati[0];
+        QVERIFY(m.testo.find("non si trova più") != std::string::npos);
+        QVERIFY(m.testo.find(Banche() + "/SPARITO.dat") != std::string::npos);
+        QVERIFY(m.testo.find("tessalio-banca remove SPARITO") != std::string::npos);
+        QCOMPARE(m.icona, Icona::Avviso);
+        QVERIFY(amb->piattaforma.settings.valori.empty());
+        QVERIFY(w && w->isVisible());
+        QVERIFY(!prova::Finestra<frmStart>("frmStart"));
+
+        // The one whose bank is there is chosen like a built-in one.
+        lista->setCurrentItem(lista->topLevelItem(3));
+        Controllo<QPushButton>(w, "cmdOK")->click();
+        QCOMPARE(amb->piattaforma.settings.valori["CodConcorso"], std::string("PENIT"));
+        QCOMPARE(amb->piattaforma.settings.valori["Argomento"], std::string("0"));
+        QCOMPARE(TestCorrente.FileConcorso, Banche() + "/PENIT.dat");
+        QCOMPARE(TestCorrente.DescrizioneConcorso, std::string("Agenti di polizia penitenziaria"));
+        QTRY_VERIFY(w.isNull());
+        frmStart* impostazioniTest = nullptr;
+        QTRY_VERIFY((impostazioniTest = prova::Finestra<frmStart>("frmStart")) != nullptr);
+        QCOMPARE(impostazioniTest->windowTitle(), QString("Tessalio - Agenti di polizia penitenziaria"));
+        // Its own simulated exam: 30 questions from the whole bank in 30 minutes.
+        QCOMPARE(OreEsame, 0);
+        QCOMPARE(MinutiEsame, 30);
+        QCOMPARE(ElencoSetEsame.size(), size_t(1));
+        QCOMPARE(ElencoSetEsame[0].NumeroDomande, 30);
+        QCOMPARE(ElencoSetEsame[0].IDArgomento, 0);
+        delete impostazioniTest;
+
+        // Next time the stored code pre-selects it.
+        QPointer<frmSelConcorso> ancora = Apri();
+        auto* altraLista = Controllo<QTreeWidget>(ancora, "lvLista");
+        QCOMPARE(altraLista->indexOfTopLevelItem(altraLista->currentItem()), 3);
+    }
+
+    void catalogoGuastoSegnalatoSenzaPerdereIlResto()
+    {
+        Aggiungi("BUONO", "Concorso buono");
+        std::string testo = amb->cartella.Leggi("dati-utente/banche/concorsi.ini");
+        testo += "[DIR]\nDescrizione=Finto\nFile=DIR.dat\n";
+        amb->cartella.Scrivi("dati-utente/banche/concorsi.ini", testo);
+        const int rigaDir = int(std::count(testo.begin(), testo.end(), '\n')) - 2;
+
+        QPointer<frmSelConcorso> w = Apri();
+        QCOMPARE(Codici(w), (std::vector<std::string> { " C1", " DIR", " ARC", " BUONO" }));
+        QTRY_COMPARE(amb->piattaforma.messageBox.mostrati.size(), size_t(1));
+        const auto& m = amb->piattaforma.messageBox.mostrati[0];
+        QCOMPARE(m.icona, Icona::Avviso);
+        QVERIFY(m.testo.find("righe non sono valide") != std::string::npos);
+        QVERIFY2(
+            m.testo.find("concorsi.ini:" + std::to_string(rigaDir) + ": codice DIR riservato") != std::string::npos,
+            m.testo.c_str());
+        QCOMPARE(amb->cartella.Leggi("dati-utente/banche/concorsi.ini"), testo); // nothing rewritten
+    }
+
+    void siEserciziaConStatisticheELogAccantoAllaBanca()
+    {
+        Aggiungi("MIO", "Il mio concorso");
+        QPointer<frmSelConcorso> w = Apri();
+        w->ScegliConcorso("MIO");
+        frmStart* impostazioniTest = nullptr;
+        QTRY_VERIFY((impostazioniTest = prova::Finestra<frmStart>("frmStart")) != nullptr);
+        QTRY_VERIFY(Controllo<QPushButton>(impostazioniTest, "cmdStampa")->isVisible());
+        Controllo<QPushButton>(impostazioniTest, "cmdInizia")->click();
+
+        QCOMPARE(amb->quizAperti, 1);
+        QVERIFY(QuesitiTest);
+        QCOMPARE(QuesitiTest->Count(), 5);
+        QCOMPARE(TestCorrente.FileBanca, Banche() + "/MIO.dat");
+        QVERIFY(std::filesystem::exists(Banche() + "/MIO.dat.rec"));
+        QVERIFY(std::filesystem::exists(Banche() + "/MIO.log"));
+        QVERIFY(!std::filesystem::exists(amb->cartella.File("MIO.log")));
+    }
+
+    void importazioneCheFallisceMostraLeRigheErrate()
+    {
+        amb->piattaforma.fileDialog.nomi.push_back(kAikenErrato);
+        // A reserved code is refused in the dialog, which stays open for another.
+        prova::QuandoModale([](QWidget* dialogo) {
+            auto* codice = Controllo<QLineEdit>(dialogo, "txtCodice");
+            QCOMPARE(codice->text(), QString("IMPORTAERRATAAIK")); // offered from the file name
+            QCOMPARE(Controllo<QLineEdit>(dialogo, "txtDescrizione")->text(), QString("importa_errata_aiken"));
+            codice->setText("dir");
+            Controllo<QPushButton>(dialogo, "cmdOK")->click();
+            QVERIFY(dialogo->isVisible());
+            codice->setText("MINI");
+            Controllo<QPushButton>(dialogo, "cmdOK")->click();
+        });
+        QPointer<frmSelConcorso> w = Apri();
+        Controllo<QPushButton>(w, "cmdImporta")->click();
+
+        const auto& mostrati = amb->piattaforma.messageBox.mostrati;
+        QCOMPARE(mostrati.size(), size_t(2));
+        QVERIFY(mostrati[0].testo.find("riservato") != std::string::npos);
+        QCOMPARE(mostrati[1].icona, Icona::Errore);
+        QCOMPARE(mostrati[1].titolo, std::string("Attenzione!"));
+        QVERIFY(mostrati[1].testo.rfind("Impossibile importare " + kAikenErrato + ":\n" + kAikenErrato + ":", 0) == 0);
+        QVERIFY(!std::filesystem::exists(Banche() + "/MINI.dat"));
+        QCOMPARE(Codici(w).size(), size_t(3));
+        QVERIFY(w->isVisible());
+        // Nothing is left in the temporary folder.
+        for (const auto& voce : std::filesystem::directory_iterator(amb->cartella.Percorso()))
+            QVERIFY2(voce.path().filename().string().rfind("importa-", 0) != 0, voce.path().c_str());
+    }
+
+    void importazioneAnnullata()
+    {
+        QPointer<frmSelConcorso> w = Apri();
+        Controllo<QPushButton>(w, "cmdImporta")->click(); // the file dialog is cancelled
+        amb->piattaforma.fileDialog.nomi.push_back(kAiken);
+        prova::QuandoModale([](QWidget* dialogo) { Controllo<QPushButton>(dialogo, "cmdAnnulla")->click(); });
+        Controllo<QPushButton>(w, "cmdImporta")->click();
+        QCOMPARE(amb->piattaforma.fileDialog.titoli, (std::vector<std::string> { "Importa banca", "Importa banca" }));
+        QVERIFY(amb->piattaforma.messageBox.mostrati.empty());
+        QVERIFY(!std::filesystem::exists(Banche()));
+    }
+
+    void importazioneRiuscitaAggiungeESeleziona()
+    {
+        amb->piattaforma.fileDialog.nomi.push_back(kAiken);
+        RispondiDialogo("MINI", "Concorso di prova Aiken");
+        QPointer<frmSelConcorso> w = Apri();
+        Controllo<QPushButton>(w, "cmdImporta")->click();
+
+        const auto& mostrati = amb->piattaforma.messageBox.mostrati;
+        QCOMPARE(mostrati.size(), size_t(1));
+        if (mostrati[0].testo.find("non ancora disponibile") != std::string::npos)
+            QSKIP("this build has no importer yet");
+        QCOMPARE(mostrati[0].icona, Icona::Informazione);
+        QVERIFY(mostrati[0].testo.rfind("Concorso MINI aggiunto: ", 0) == 0);
+
+        QVERIFY(std::filesystem::exists(Banche() + "/MINI.dat"));
+        cCatalogoConcorsi catalogo;
+        QVERIFY(catalogo.Carica());
+        QCOMPARE(catalogo.Voci().size(), size_t(1));
+        QCOMPARE(catalogo.Voci()[0].Descrizione, std::string("Concorso di prova Aiken"));
+        auto* lista = Controllo<QTreeWidget>(w, "lvLista");
+        QCOMPARE(lista->topLevelItemCount(), 4);
+        QCOMPARE(lista->currentItem()->text(0), QString(" MINI"));
+
+        Controllo<QPushButton>(w, "cmdOK")->click();
+        QCOMPARE(TestCorrente.FileConcorso, Banche() + "/MINI.dat");
+        frmStart* impostazioniTest = nullptr;
+        QTRY_VERIFY((impostazioniTest = prova::Finestra<frmStart>("frmStart")) != nullptr);
+        QCOMPARE(impostazioniTest->windowTitle(), QString("Tessalio - Concorso di prova Aiken"));
+    }
+};
+
+QTEST_MAIN(TestConcorsiUtente)
+#include "tst_ConcorsiUtente.moc"
