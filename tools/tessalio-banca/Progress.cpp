@@ -1,4 +1,5 @@
 #include "Progress.h"
+#include "Json.h"
 
 #include "model/Testo1252.h"
 #include "platform/cFileSystem.h"
@@ -10,24 +11,6 @@
 
 namespace banca {
 namespace {
-
-std::string JsonTesto(std::string_view utf8)
-{
-    std::string s = "\"";
-    for (const char c : utf8) {
-        if (c == '"' || c == '\\') {
-            s += '\\';
-            s += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char u[8];
-            std::snprintf(u, sizeof u, "\\u%04x", static_cast<unsigned>(c));
-            s += u;
-        } else {
-            s += c;
-        }
-    }
-    return s + "\"";
-}
 
 void ScriviPeriodo(const char* nome, const PeriodoAndamento& periodo, std::ostream& uscita)
 {
@@ -54,7 +37,7 @@ void ScriviJsonAndamento(const Andamento& andamento, std::ostream& uscita)
     uscita << "],\n\"topics\": [";
     primo = true;
     for (const auto& a : andamento.argomenti) {
-        uscita << (primo ? "\n" : ",\n") << "{\"topic\": " << JsonTesto(Utf8DaCp1252(a.nome))
+        uscita << (primo ? "\n" : ",\n") << "{\"topic\": " << Json(Utf8DaCp1252(a.nome))
                << ", \"questions\": " << a.quesiti << ", \"seen\": " << a.visti
                << ", \"right_last\": " << a.esatteUltima << ", \"marked\": " << a.marcati
                << ", \"never_seen\": " << a.maiVisti << '}';

@@ -1,4 +1,5 @@
 #include "Stampa.h"
+#include "Json.h"
 
 #include "generator/CLastrafo.h"
 #include "generator/TipoDocumento.h"
@@ -149,31 +150,12 @@ std::string Cartella(const std::string& file)
     return cartella.empty() ? std::string(".") : cartella.string();
 }
 
-std::string TestoJson(const std::string& testo)
-{
-    std::string json = "\"";
-    for (char c : testo) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            json += '\\';
-            json += c;
-        } else if (u < 0x20) {
-            char codice[8];
-            std::snprintf(codice, sizeof codice, "\\u%04x", u);
-            json += codice;
-        } else {
-            json += c;
-        }
-    }
-    return json + "\"";
-}
-
 std::string Chiave(const std::vector<Versione>& versioni)
 {
     std::string json = "{\"versions\": [";
     for (size_t v = 0; v < versioni.size(); ++v) {
         json += v == 0 ? "\n" : ",\n";
-        json += "  {\"file\": " + TestoJson(versioni[v].file) + ", \"questions\": [";
+        json += "  {\"file\": " + Json(versioni[v].file) + ", \"questions\": [";
         const auto& voci = versioni[v].voci;
         for (size_t i = 0; i < voci.size(); ++i)
             json += (i == 0 ? "" : ", ") + std::string("{\"code\": ") + std::to_string(voci[i].codice)
