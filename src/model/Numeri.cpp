@@ -13,36 +13,53 @@ std::string_view TogliSpazi(std::string_view testo)
     return testo;
 }
 
-std::optional<int32_t> LeggiIntero(std::string_view testo)
+namespace {
+
+// A number as banks, settings and sessions write it: blanks around, an optional
+// sign, then a whole part and an optional fraction after a point, with at least
+// one digit in all.
+struct ParteNumero {
+    bool negativo = false;
+    double intero = 0; // exact: refused past 2^53
+    double frazione = 0;
+};
+
+std::optional<ParteNumero> LeggiNumero(std::string_view testo)
 {
     testo = TogliSpazi(testo);
-    if (testo.empty())
-        return std::nullopt;
-    bool negativo = false;
-    if (testo.front() == '+' || testo.front() == '-') {
-        negativo = testo.front() == '-';
+    ParteNumero numero;
+    if (!testo.empty() && (testo.front() == '+' || testo.front() == '-')) {
+        numero.negativo = testo.front() == '-';
         testo.remove_prefix(1);
     }
-    // Whole part, then an optional fraction; at least one digit in all.
-    int64_t intero = 0;
     size_t i = 0;
     size_t cifre = 0;
     for (; i < testo.size() && testo[i] >= '0' && testo[i] <= '9'; ++i, ++cifre) {
-        intero = intero * 10 + (testo[i] - '0');
-        if (intero > int64_t(1) << 33)
+        numero.intero = numero.intero * 10 + (testo[i] - '0');
+        if (numero.intero > 9007199254740992.0)
             return std::nullopt;
     }
-    double frazione = 0;
     if (i < testo.size() && testo[i] == '.') {
         double peso = 0.1;
         for (++i; i < testo.size() && testo[i] >= '0' && testo[i] <= '9'; ++i, ++cifre, peso /= 10)
-            frazione += (testo[i] - '0') * peso;
+            numero.frazione += (testo[i] - '0') * peso;
     }
     if (i != testo.size() || cifre == 0)
         return std::nullopt;
-    if (frazione > 0.5 || (frazione == 0.5 && intero % 2 == 1))
+    return numero;
+}
+
+} // namespace
+
+std::optional<int32_t> LeggiIntero(std::string_view testo)
+{
+    const auto numero = LeggiNumero(testo);
+    if (!numero || numero->intero > double(int64_t(1) << 33))
+        return std::nullopt;
+    auto intero = static_cast<int64_t>(numero->intero);
+    if (numero->frazione > 0.5 || (numero->frazione == 0.5 && intero % 2 == 1))
         ++intero;
-    if (negativo)
+    if (numero->negativo)
         intero = -intero;
     if (intero < std::numeric_limits<int32_t>::min() || intero > std::numeric_limits<int32_t>::max())
         return std::nullopt;
@@ -51,30 +68,11 @@ std::optional<int32_t> LeggiIntero(std::string_view testo)
 
 std::optional<double> LeggiDecimale(std::string_view testo)
 {
-    testo = TogliSpazi(testo);
-    bool negativo = false;
-    if (!testo.empty() && (testo.front() == '+' || testo.front() == '-')) {
-        negativo = testo.front() == '-';
-        testo.remove_prefix(1);
-    }
-    double intero = 0;
-    size_t i = 0;
-    size_t cifre = 0;
-    for (; i < testo.size() && testo[i] >= '0' && testo[i] <= '9'; ++i, ++cifre) {
-        intero = intero * 10 + (testo[i] - '0');
-        if (intero > 9007199254740992.0)
-            return std::nullopt;
-    }
-    double frazione = 0;
-    if (i < testo.size() && testo[i] == '.') {
-        double peso = 0.1;
-        for (++i; i < testo.size() && testo[i] >= '0' && testo[i] <= '9'; ++i, ++cifre, peso /= 10)
-            frazione += (testo[i] - '0') * peso;
-    }
-    if (i != testo.size() || cifre == 0)
+    const auto numero = LeggiNumero(testo);
+    if (!numero)
         return std::nullopt;
-    const double valore = intero + frazione;
-    return negativo ? -valore : valore;
+    const double valore = numero->intero + numero->frazione;
+    return numero->negativo ? -valore : valore;
 }
 
 int32_t ArrotondaPari(double valore)
@@ -110,4 +108,7 @@ std::optional<bool> LeggiBooleano(std::string_view testo)
     return std::nullopt;
 }
 
-std::string TestoBooleano(bool valore) { return valore ? "True" : "False"; }
+std::string TestoBooleano(bool valore)
+{
+    return valore ? "True" : "False";
+}
