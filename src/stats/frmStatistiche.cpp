@@ -183,6 +183,7 @@ frmStatistiche::frmStatistiche(QWidget* parent)
     cmdAndamento->setObjectName(QStringLiteral("cmdAndamento"));
     cmdAndamento->setGeometry(Twips(4950), Twips(135), Twips(1230), Twips(345));
     cmdAndamento->setAutoDefault(false);
+    InvioPremeIlPulsante(cmdAndamento);
     connect(cmdAndamento, &QPushButton::clicked, this, &frmStatistiche::MostraAndamento);
 
     // Loading.

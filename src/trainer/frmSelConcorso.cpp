@@ -90,6 +90,7 @@ frmSelConcorso::frmSelConcorso(QWidget* parent)
     cmdImporta->setObjectName(QStringLiteral("cmdImporta"));
     cmdImporta->setGeometry(Twips(120), Twips(3360), Twips(2100), Twips(435));
     cmdImporta->setAutoDefault(false);
+    InvioPremeIlPulsante(cmdImporta);
     connect(cmdImporta, &QPushButton::clicked, this, &frmSelConcorso::ImportaBanca);
 
     // A settings store that cannot be read gives the default: nothing pre-selected by code.

@@ -183,8 +183,11 @@ private slots:
             qPrintable(info));
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Subject:\\s+Quiz a risposta multipla"))),
             qPrintable(info));
-        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Author:\\s+")
-                     + QRegularExpression::escape(QString::fromLatin1(CLastrafo::kSitoEditore)))),
+        // Without a publisher's address the author is the program itself.
+        const std::string sito = CLastrafo::SitoEditore();
+        const QString autore = QString::fromStdString(sito.empty() ? std::string("Lastrafo.ORV") : sito);
+        QVERIFY2(info.contains(
+                     QRegularExpression(QStringLiteral("Author:\\s+") + QRegularExpression::escape(autore))),
             qPrintable(info));
         const QStringList font = Esegui(QStringLiteral("pdffonts"), { pdf }).split('\n', Qt::SkipEmptyParts).mid(2);
         QCOMPARE(font.isEmpty(), formato == 1 && numero == 0); // a page without text needs no font
