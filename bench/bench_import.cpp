@@ -4,6 +4,7 @@
 //
 //   bench_import [questions]
 
+#include "Misura.h"
 #include "import/ImportaBanca.h"
 #include "import/QtLettoreXlsx.h"
 #include "import/ScrittoreBanca.h"
@@ -25,16 +26,7 @@ namespace {
 
 using Orologio = std::chrono::steady_clock;
 
-template <class F> double Millisecondi(F&& f, int ripetizioni = 5)
-{
-    double migliore = 1e300;
-    for (int i = 0; i < ripetizioni; ++i) {
-        const auto inizio = Orologio::now();
-        f();
-        migliore = std::min(migliore, std::chrono::duration<double, std::milli>(Orologio::now() - inizio).count());
-    }
-    return migliore;
-}
+template <class F> double Millisecondi(F&& f, int ripetizioni = 5) { return misura::MiglioreMs(f, ripetizioni); }
 
 struct Riga {
     std::string numero, domanda, a, b, c, d, esatta, argomento;

@@ -3,6 +3,7 @@
 //
 //   bench_model [questions] [bank file to write]
 
+#include "Misura.h"
 #include "Banca.h"
 
 #include "model/FileTesto.h"
@@ -22,13 +23,7 @@ using Orologio = std::chrono::steady_clock;
 template <class F>
 double Millisecondi(F&& f, int ripetizioni = 3)
 {
-    double migliore = 1e300;
-    for (int i = 0; i < ripetizioni; ++i) {
-        const auto inizio = Orologio::now();
-        f();
-        migliore = std::min(migliore, std::chrono::duration<double, std::milli>(Orologio::now() - inizio).count());
-    }
-    return migliore;
+    return misura::MiglioreMs(f, ripetizioni);
 }
 
 double PiccoMiB()

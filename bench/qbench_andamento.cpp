@@ -3,6 +3,7 @@
 // the log's bytes and splitting its lines. Prints the figures; run a Release
 // build for numbers that mean something.
 
+#include "Misura.h"
 #include "FakePiattaforma.h"
 #include "TempDir.h"
 
@@ -33,17 +34,7 @@ constexpr int32_t kRisposte = 1000000;
 constexpr int32_t kGiorni = 400; // about 2 500 answers a day over thirteen months
 constexpr int kRipetizioni = 5;
 
-double MedianaMs(const std::function<void()>& lavoro)
-{
-    std::vector<double> tempi;
-    for (int i = 0; i < kRipetizioni; ++i) {
-        const auto inizio = std::chrono::steady_clock::now();
-        lavoro();
-        tempi.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inizio).count());
-    }
-    std::sort(tempi.begin(), tempi.end());
-    return tempi[tempi.size() / 2];
-}
+double MedianaMs(const std::function<void()>& lavoro) { return misura::MedianaMs(lavoro, kRipetizioni); }
 
 std::string Data(int32_t giorno, int32_t secondi)
 {

@@ -2,6 +2,7 @@
 // questions with a statistics file, against loading the same bank alone.
 // Prints the figures; run a Release build for numbers that mean something.
 
+#include "Misura.h"
 #include "FakePiattaforma.h"
 #include "TempDir.h"
 
@@ -28,17 +29,7 @@ namespace {
 constexpr int32_t kQuesiti = 10000;
 constexpr int kRipetizioni = 7;
 
-double MedianaMs(const std::function<void()>& lavoro)
-{
-    std::vector<double> tempi;
-    for (int i = 0; i < kRipetizioni; ++i) {
-        const auto inizio = std::chrono::steady_clock::now();
-        lavoro();
-        tempi.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inizio).count());
-    }
-    std::sort(tempi.begin(), tempi.end());
-    return tempi[tempi.size() / 2];
-}
+double MedianaMs(const std::function<void()>& lavoro) { return misura::MedianaMs(lavoro, kRipetizioni); }
 
 } // namespace
 
