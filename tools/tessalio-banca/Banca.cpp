@@ -1,4 +1,5 @@
 #include "Banca.h"
+#include "Indizi.h"
 #include "Json.h"
 
 #include "model/FileTesto.h"
@@ -227,6 +228,12 @@ int Check(const std::string& banca, std::ostream& uscita, std::ostream& errori)
             segnala("etichetta sconosciuta: la riga è ignorata");
         }
     });
+    // Giveaways are the author's business, not faults of the file: they are
+    // told but leave the exit status alone.
+    cDocumento documento;
+    documento.LoadFromText(banca);
+    for (const auto& avviso : AvvisiIndizi(MisuraIndizi(documento)))
+        uscita << banca << ": " << avviso << "\n";
     return segnalazioni > 0 ? 1 : 0;
 }
 
