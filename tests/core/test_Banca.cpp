@@ -170,11 +170,11 @@ std::string BancaConIndizi(const std::string& nr, int quesiti, int ripetute, int
         if (i > 0 && i > ripetute)
             chiave = chiave % risposte + 1;
         const int lunga = i < chiaveLunga ? chiave : i < chiaveLunga + altraLunga ? chiave % risposte + 1 : 0;
-        testo += "QI:" + std::to_string(i + 1) + ",1,1," + std::to_string(chiave) + "\r\nQD:" +
-                 CodificaTesto("Domanda?", false) + "\r\n";
+        testo += "QI:" + std::to_string(i + 1) + ",1,1," + std::to_string(chiave)
+            + "\r\nQD:" + CodificaTesto("Domanda?", false) + "\r\n";
         for (int r = 1; r <= risposte; ++r)
-            testo += "R" + std::to_string(r) + ":" + CodificaTesto(r == lunga ? "risposta lunga" : "risposta", false) +
-                     "\r\n";
+            testo += "R" + std::to_string(r) + ":" + CodificaTesto(r == lunga ? "risposta lunga" : "risposta", false)
+                + "\r\n";
     }
     return testo;
 }
@@ -221,11 +221,12 @@ TEST(Banca, CheckAvvisaDegliIndizi)
     dir.Scrivi("b.dat", BancaConIndizi("NR:3", 50, 49, 50, 0));
     std::ostringstream uscita, errori;
     banca::Check(dir.File("b.dat"), uscita, errori);
-    EXPECT_EQ(uscita.str(), dir.File("b.dat") + ": " + lunga +
-                                " in 50 quesiti su 50 che ne hanno una sola più lunga delle altre (100,0%; a caso sarebbe "
-                                "il 33,3%)\n" +
-                                dir.File("b.dat") + ": " + ripetuta +
-                                " quella del quesito precedente in 49 quesiti su 49 (100,0%; a caso sarebbe il 33,3%)\n");
+    EXPECT_EQ(uscita.str(),
+        dir.File("b.dat") + ": " + lunga
+            + " in 50 quesiti su 50 che ne hanno una sola più lunga delle altre (100,0%; a caso sarebbe "
+              "il 33,3%)\n"
+            + dir.File("b.dat") + ": " + ripetuta
+            + " quella del quesito precedente in 49 quesiti su 49 (100,0%; a caso sarebbe il 33,3%)\n");
 }
 
 // The banks the program ships with give nothing away.
@@ -235,9 +236,9 @@ TEST(Banca, BancheDistribuiteSenzaIndizi)
         SCOPED_TRACE(nome);
         TempDir dir;
         std::ostringstream uscita, errori;
-        ASSERT_EQ(banca::Encode(std::string(TESSALIO_TEST_DATA "/../../data/") + nome + ".txt", dir.File("b.dat"), false,
-                                errori),
-                  0)
+        ASSERT_EQ(banca::Encode(
+                      std::string(TESSALIO_TEST_DATA "/../../data/") + nome + ".txt", dir.File("b.dat"), false, errori),
+            0)
             << errori.str();
         EXPECT_EQ(banca::Check(dir.File("b.dat"), uscita, errori), 0);
         EXPECT_EQ(uscita.str(), "");

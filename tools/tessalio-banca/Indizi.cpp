@@ -1,6 +1,6 @@
 #include "Indizi.h"
 
-#include "model/cDocumento.h"
+#include "model/cQuesito.h"
 
 #include <cstdio>
 
@@ -53,12 +53,12 @@ int32_t RisposteOfferte(const cQuesito& /*quesito*/, int32_t numRisposte)
     return numRisposte > cQuesito::kMaxRisposte ? cQuesito::kMaxRisposte : numRisposte;
 }
 
-IndiziBanca MisuraIndizi(const cDocumento& documento)
+IndiziBanca MisuraIndizi(const std::vector<cQuesito>& quesiti, int32_t numRisposte)
 {
     IndiziBanca indizi;
-    const int32_t numRisposte = documento.NumRisposte();
     const cQuesito* precedente = nullptr;
-    for (const auto& q : *documento.Quesiti()) {
+    for (const auto& quesito : quesiti) {
+        const cQuesito* q = &quesito;
         const int32_t offerte = RisposteOfferte(*q, numRisposte);
         ++indizi.quesiti;
         indizi.sommaCaso += 60 / offerte;
@@ -87,7 +87,7 @@ IndiziBanca MisuraIndizi(const cDocumento& documento)
                     ++indizi.ripetuta.casi;
             }
         }
-        precedente = q.get();
+        precedente = q;
     }
     return indizi;
 }

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-class cDocumento;
 class cQuesito;
 
 // Patterns that let a candidate guess the key without knowing the answer: the
@@ -34,7 +33,8 @@ struct IndiziBanca {
     Conteggio ripetuta;
 };
 
-IndiziBanca MisuraIndizi(const cDocumento& documento);
+// The questions in file order, with the bank's last "NR:" as the loader keeps it.
+IndiziBanca MisuraIndizi(const std::vector<cQuesito>& quesiti, int32_t numRisposte);
 
 // One line per giveaway worth telling the author about: nothing for a bank
 // under 50 questions, the key longer more than 7 points above chance, or
