@@ -1,5 +1,6 @@
 #include "Banca.h"
 
+#include "model/ModEncoding.h"
 #include "model/cDocumento.h"
 
 #include "TempDir.h"
@@ -154,6 +155,94 @@ TEST(Banca, SynthProduceUnaBancaValida)
     std::ostringstream ancora;
     banca::Synth(500, 7, 4, ancora);
     EXPECT_EQ(ancora.str(), testo.str());
+}
+
+// A bank of `quesiti` questions over `nr` answers. The first `ripetute` pairs
+// of neighbours share their key, the others do not; in the first
+// `chiaveLunga` questions the key is the one longest answer, in the next
+// `altraLunga` another answer is, and the rest have answers all alike.
+std::string BancaConIndizi(const std::string& nr, int quesiti, int ripetute, int chiaveLunga, int altraLunga)
+{
+    const int risposte = nr == "NR:2" ? 2 : 3;
+    std::string testo = nr + "\r\nAM:Uno\r\n";
+    int chiave = 1;
+    for (int i = 0; i < quesiti; ++i) {
+        if (i > 0 && i > ripetute)
+            chiave = chiave % risposte + 1;
+        const int lunga = i < chiaveLunga ? chiave : i < chiaveLunga + altraLunga ? chiave % risposte + 1 : 0;
+        testo += "QI:" + std::to_string(i + 1) + ",1,1," + std::to_string(chiave)
+            + "\r\nQD:" + CodificaTesto("Domanda?", false) + "\r\n";
+        for (int r = 1; r <= risposte; ++r)
+            testo += "R" + std::to_string(r) + ":" + CodificaTesto(r == lunga ? "risposta lunga" : "risposta", false)
+                + "\r\n";
+    }
+    return testo;
+}
+
+// Giveaways of the keys are told, one line each, after everything else, and
+// never change the exit status; the limits themselves do not warn.
+TEST(Banca, CheckAvvisaDegliIndizi)
+{
+    const std::string lunga = "avviso: la risposta esatta è la più lunga";
+    const std::string ripetuta = "avviso: la risposta esatta ripete";
+    struct Caso {
+        const char* nome;
+        const char* nr;
+        int quesiti, ripetute, chiaveLunga, altraLunga;
+        bool avvisaLunga, avvisaRipetuta;
+    } const casi[] = {
+        { "sotto i 50 quesiti", "NR:3", 49, 48, 49, 0, false, false },
+        { "senza indizi", "NR:3", 60, 20, 20, 40, false, false },
+        { "più lunga 7 punti sopra il caso", "NR:2", 100, 50, 57, 43, false, false },
+        { "più lunga oltre 7 punti", "NR:2", 100, 50, 58, 42, true, false },
+        { "più lunga sotto il caso", "NR:2", 100, 50, 0, 100, false, false },
+        { "ripetuta 8 punti sotto il caso", "NR:2", 101, 42, 50, 51, false, false },
+        { "ripetuta oltre 8 punti sotto", "NR:2", 101, 41, 50, 51, false, true },
+        { "ripetuta 8 punti sopra il caso", "NR:2", 101, 58, 50, 51, false, false },
+        { "ripetuta oltre 8 punti sopra", "NR:2", 101, 59, 50, 51, false, true },
+        { "entrambi", "NR:3", 50, 49, 50, 0, true, true },
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        TempDir dir;
+        dir.Scrivi("b.dat", BancaConIndizi(caso.nr, caso.quesiti, caso.ripetute, caso.chiaveLunga, caso.altraLunga));
+        std::ostringstream uscita, errori;
+        EXPECT_EQ(banca::Check(dir.File("b.dat"), uscita, errori), 0);
+        const std::string inizio = dir.File("b.dat") + ": ";
+        std::string atteso = std::string(caso.avvisaLunga ? "L" : "") + (caso.avvisaRipetuta ? "R" : "");
+        std::string letto;
+        std::istringstream righe(uscita.str());
+        for (std::string riga; std::getline(righe, riga);)
+            letto += riga.rfind(inizio + lunga, 0) == 0 ? "L" : riga.rfind(inizio + ripetuta, 0) == 0 ? "R" : "?";
+        EXPECT_EQ(letto, atteso) << uscita.str();
+    }
+
+    TempDir dir;
+    dir.Scrivi("b.dat", BancaConIndizi("NR:3", 50, 49, 50, 0));
+    std::ostringstream uscita, errori;
+    banca::Check(dir.File("b.dat"), uscita, errori);
+    EXPECT_EQ(uscita.str(),
+        dir.File("b.dat") + ": " + lunga
+            + " in 50 quesiti su 50 che ne hanno una sola più lunga delle altre (100,0%; a caso sarebbe "
+              "il 33,3%)\n"
+            + dir.File("b.dat") + ": " + ripetuta
+            + " quella del quesito precedente in 49 quesiti su 49 (100,0%; a caso sarebbe il 33,3%)\n");
+}
+
+// The banks the program ships with give nothing away.
+TEST(Banca, BancheDistribuiteSenzaIndizi)
+{
+    for (const char* nome : { "orvc1", "orvdir", "orvarc" }) {
+        SCOPED_TRACE(nome);
+        TempDir dir;
+        std::ostringstream uscita, errori;
+        ASSERT_EQ(banca::Encode(
+                      std::string(TESSALIO_TEST_DATA "/../../data/") + nome + ".txt", dir.File("b.dat"), false, errori),
+            0)
+            << errori.str();
+        EXPECT_EQ(banca::Check(dir.File("b.dat"), uscita, errori), 0);
+        EXPECT_EQ(uscita.str(), "");
+    }
 }
 
 } // namespace

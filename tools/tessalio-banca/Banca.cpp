@@ -1,4 +1,5 @@
 #include "Banca.h"
+#include "Indizi.h"
 #include "Json.h"
 
 #include "model/FileTesto.h"
@@ -143,6 +144,9 @@ int Check(const std::string& banca, std::ostream& uscita, std::ostream& errori)
     int32_t argomenti = 0;
     std::vector<std::string> nomi; // topic names, letter case folded as the loader does
     cArgomenti elenco;
+    // Kept as the loader keeps them, from the text already read: a pipe or a
+    // FIFO cannot be read twice.
+    std::vector<cQuesito> quesiti;
     auto segnala = [&](const std::string& messaggio) {
         uscita << banca << ":" << numeroRiga << ": " << messaggio << "\n";
         ++segnalazioni;
@@ -192,6 +196,8 @@ int Check(const std::string& banca, std::ostream& uscita, std::ostream& errori)
                     segnala(std::string("campo non intero semplice: ") + nomiCampi[k] + " (\"" + std::string(campi[k])
                         + "\", letto come " + std::to_string(*numeri[k]) + ")");
             }
+            quesiti.emplace_back();
+            quesiti.back().RispostaCorretta = numeri[3].value_or(0);
             if (numeri[1] && (*numeri[1] < 1 || *numeri[1] > argomenti))
                 segnala("l'argomento " + std::to_string(*numeri[1]) + " non esiste");
             if (numeri[3] && (*numeri[3] < 1 || *numeri[3] > numRisposte))
@@ -200,6 +206,8 @@ int Check(const std::string& banca, std::ostream& uscita, std::ostream& errori)
         } else if (EtichettaTesto(riga)) {
             if (!inQuesito)
                 segnala("testo prima del primo quesito: la riga è ignorata");
+            else if (riga[0] == 'R')
+                quesiti.back().ImpostaRisposta(riga[1] - '0', std::string(valore));
             size_t simboli = 0;
             int gruppo = 0;
             bool fuoriAlfabeto = false;
@@ -227,6 +235,10 @@ int Check(const std::string& banca, std::ostream& uscita, std::ostream& errori)
             segnala("etichetta sconosciuta: la riga è ignorata");
         }
     });
+    // Giveaways are the author's business, not faults of the file: they are
+    // told but leave the exit status alone.
+    for (const auto& avviso : AvvisiIndizi(MisuraIndizi(quesiti, numRisposte)))
+        uscita << banca << ": " << avviso << "\n";
     return segnalazioni > 0 ? 1 : 0;
 }
 

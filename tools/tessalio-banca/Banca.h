@@ -19,6 +19,8 @@ int Decode(const std::string& banca, std::ostream& uscita, std::ostream& errori)
 int Show(const std::string& banca, bool perGeneratore, std::ostream& uscita, std::ostream& errori);
 
 // Every line the loader skips or cannot read fully, one per line; 1 if any.
+// Then one "avviso:" line per giveaway of the keys (Indizi.h), which leaves
+// the exit status alone.
 int Check(const std::string& banca, std::ostream& uscita, std::ostream& errori);
 
 // A valid bank of `quesiti` questions over 8 topics, Windows-1252 and CR LF.

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class cQuesito;
+
+// Patterns that let a candidate guess the key without knowing the answer: the
+// right answer being the longest one, and the key following the previous
+// question's key more or less often than chance would have it.
+namespace banca {
+
+// How many answers the quiz offers for the question: what `NR:` allows, which
+// is five at most and A to C when it is 0 or less.
+int32_t RisposteOfferte(const cQuesito& quesito, int32_t numRisposte);
+
+struct Conteggio {
+    int64_t casi = 0; // how many times it happened
+    int64_t su = 0; // out of how many
+};
+
+struct IndiziBanca {
+    int64_t quesiti = 0;
+    // Sum over the questions of 60 / (answers offered): the chance of a blind
+    // guess is sommaCaso / (60 * quesiti), kept whole so the limits are exact.
+    int64_t sommaCaso = 0;
+    // Among the questions with one answer longer than all others (in displayed
+    // characters), those whose key is that answer.
+    Conteggio piuLunga;
+    // Among the questions after the first, in file order and annulled ones
+    // included, those whose key is the same as the previous question's.
+    Conteggio ripetuta;
+};
+
+// The questions in file order, with the bank's last "NR:" as the loader keeps it.
+IndiziBanca MisuraIndizi(const std::vector<cQuesito>& quesiti, int32_t numRisposte);
+
+// One line per giveaway worth telling the author about: nothing for a bank
+// under 50 questions, the key longer more than 7 points above chance, or
+// repeated more than 8 points away from chance either way.
+std::vector<std::string> AvvisiIndizi(const IndiziBanca& indizi);
+
+} // namespace banca
