@@ -141,9 +141,20 @@ Esito CLastrafo::CaricaQuesitiDaSessione(const std::string& sNomeFile, bool bShu
 
 int32_t CLastrafo::NumeroRisposte() const
 {
-    // The quiz window always shows A to C, and D and E only for banks that
-    // offer them; the printed test offers the same choices.
-    return std::clamp(quesiti_.NumRisposte(), kRisposteMinime, cQuesito::kMaxRisposte);
+    // The answer columns of the table: as many as the longest question has.
+    // An empty list keeps the three of a standard test.
+    int32_t colonne = 0;
+    for (const auto& quesito : quesiti_)
+        colonne = std::max(colonne, quesito->NumeroRisposte());
+    return quesiti_.Count() > 0 ? colonne : kRisposteMinime;
+}
+
+std::string CLastrafo::LetteraCorretta(const cQuesito& quesito)
+{
+    // A letter always names a printed answer: a bank that gives no correct
+    // answer, or one beyond the question's own answers, gets a dash.
+    const int32_t corretta = quesito.RispostaCorretta;
+    return corretta >= 1 && corretta <= quesito.NumeroRisposte() ? *Lettera(corretta) : "-";
 }
 
 std::string CLastrafo::SenzaACapo(std::string testo)
@@ -299,13 +310,13 @@ Esito CLastrafo::InterruzionePagina(IWordDocument& documento)
 
 Esito CLastrafo::ParteDomandeRighe(IWordDocument& documento)
 {
-    const int32_t risposte = NumeroRisposte();
     int32_t n = 0;
     for (const auto& quesito : quesiti_) {
         SegnalaCorrente(++n);
         if (auto esito = AggiungiParagrafo(documento, TestoDomanda(n, *quesito, true), "Domanda"); !esito)
             return esito;
-        for (int32_t posizione = 1; posizione <= risposte; ++posizione) {
+        // Each question prints its own answers, as the quiz shows them.
+        for (int32_t posizione = 1; posizione <= quesito->NumeroRisposte(); ++posizione) {
             const std::string testo
                 = *Lettera(posizione) + ") " + SenzaACapo(quesito->VisualRispostaGeneratore(posizione));
             if (auto esito = AggiungiParagrafo(documento, testo, "Risposta"); !esito)
@@ -330,8 +341,11 @@ Esito CLastrafo::ParteDomandeColonne(IWordDocument& documento)
     for (const auto& quesito : quesiti_) {
         SegnalaCorrente(++n);
         std::string riga = std::to_string(n) + "\t" + TestoDomanda(n, *quesito, false);
+        // A question with fewer answers leaves the cells of the others empty.
         for (int32_t posizione = 1; posizione <= risposte; ++posizione)
-            riga.append("\t").append(SenzaACapo(quesito->VisualRispostaGeneratore(posizione)));
+            riga.append("\t").append(posizione <= quesito->NumeroRisposte()
+                    ? SenzaACapo(quesito->VisualRispostaGeneratore(posizione))
+                    : std::string());
         if (auto esito = AggiungiParagrafo(documento, riga, ""); !esito)
             return esito;
     }
@@ -384,17 +398,12 @@ Esito CLastrafo::ParteDomandeColonne(IWordDocument& documento)
 Esito CLastrafo::Griglia(IWordDocument& documento)
 {
     const int32_t n = quesiti_.Count();
-    const int32_t risposte = NumeroRisposte();
     const int32_t primaFine = documento.Range()->End();
 
     std::string buffer;
     int32_t coppie = 0;
     for (int32_t p = 1; p <= n; ++p) {
-        // A letter always names a printed answer: a bank that gives no correct
-        // answer, or one beyond the printed answers, gets a dash.
-        const int32_t corretta = quesiti_.Item(p)->RispostaCorretta;
-        const std::string lettera = corretta >= 1 && corretta <= risposte ? *Lettera(corretta) : "-";
-        buffer += std::to_string(p) + "\t" + lettera + "\t";
+        buffer += std::to_string(p) + "\t" + LetteraCorretta(*quesiti_.Item(p)) + "\t";
         if (++coppie == 10) {
             SegnalaCorrente(p);
             buffer.pop_back(); // the tab after the last pair

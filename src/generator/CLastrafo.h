@@ -84,6 +84,9 @@ public:
     std::string TestoDomanda(int32_t n, const cQuesito& quesito, bool conNumero) const;
     // Line feeds, then carriage returns, each become one blank.
     static std::string SenzaACapo(std::string testo);
+    // The letter of the correct answer in the grid ("A" to "E"), or "-" when
+    // it names none of the question's answers.
+    static std::string LetteraCorretta(const cQuesito& quesito);
 
 private:
     Esito Costruisci(bool& nonDisponibile);
@@ -98,7 +101,7 @@ private:
     Esito ParteDomandeRighe(IWordDocument& documento);
     Esito ParteDomandeColonne(IWordDocument& documento);
     Esito Griglia(IWordDocument& documento);
-    // Answers printed for every question: as many as the quiz window shows.
+    // Answer columns of the table layout.
     int32_t NumeroRisposte() const;
     static constexpr int32_t kRisposteMinime = 3;
     void SegnalaMax(int32_t n);

@@ -13,7 +13,7 @@ enum class Formato { Automatico, Csv, Xlsx, Aiken, Gift, Moodle };
 
 struct Opzioni {
     Formato formato = Formato::Automatico; // Automatico: from the file's extension and content
-    int risposte = 0; // answers per question; 0 = as many as the source has
+    int risposte = 0; // at most this many answers per question; 0 = as many as the source has
     bool scartaErrate = false; // leave bad rows out instead of writing nothing
     std::vector<std::string> colonne; // column names in order, for a table without a known header
 };
@@ -24,7 +24,7 @@ struct Esito {
     std::string riepilogo; // one line: questions, topics, answers per question
     int quesiti = 0;
     int argomenti = 0;
-    int risposte = 0;
+    int risposte = 0; // the most answers a question has
     int scartate = 0; // bad rows (left out when written)
     std::vector<std::string> avvisi; // "SOURCE:ROW: ..." questions of kinds a bank cannot hold, left out
 };

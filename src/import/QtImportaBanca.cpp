@@ -145,6 +145,7 @@ Esito ImportaBanca(const std::string& sorgente, const std::string& banca, const 
     esito.risposte = scritta.risposte;
     esito.riepilogo = std::to_string(esito.quesiti) + (esito.quesiti == 1 ? " quesito, " : " quesiti, ")
         + std::to_string(esito.argomenti) + (esito.argomenti == 1 ? " argomento, " : " argomenti, ")
+        + (scritta.risposteMinime < esito.risposte ? "da " + std::to_string(scritta.risposteMinime) + " a " : "")
         + std::to_string(esito.risposte) + " risposte per quesito";
     if (esito.scartate > 0)
         esito.riepilogo += ", " + std::to_string(esito.scartate)

@@ -14,6 +14,7 @@ namespace importa {
 namespace {
 
 constexpr std::string_view kArgomentoGenerale = "Generale";
+constexpr size_t kMassimoRisposte = 5; // the answer lines R1: to R5:
 
 // One line of the bank: line breaks become the bank's "<br>", tabs blanks.
 std::string TestoRiga(std::string_view testo)
@@ -106,8 +107,8 @@ std::string Giudica(const QuesitoImportato& q, Giudicato& g)
             return std::string("la risposta ") + static_cast<char>('A' + std::min<size_t>(k, 25)) + " è vuota";
     if (g.risposte.size() < 2)
         return "meno di due risposte";
-    if (g.risposte.size() > 5)
-        return "più di cinque risposte (" + std::to_string(g.risposte.size()) + ")";
+    if (g.risposte.size() > kMassimoRisposte)
+        return std::to_string(g.risposte.size()) + " risposte: una banca ne ammette al massimo cinque per quesito";
     if (Rifila(q.corretta).empty())
         return "manca la risposta esatta";
     const auto corretta = NumeroRisposta(q.corretta);
@@ -161,27 +162,26 @@ BancaScritta ScriviBanca(const Lettura& lettura, int risposte, bool scartaErrate
         else
             esito.errori.push_back({ q.riga, motivo });
     }
-    if (risposte <= 0)
-        for (const auto& g : buoni)
-            risposte = std::max(risposte, static_cast<int>(g.risposte.size()));
-    risposte = std::min(risposte, 5);
-    // Every question of a bank offers the same number of answers: extra answers go
-    // when the correct one stays, a question with fewer cannot be completed.
+    // A question keeps its own answers (the bank's NR: is the most any question
+    // has); a fixed count cuts the longer ones, when their correct answer stays.
+    const int limite = risposte > 0 ? std::min(risposte, static_cast<int>(kMassimoRisposte)) : 0;
     std::vector<Giudicato> completi;
     completi.reserve(buoni.size());
+    int massime = 0;
+    int minime = 0;
     for (auto& g : buoni) {
-        const int quante = static_cast<int>(g.risposte.size());
-        if (quante < risposte) {
+        if (limite > 0 && g.corretta > limite) {
             esito.errori.push_back({ g.q->riga,
-                std::to_string(quante) + " risposte, la banca ne ha " + std::to_string(risposte) + " per quesito" });
-        } else if (g.corretta > risposte) {
-            esito.errori.push_back({ g.q->riga,
-                "la risposta esatta è la " + std::to_string(g.corretta) + "ª, oltre le " + std::to_string(risposte)
+                "la risposta esatta è la " + std::to_string(g.corretta) + "ª, oltre le " + std::to_string(limite)
                     + " tenute" });
-        } else {
-            g.risposte.resize(static_cast<size_t>(risposte));
-            completi.push_back(std::move(g));
+            continue;
         }
+        if (limite > 0 && static_cast<int>(g.risposte.size()) > limite)
+            g.risposte.resize(static_cast<size_t>(limite));
+        const int quante = static_cast<int>(g.risposte.size());
+        massime = std::max(massime, quante);
+        minime = minime == 0 ? quante : std::min(minime, quante);
+        completi.push_back(std::move(g));
     }
     std::stable_sort(esito.errori.begin(), esito.errori.end(),
         [](const Segnalazione& a, const Segnalazione& b) { return a.riga < b.riga; });
@@ -216,7 +216,7 @@ BancaScritta ScriviBanca(const Lettura& lettura, int risposte, bool scartaErrate
     }
     std::string sorgente;
     sorgente.reserve(dimensione);
-    sorgente += "NR:" + std::to_string(risposte) + "\n";
+    sorgente += "NR:" + std::to_string(massime) + "\n";
     for (const auto& argomento : argomenti)
         sorgente += "AM:" + Utf8DaCp1252(argomento->Descrizione) + "\n";
     for (const size_t k : ordine) {
@@ -237,7 +237,8 @@ BancaScritta ScriviBanca(const Lettura& lettura, int risposte, bool scartaErrate
     }
     esito.quesiti = static_cast<int>(completi.size());
     esito.argomenti = argomenti.Count();
-    esito.risposte = risposte;
+    esito.risposte = massime;
+    esito.risposteMinime = minime;
     esito.scartate = cattive;
     return esito;
 }

@@ -13,16 +13,18 @@ struct BancaScritta {
     std::vector<Segnalazione> errori; // bad rows, in source order (riga 0: the whole file)
     int quesiti = 0;
     int argomenti = 0;
-    int risposte = 0;
+    int risposte = 0; // the most answers a question has: the bank's NR:
+    int risposteMinime = 0; // the fewest
     int scartate = 0;
 };
 
-// Judges every question (question text, at least two answers, a correct answer
+// Judges every question (question text, two to five answers, a correct answer
 // that names one of them, number, difficulty, Windows-1252 texts) and writes the
-// good ones as a bank: NR: line, topics in order of first appearance, questions
-// grouped by topic in their source order. `risposte` fixes the answers per
-// question (0: the most any good question has). With bad rows and without
-// `scartaErrate` nothing is written.
+// good ones as a bank: NR: line (the most answers any question has), topics in
+// order of first appearance, questions grouped by topic in their source order,
+// each with its own answer lines. `risposte` keeps at most that many answers
+// per question (0: all of them). With bad rows and without `scartaErrate`
+// nothing is written.
 BancaScritta ScriviBanca(const Lettura& lettura, int risposte, bool scartaErrate);
 
 } // namespace importa

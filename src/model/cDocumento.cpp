@@ -107,6 +107,14 @@ void cDocumento::LoadFromText(const std::string& percorso)
                 ImpostaNumRisposte(*n);
         }
     });
+
+    // A question's answers are its answer lines, up to the bank's count, which
+    // an NR: line may set anywhere in the file. A count of 0 or less is kept as
+    // read (nothing is shuffled), and the questions offer A to C, as they
+    // always have with such a bank.
+    const int32_t massimo = numRisposte_ >= 1 ? numRisposte_ : kRisposteSenzaNumero;
+    for (const auto& q : *quesiti_)
+        q->LimitaRisposte(massimo);
 }
 
 void cDocumento::GetRangePerArgomento(

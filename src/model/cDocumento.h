@@ -18,6 +18,8 @@ public:
     // The document's own collection; a test may hold it as it is.
     const std::shared_ptr<cQuesiti>& Quesiti() const { return quesiti_; }
 
+    // The most answers a question of this bank offers (each question has its
+    // own count, cQuesito::NumeroRisposte).
     int32_t NumRisposte() const { return numRisposte_; }
     // Also sets the answer count of the question collection.
     void ImpostaNumRisposte(int32_t numero);
@@ -37,6 +39,9 @@ public:
 
     // Creates the bank's empty statistics file: one zero record per question.
     void InitializeRecordBase(const std::string& percorso) const;
+
+    // The answers a question may offer in a bank whose NR: is 0 or less.
+    static constexpr int32_t kRisposteSenzaNumero = 3;
 
 private:
     cArgomenti argomenti_;

@@ -92,8 +92,10 @@ Esito cQuesiti::RisposteCorretteFix(const std::string& cifre)
         cQuesito& q = *elementi_[static_cast<size_t>(i)];
         if (q.RispostaCorretta == c || q.RispostaData == 0)
             continue;
-        if (q.RispostaCorretta < 1 || q.RispostaCorretta > cQuesito::kMaxRisposte || c < 1 ||
-            c > cQuesito::kMaxRisposte)
+        // Both positions must be answers of this question: an exchange with a
+        // slot it does not offer would hide its correct answer.
+        const int32_t risposte = q.NumeroRisposte();
+        if (q.RispostaCorretta < 1 || q.RispostaCorretta > risposte || c < 1 || c > risposte)
             return Esito::Fallito("posizione della risposta corretta non valida (quesito " + std::to_string(i + 1) +
                                   ")");
         std::string vecchia = q.Risposta(q.RispostaCorretta);

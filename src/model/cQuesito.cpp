@@ -4,6 +4,7 @@
 #include "model/ModEncoding.h"
 #include "model/Numeri.h"
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -112,7 +113,13 @@ bool cQuesito::ImpostaRisposta(int32_t lettera, std::string testo)
     if (lettera < 1 || lettera > kMaxRisposte)
         return false;
     risposte_[static_cast<size_t>(lettera - 1)] = std::move(testo);
+    numeroRisposte_ = std::max(numeroRisposte_, lettera);
     return true;
+}
+
+void cQuesito::LimitaRisposte(int32_t massimo)
+{
+    numeroRisposte_ = std::clamp(numeroRisposte_, 0, std::max(massimo, 0));
 }
 
 std::string cQuesito::VisualDescrizione() const { return Visuale(Descrizione, false); }
@@ -164,6 +171,7 @@ std::unique_ptr<cQuesito> cQuesito::GetClone() const
 {
     auto copia = std::make_unique<cQuesito>();
     copia->ImpostaSerial(Serial());
+    copia->numeroRisposte_ = numeroRisposte_;
     return copia;
 }
 
@@ -171,8 +179,9 @@ void cQuesito::ShuffleAnswers(int32_t numRisposte)
 {
     if (numRisposte <= 0)
         return;
-    if (numRisposte > kMaxRisposte)
-        numRisposte = kMaxRisposte; // a question has five slots and no more
+    // A question with fewer answers than the bank keeps its missing ones
+    // missing: only its own answers change places.
+    numRisposte = std::min(numRisposte, numeroRisposte_);
     const auto originali = risposte_;
     const int32_t corretta = RispostaCorretta;
     const int32_t data = RispostaData;

@@ -24,8 +24,17 @@ public:
 
     // Stored text of answer slot 1 to 5; empty for any other slot.
     const std::string& Risposta(int32_t lettera) const;
-    // False, and nothing changes, for a slot outside 1 to 5.
+    // False, and nothing changes, for a slot outside 1 to 5. A slot given a
+    // text, even an empty one, is an answer of the question, and so is every
+    // slot before it.
     bool ImpostaRisposta(int32_t lettera, std::string testo);
+
+    // How many answers the question offers (slots 1 to this); the bank's count
+    // is only the most any of its questions has.
+    int32_t NumeroRisposte() const { return numeroRisposte_; }
+    // A bank offers at most `massimo` answers per question: slots past it are
+    // no answers, whatever they hold.
+    void LimitaRisposte(int32_t massimo);
 
     // Display texts (Windows-1252) for the trainer; the generator variants skip
     // the replacements the printed document does without.
@@ -38,15 +47,18 @@ public:
     std::string Serial() const;
     // Bad or missing fields leave their property unchanged.
     void ImpostaSerial(const std::string& serial);
-    // A copy with the same identity, texts and answers, and no topic.
+    // A copy with the same identity, texts and answers, and no topic. The
+    // serial form has no room for the number of answers; the copy takes it
+    // apart.
     std::unique_ptr<cQuesito> GetClone() const;
 
     // Permutes the first `numRisposte` answers at random, following the correct
-    // and the given answer.
+    // and the given answer; never more than the question's own answers.
     void ShuffleAnswers(int32_t numRisposte);
 
 private:
     std::array<std::string, kMaxRisposte> risposte_;
+    int32_t numeroRisposte_ = 0;
 };
 
 // The display conversion of a decoded text (Windows-1252 in and out).

@@ -1,5 +1,6 @@
 #include "Banca.h"
 
+#include "model/FileTesto.h"
 #include "model/ModEncoding.h"
 #include "model/cDocumento.h"
 
@@ -87,7 +88,7 @@ TEST(Banca, CheckSegnalaOgniRigaDifettosa)
                         "QD:Q7WX3\r\n"           // text before the first question
                         "QI:1,1,2\r\n"           // missing correct answer
                         "QI:2,4,x,3\r\n"         // topic 4 does not exist, difficulty not a number
-                        "QI:3,1,1,5\r\n"         // correct answer beyond NR
+                        "QI:3,1,1,5\r\n"         // correct answer beyond its answers
                         "R1:Q7WX\r\n"            // incomplete group
                         "R2:Q7WXI\r\n"           // symbol outside the alphabet
                         "R3:Q7WXA\r\n"           // fifth symbol worth 31
@@ -99,9 +100,11 @@ TEST(Banca, CheckSegnalaOgniRigaDifettosa)
     EXPECT_EQ(uscita.str(), b + "1: etichetta sconosciuta: la riga è ignorata\n" +
                                 b + "3: testo prima del primo quesito: la riga è ignorata\n" +
                                 b + "4: campo mancante: risposta corretta\n" +
+                                b + "4: il quesito non ha risposte\n" +
                                 b + "5: campo non numerico: difficoltà\n" +
                                 b + "5: l'argomento 4 non esiste\n" +
-                                b + "6: risposta corretta fuori da 1-4 (5)\n" +
+                                b + "5: il quesito non ha risposte\n" +
+                                b + "6: risposta corretta fuori da 1-3 (5)\n" +
                                 b + "7: gruppo finale incompleto: gli ultimi 4 simboli sono ignorati\n" +
                                 b + "8: simbolo fuori dall'alfabeto di codifica\n" +
                                 b + "9: gruppo il cui quinto simbolo vale più di 15\n" +
@@ -129,10 +132,58 @@ TEST(Banca, CheckSegnalaICampiNonInteri)
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.riga);
         TempDir dir;
-        dir.Scrivi("b.dat", std::string("AM:Uno\r\n") + caso.riga + "\r\n");
+        const bool quesito = std::string_view(caso.riga).starts_with("QI:"); // with its answers
+        dir.Scrivi("b.dat", std::string("AM:Uno\r\n") + caso.riga + "\r\n" + (quesito ? "R1:\r\nR2:\r\n" : ""));
         std::ostringstream uscita, errori;
         EXPECT_EQ(banca::Check(dir.File("b.dat"), uscita, errori), caso.segnalazione ? 1 : 0);
         EXPECT_EQ(uscita.str(), caso.segnalazione ? dir.File("b.dat") + ":2: " + caso.segnalazione + "\n" : "");
+    }
+}
+
+// A bank whose questions have two to five answers: encoded from its source,
+// shown with each question's count where it differs from the bank's, checked
+// clean; then what check says of answer lines that do not fit.
+TEST(Banca, QuesitiConRisposteDiverse)
+{
+    const std::string dati = TESSALIO_TEST_DATA;
+    TempDir dir;
+    std::ostringstream errori;
+    ASSERT_EQ(banca::Encode(dati + "/banca_mista.txt", dir.File("b.dat"), false, errori), 0) << errori.str();
+    std::string attesa;
+    ASSERT_TRUE(LeggiFile(dati + "/banca_mista.dat", attesa));
+    EXPECT_EQ(dir.Leggi("b.dat"), attesa);
+
+    std::ostringstream json;
+    ASSERT_EQ(banca::Show(dati + "/banca_mista.dat", false, json, errori), 0);
+    EXPECT_NE(json.str().find(R"("RispostaCorretta": 2, "NumeroRisposte": 2, "Descrizione": "domanda 1.", )"
+                              R"("Risposte": ["r1-1", "r1-2", "", "", ""]})"),
+        std::string::npos)
+        << json.str();
+    EXPECT_NE(json.str().find(R"("RispostaCorretta": 5, "Descrizione": "domanda 4. Qual è quella giusta?", )"
+                              R"("Risposte": ["r4-1", "r4-2", "r4-3", "r4-4", "r4-5"]})"),
+        std::string::npos);
+    std::ostringstream controllo;
+    EXPECT_EQ(banca::Check(dati + "/banca_mista.dat", controllo, errori), 0) << controllo.str();
+
+    struct Caso {
+        const char* nome;
+        const char* righe; // after "NR:3" and one topic: line 3 on
+        const char* segnalazione; // "" when check is content
+    } const casi[] = {
+        { "two answers", "QI:1,1,1,2\nR1:\nR2:", "" },
+        { "correct past its answers", "QI:1,1,1,3\nR1:\nR2:", "3: risposta corretta fuori da 1-2 (3)" },
+        { "one answer", "QI:1,1,1,1\nR1:", "3: il quesito ha una sola risposta" },
+        { "no answer", "QI:1,1,1,1\nQD:", "3: il quesito non ha risposte" },
+        { "a line missing", "QI:1,1,1,1\nR1:\nR3:", "3: manca la riga \"R2:\": la risposta B è vuota" },
+        { "past the bank", "QI:1,1,1,1\nR1:\nR2:\nR4:",
+            "6: risposta oltre le 3 della banca: la riga non ha effetto" },
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        dir.Scrivi("c.dat", std::string("NR:3\nAM:Uno\n") + caso.righe + "\n");
+        std::ostringstream uscita;
+        EXPECT_EQ(banca::Check(dir.File("c.dat"), uscita, errori), *caso.segnalazione ? 1 : 0);
+        EXPECT_EQ(uscita.str(), *caso.segnalazione ? dir.File("c.dat") + ":" + caso.segnalazione + "\n" : "");
     }
 }
 

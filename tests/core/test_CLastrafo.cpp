@@ -1,6 +1,7 @@
 #include "generator/CLastrafo.h"
 #include "generator/IWordCostanti.h"
 #include "model/Casuale.h"
+#include "model/FileTesto.h"
 #include "model/ModEncoding.h"
 #include "trainer/ModSessione.h"
 
@@ -835,8 +836,9 @@ TEST_F(Lastrafo, Griglia)
     }
 }
 
-// The printed test offers the answers the quiz window shows (A to C at least),
-// and every grid letter names one of them.
+// The printed test offers the answers the quiz window shows: the question's
+// answer lines up to the bank's count (A to C when the count is 0 or less), and
+// every grid letter names one of them.
 TEST_F(Lastrafo, RisposteStampateComeNelQuiz)
 {
     struct Caso {
@@ -847,8 +849,8 @@ TEST_F(Lastrafo, RisposteStampateComeNelQuiz)
     } const casi[] = {
         { "0", 3, "C", "C" },
         { "-2", 2, "C", "B" },
-        { "1", 1, "C", "A" },
-        { "2", 3, "C", "C" },
+        { "1", 1, "A", "A" },
+        { "2", 3, "B", "-" },
         { "3", 5, "C", "-" },
         { "4", 4, "D", "D" },
         { "9", 5, "E", "E" },
@@ -881,6 +883,77 @@ TEST_F(Lastrafo, RisposteStampateComeNelQuiz)
             EXPECT_EQ(griglia[0][1], caso.griglia);
         }
     }
+}
+
+// A bank of two- to five-answer questions, shuffled: each question prints its
+// own answers and no empty one, the grid's letter stands in front of its
+// correct answer, and the table has as many answer columns as the longest.
+TEST_F(Lastrafo, QuesitiConRisposteDiverse)
+{
+    std::string mista;
+    ASSERT_TRUE(LeggiFile(std::string(TESSALIO_TEST_DATA) + "/banca_mista.dat", mista));
+    dir.Scrivi("mista.dat", mista);
+    dir.Scrivi("s.test", TestoSessione("mista.dat", Codici(8)));
+    constexpr int32_t kRisposte[] = { 2, 3, 4, 5, 2, 3, 4, 5 };
+    constexpr int32_t kCorrette[] = { 2, 3, 1, 5, 1, 2, 4, 3 };
+    casuale::FissaSeme(13);
+    for (int32_t formato : { 1, 2 }) {
+        SCOPED_TRACE(formato);
+        word = Stato {};
+        ASSERT_TRUE(generatore.CaricaQuesitiDaSessione(dir.File("s.test"), true).ok());
+        generatore.Formato = formato;
+        ASSERT_EQ(generatore.Build(), EsitoCostruzione::Ok) << generatore.DescrizioneErrore();
+        const auto griglia = Celle(*word.tabelle.back());
+        const auto testi = word.Testi();
+        const auto domande = formato == 2 ? Celle(*word.tabelle[0]) : std::vector<std::vector<std::string>> {};
+        if (formato == 2) {
+            EXPECT_EQ(domande[0], (std::vector<std::string> { "N.", "Domanda", "A", "B", "C", "D", "E" }));
+        } else {
+            ASSERT_EQ(testi.size(), 3u + 8u + 28u); // questions, their answers, break, empty
+        }
+        size_t paragrafo = 1;
+        for (int32_t k = 1; k <= 8; ++k) {
+            SCOPED_TRACE(k);
+            const int32_t n = kRisposte[k - 1];
+            const std::string lettera = griglia[0][static_cast<size_t>(2 * k - 1)];
+            const int32_t posizione = lettera[0] - 'A' + 1;
+            ASSERT_GE(posizione, 1);
+            ASSERT_LE(posizione, n);
+            const std::string corretta = "r" + std::to_string(k) + "-" + std::to_string(kCorrette[k - 1]);
+            std::set<std::string> stampate;
+            if (formato == 1) {
+                EXPECT_EQ(testi[paragrafo].substr(0, 3), std::to_string(k) + ". ");
+                for (int32_t j = 1; j <= n; ++j) {
+                    const std::string& t = testi[paragrafo + static_cast<size_t>(j)];
+                    EXPECT_EQ(t.substr(0, 3), std::string(1, static_cast<char>('A' + j - 1)) + ") ");
+                    stampate.insert(t.substr(3, t.find('|') - 3));
+                }
+                EXPECT_EQ(testi[paragrafo + static_cast<size_t>(posizione)], lettera + ") " + corretta + "|Risposta");
+                paragrafo += 1 + static_cast<size_t>(n);
+            } else {
+                const auto& riga = domande[static_cast<size_t>(k)];
+                ASSERT_EQ(riga.size(), 7u);
+                for (int32_t j = 1; j <= 5; ++j)
+                    if (j <= n)
+                        stampate.insert(riga[static_cast<size_t>(1 + j)]);
+                    else
+                        EXPECT_EQ(riga[static_cast<size_t>(1 + j)], "");
+                EXPECT_EQ(riga[static_cast<size_t>(1 + posizione)], corretta);
+            }
+            EXPECT_EQ(stampate.size(), static_cast<size_t>(n));
+            EXPECT_TRUE(stampate.count("r" + std::to_string(k) + "-" + std::to_string(n)));
+        }
+    }
+    casuale::FissaSeme(std::nullopt);
+
+    // A correct answer past the question's own answers has no letter.
+    cQuesito q;
+    q.ImpostaRisposta(1, "a");
+    q.ImpostaRisposta(2, "b");
+    q.RispostaCorretta = 2;
+    EXPECT_EQ(CLastrafo::LetteraCorretta(q), "B");
+    q.RispostaCorretta = 3;
+    EXPECT_EQ(CLastrafo::LetteraCorretta(q), "-");
 }
 
 TEST_F(Lastrafo, QuattroECinqueRisposte)

@@ -251,7 +251,7 @@ TEST(Guasti, BancheStrane)
         {"riga di 1 MB", "AM:A\r\n" + q + "R3:" + std::string(1 << 20, 'Q') + "\r\n", 1, 1, 4, true},
         {"riga di 1 MB valida", "AM:A\r\n" + q + "R3:" + std::string(1000000, 'Q') + "\r\n", 1, 1, 4, false},
         {"BOM UTF-8", "\xEF\xBB\xBF" "AM:A\r\nAM:B\r\n" + q, 1, 1, 4, true},
-        {"solo LF", "AM:A\nNR:3\n" + std::string("QI:1,1,1,2\nQD:") + CodificaTesto("D", false) + "\n", 1, 1, 3, false},
+        {"solo LF", "AM:A\nNR:3\n" + std::string("QI:1,1,1,2\nQD:") + CodificaTesto("D", false) + "\nR1:\nR2:\n", 1, 1, 3, false},
         {"NR:0", "NR:0\r\nAM:A\r\n" + q, 1, 1, 0, true},
         {"NR:6", "NR:6\r\nAM:A\r\n" + q, 1, 1, 5, true},
         {"NR:-1", "NR:-1\r\nAM:A\r\n" + q, 1, 1, -1, true},

@@ -2,6 +2,7 @@
 #include "Import.h"
 
 #include "import/ImportaBanca.h"
+#include "import/ScrittoreBanca.h"
 #include "import/Tabella.h"
 #include "import/TestoImportato.h"
 
@@ -145,13 +146,13 @@ TEST(Importa, Aiken)
     ASSERT_TRUE(r.esito.scritto) << Elenco(r.esito.errori);
     const std::string f = kDati + "/import.aiken";
     EXPECT_EQ(Elenco(r.esito.errori),
-        f + ":8: 2 risposte, la banca ne ha 3 per quesito\n" + //
-            f + ":13: la risposta esatta \"D\" non indica nessuna delle 2 risposte\n" + f
+        f + ":13: la risposta esatta \"D\" non indica nessuna delle 2 risposte\n" + f
             + ":18: manca la riga \"ANSWER:\"\n");
-    EXPECT_EQ(r.esito.scartate, 3);
+    EXPECT_EQ(r.esito.scartate, 2);
     EXPECT_EQ(r.json, R"({"NumRisposte": 3, "Argomenti": ["Generale"], "Quesiti": [
 {"Codice": 1, "IDGazzetta": 1, "Argomento": 1, "Difficolta": 0, "RispostaCorretta": 2, "Descrizione": "Quale articolo della Costituzione\r\ntutela il lavoro?", "Risposte": ["L'articolo 1", "L'articolo 4", "L'articolo 9", "", ""]},
-{"Codice": 2, "IDGazzetta": 2, "Argomento": 1, "Difficolta": 0, "RispostaCorretta": 1, "Descrizione": "Ultima domanda?", "Risposte": ["sì", "no", "forse", "", ""]}
+{"Codice": 2, "IDGazzetta": 2, "Argomento": 1, "Difficolta": 0, "RispostaCorretta": 2, "NumeroRisposte": 2, "Descrizione": "Chi nomina il Presidente del Consiglio?", "Risposte": ["Il Parlamento", "Il Presidente della Repubblica", "", "", ""]},
+{"Codice": 3, "IDGazzetta": 3, "Argomento": 1, "Difficolta": 0, "RispostaCorretta": 1, "Descrizione": "Ultima domanda?", "Risposte": ["sì", "no", "forse", "", ""]}
 ]}
 )");
 }
@@ -210,8 +211,7 @@ TEST(Importa, RigheErrate)
     const std::string attese = f + ":3: manca la domanda\n" + //
         f + ":4: meno di due risposte\n" + f + ":5: la risposta esatta \"F\" non indica nessuna delle 4 risposte\n" + f
         + ":6: manca la risposta esatta\n" + f + ":7: difficoltà \"7\" diversa da 1, 2 o 3\n" + f
-        + ":8: numero \"sei\" non intero\n" + f + ":9: il carattere U+03B1 'α' non esiste in Windows-1252\n" + f
-        + ":10: 3 risposte, la banca ne ha 4 per quesito\n";
+        + ":8: numero \"sei\" non intero\n" + f + ":9: il carattere U+03B1 'α' non esiste in Windows-1252\n";
     const auto senza = Importa(dir, f);
     EXPECT_FALSE(senza.esito.scritto);
     EXPECT_EQ(Elenco(senza.esito.errori), attese);
@@ -222,18 +222,82 @@ TEST(Importa, RigheErrate)
     const auto r = Importa(dir, f, opzioni);
     ASSERT_TRUE(r.esito.scritto);
     EXPECT_EQ(Elenco(r.esito.errori), attese);
-    EXPECT_EQ(r.esito.riepilogo, "2 quesiti, 1 argomento, 4 risposte per quesito, 8 righe errate scartate");
+    EXPECT_EQ(r.esito.riepilogo, "3 quesiti, 1 argomento, da 3 a 4 risposte per quesito, 7 righe errate scartate");
     EXPECT_NE(
         r.json.find(
             R"("IDGazzetta": 1, "Argomento": 1, "Difficolta": 1, "RispostaCorretta": 1, "Descrizione": "Buona?")"),
         std::string::npos);
     EXPECT_NE(
         r.json.find(R"("IDGazzetta": 10, "Argomento": 1, "Difficolta": 3, "RispostaCorretta": 4)"), std::string::npos);
+    EXPECT_NE(
+        r.json.find(
+            R"("IDGazzetta": 9, "Argomento": 1, "Difficolta": 2, "RispostaCorretta": 3, "NumeroRisposte": 3, "Descrizione": "Tre risposte?", "Risposte": ["a", "b", "c", "", ""])"),
+        std::string::npos);
     // No temporary file is left beside the bank.
     int file = 0;
     for ([[maybe_unused]] const auto& voce : std::filesystem::directory_iterator(dir.Percorso()))
         ++file;
     EXPECT_EQ(file, 1);
+}
+
+// Questions of two to five answers go into one bank, each with its own answer
+// lines; the bank offers as many as the longest. Six answers is one too many.
+TEST(Importa, QuesitiConRisposteDiverse)
+{
+    TempDir dir;
+    dir.Scrivi("s.csv",
+        "Domanda;A;B;C;D;E;Esatta\r\n"
+        "Due?;a;b;;;;B\r\n"
+        "Cinque?;a;b;c;d;e;E\r\n"
+        "Tre?;a;b;c;;;C\r\n"
+        "Quattro?;a;b;c;d;;A\r\n"
+        "Cinque?;a;b;c;d;e;Z\r\n");
+    const auto senza = Importa(dir, dir.File("s.csv"));
+    EXPECT_FALSE(senza.esito.scritto);
+    const std::string attese = dir.File("s.csv") + ":6: la risposta esatta \"Z\" non indica nessuna delle 5 risposte\n";
+    EXPECT_EQ(Elenco(senza.esito.errori), attese);
+
+    importa::Opzioni opzioni;
+    opzioni.scartaErrate = true;
+    const auto r = Importa(dir, dir.File("s.csv"), opzioni);
+    ASSERT_TRUE(r.esito.scritto) << Elenco(r.esito.errori);
+    EXPECT_EQ(Elenco(r.esito.errori), attese);
+    EXPECT_EQ(r.esito.riepilogo, "4 quesiti, 1 argomento, da 2 a 5 risposte per quesito, 1 riga errata scartata");
+    EXPECT_EQ(r.json, R"({"NumRisposte": 5, "Argomenti": ["Generale"], "Quesiti": [
+{"Codice": 1, "IDGazzetta": 1, "Argomento": 1, "Difficolta": 0, "RispostaCorretta": 2, "NumeroRisposte": 2, "Descrizione": "Due?", "Risposte": ["a", "b", "", "", ""]},
+{"Codice": 2, "IDGazzetta": 2, "Argomento": 1, "Difficolta": 0, "RispostaCorretta": 5, "Descrizione": "Cinque?", "Risposte": ["a", "b", "c", "d", "e"]},
+{"Codice": 3, "IDGazzetta": 3, "Argomento": 1, "Difficolta": 0, "RispostaCorretta": 3, "NumeroRisposte": 3, "Descrizione": "Tre?", "Risposte": ["a", "b", "c", "", ""]},
+{"Codice": 4, "IDGazzetta": 4, "Argomento": 1, "Difficolta": 0, "RispostaCorretta": 1, "NumeroRisposte": 4, "Descrizione": "Quattro?", "Risposte": ["a", "b", "c", "d", ""]}
+]}
+)");
+    // Only the question's own lines are written: the bank holds no empty answer.
+    std::ostringstream controllo, errori;
+    EXPECT_EQ(banca::Check(dir.File("banca.dat"), controllo, errori), 0) << controllo.str();
+    std::ostringstream sorgente;
+    ASSERT_EQ(banca::Decode(dir.File("banca.dat"), sorgente, errori), 0);
+    EXPECT_EQ(sorgente.str().find("R3:\n"), std::string::npos) << sorgente.str();
+    EXPECT_NE(sorgente.str().find("QD:Due?\nR1:a\nR2:b\nQI:"), std::string::npos) << sorgente.str();
+
+    // A fixed count cuts the longer questions and leaves the shorter ones alone.
+    opzioni.risposte = 3;
+    const auto tre = Importa(dir, dir.File("s.csv"), opzioni);
+    ASSERT_TRUE(tre.esito.scritto);
+    EXPECT_EQ(
+        Elenco(tre.esito.errori), dir.File("s.csv") + ":3: la risposta esatta è la 5ª, oltre le 3 tenute\n" + attese);
+    EXPECT_NE(tre.json.find(R"("NumRisposte": 3)"), std::string::npos);
+    EXPECT_NE(tre.json.find(R"("Descrizione": "Quattro?", "Risposte": ["a", "b", "c", "", ""])"), std::string::npos);
+    EXPECT_NE(tre.json.find(R"("NumeroRisposte": 2, "Descrizione": "Due?")"), std::string::npos);
+
+    // Six answers: the bank's limit is five (the answer lines R1: to R5:).
+    importa::Lettura lettura;
+    lettura.quesiti.push_back({ 7, "", "", "", "A", "Sei?", { "a", "b", "c", "d", "e", "f" } });
+    lettura.quesiti.push_back({ 9, "", "", "", "B", "Due?", { "a", "b" } });
+    const auto sei = importa::ScriviBanca(lettura, 0, true);
+    ASSERT_EQ(sei.errori.size(), 1u);
+    EXPECT_EQ(sei.errori[0].riga, 7);
+    EXPECT_EQ(sei.errori[0].motivo, "6 risposte: una banca ne ammette al massimo cinque per quesito");
+    EXPECT_EQ(sei.quesiti, 1);
+    EXPECT_EQ(sei.risposte, 2);
 }
 
 // --answers keeps the first N answers when the correct one is among them.

@@ -3,6 +3,9 @@
 #include "trainer/ModCostruisciTest.h"
 #include "trainer/ModSessione.h"
 
+#include "model/Casuale.h"
+#include "model/FileTesto.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -493,6 +496,75 @@ TEST_F(ProvaSessione, VecchioFormato)
     dir.Scrivi("v.test", "__ts_dummyORV1 SaveFile\r\nprova.dat\r\n2\r\n5\r\n");
     EXPECT_FALSE(Carica(dir.File("v.test")));
     UnMessaggio(std::string(kErroreCaricamento) + "il file è incompleto (manca la riga 5).", "Tessalio", Icona::Errore);
+}
+
+// A bank of two- to five-answer questions: a shuffled test saved with every
+// question answered comes back with each question's own answers, its given
+// answer on the same text and its correct one where it was; the older layout
+// puts the saved correct positions back the same way.
+TEST_F(ProvaSessione, QuesitiConRisposteDiverse)
+{
+    std::string mista;
+    ASSERT_TRUE(LeggiFile(std::string(TESSALIO_TEST_DATA) + "/banca_mista.dat", mista));
+    dir.Scrivi(kBanca, mista);
+    constexpr int32_t kRisposte[] = { 2, 3, 4, 5, 2, 3, 4, 5 };
+    struct Salvato {
+        int32_t data;
+        bool esatta;
+        std::string testoCorretto;
+    };
+    casuale::FissaSeme(3);
+    TestCorrente.Ordine = 0;
+    TestCorrente.IndiceArgomento = 0;
+    TestCorrente.NonMescolare = false;
+    TestCorrente.NumeroQuesiti = 0;
+    CostruisciTest();
+    ASSERT_EQ(QuesitiTest->Count(), 8);
+    std::map<int32_t, Salvato> salvati;
+    for (const auto& q : *QuesitiTest) {
+        ASSERT_EQ(q->NumeroRisposte(), kRisposte[q->Codice - 1]);
+        // Right on odd codes, otherwise the last answer that is not the right one.
+        q->RispostaData = q->Codice % 2 ? q->RispostaCorretta
+                                        : (q->RispostaCorretta == q->NumeroRisposte() ? 1 : q->NumeroRisposte());
+        salvati[q->Codice]
+            = { q->RispostaData, q->RispostaData == q->RispostaCorretta, q->Risposta(q->RispostaCorretta) };
+    }
+    ASSERT_TRUE(SalvaSessione(dir.File("m.test"), 3));
+    RilasciaTest();
+
+    ASSERT_TRUE(Carica(dir.File("m.test")));
+    ASSERT_EQ(QuesitiTest->Count(), 8);
+    for (const auto& q : *QuesitiTest) {
+        SCOPED_TRACE(q->Codice);
+        const auto& s = salvati.at(q->Codice);
+        EXPECT_EQ(q->NumeroRisposte(), kRisposte[q->Codice - 1]);
+        // The outcome and the correct answer's place are kept; the other answers
+        // may take a new order.
+        EXPECT_EQ(q->RispostaData, s.data);
+        EXPECT_EQ(q->RispostaData == q->RispostaCorretta, s.esatta);
+        EXPECT_EQ(q->Risposta(q->RispostaCorretta), s.testoCorretto);
+        EXPECT_LE(q->RispostaCorretta, q->NumeroRisposte());
+        for (int32_t j = q->NumeroRisposte() + 1; j <= cQuesito::kMaxRisposte; ++j)
+            EXPECT_EQ(q->Risposta(j), "");
+    }
+    EXPECT_EQ(TestCorrente.RisposteEsatte, 4);
+    EXPECT_TRUE(piattaforma.messageBox.mostrati.empty());
+
+    // The older layout: all eight codes in bank order, each answered with its
+    // first answer and its correct one saved at the question's last position.
+    RilasciaTest();
+    dir.Scrivi(
+        "v.test", "__ts_dummyORV1 SaveFile\r\nprova.dat\r\n0\r\n1\r\n1;2;3;4;5;6;7;8;\r\n11111111\r\n23452345\r\n");
+    ASSERT_TRUE(Carica(dir.File("v.test")));
+    ASSERT_EQ(Codici(QuesitiTest.get()), (std::vector<int32_t> { 1, 2, 3, 4, 5, 6, 7, 8 }));
+    for (const auto& q : *QuesitiTest) {
+        SCOPED_TRACE(q->Codice);
+        constexpr int32_t kCorrette[] = { 2, 3, 1, 5, 1, 2, 4, 3 };
+        EXPECT_EQ(q->RispostaCorretta, q->NumeroRisposte());
+        EXPECT_EQ(q->VisualRisposta(q->RispostaCorretta),
+            "r" + std::to_string(q->Codice) + "-" + std::to_string(kCorrette[q->Codice - 1]));
+    }
+    casuale::FissaSeme(std::nullopt);
 }
 
 TEST_F(ProvaSessione, IlFileDiStampaSiRiapreComeUnTestNuovo)

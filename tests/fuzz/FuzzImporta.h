@@ -1,8 +1,8 @@
 #pragma once
 
 // What every importer's fuzz target checks after its reader: the bank written
-// from whatever the reader found loads back with the same questions, answers per
-// question and correct answers in range.
+// from whatever the reader found loads back with the same questions, two to NR:
+// answers per question and correct answers among them.
 
 #include "FuzzFile.h"
 
@@ -27,7 +27,8 @@ inline void ControllaBancaImportata(const importa::Lettura& lettura)
             || documento.Argomenti().Count() != scritta.argomenti || scritta.risposte < 2 || scritta.risposte > 5)
             __builtin_trap();
         for (const auto& q : *documento.Quesiti())
-            if (q->RispostaCorretta < 1 || q->RispostaCorretta > scritta.risposte || !q->Argomento)
+            if (q->RispostaCorretta < 1 || q->RispostaCorretta > q->NumeroRisposte() || q->NumeroRisposte() < 2
+                || q->NumeroRisposte() > scritta.risposte || !q->Argomento)
                 __builtin_trap();
     }
 }

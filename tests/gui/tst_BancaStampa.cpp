@@ -115,6 +115,76 @@ QString Confronta(const QString& pdf, const QJsonArray& domande, bool inOrdineBa
     return n == domande.size() ? QString() : QStringLiteral("griglia incompleta");
 }
 
+// The paragraphs of a .docx as python-docx reads them, one a line, then the
+// cells of its tables, tab-separated, one row a line.
+QString TestoDocx(const QString& docx)
+{
+    static const char* const kScript = "import sys, docx\n"
+                                       "d = docx.Document(sys.argv[1])\n"
+                                       "for p in d.paragraphs: print(p.text)\n"
+                                       "for t in d.tables:\n"
+                                       "    for r in t.rows: print('\\t'.join(c.text for c in r.cells))\n";
+    // Debian's python3-docx belongs to the system interpreter.
+    for (const QString& python : { QStringLiteral("/usr/bin/python3"), QStringLiteral("python3") }) {
+        QProcess processo;
+        processo.start(python, { QStringLiteral("-c"), QString::fromLatin1(kScript), docx });
+        if (processo.waitForFinished(60000) && processo.exitCode() == 0)
+            return QString::fromUtf8(processo.readAllStandardOutput());
+    }
+    return {};
+}
+
+// banca_mista.dat printed and read back (its questions k have k + 1 ... answers:
+// 2, 3, 4, 5, 2, 3, 4, 5, texts "rk-j", the correct one at slot kCorrette):
+// under each question exactly its own answers, A to its last letter, the key's
+// letter in front of its correct answer; the grid's letters are the key's.
+QString ConfrontaMista(const QString& testo, const QString& griglia, const QJsonArray& domande)
+{
+    static const int kRisposte[] = { 2, 3, 4, 5, 2, 3, 4, 5 };
+    static const int kCorrette[] = { 2, 3, 1, 5, 1, 2, 4, 3 };
+    qsizetype da = 0;
+    for (int n = 1; n <= domande.size(); ++n) {
+        const QJsonObject voce = domande[n - 1].toObject();
+        const int k = voce[QStringLiteral("id")].toInt();
+        const int risposte = kRisposte[k - 1];
+        const qsizetype i = testo.indexOf(QRegularExpression(QStringLiteral("%1\\. domanda %2\\.").arg(n).arg(k)), da);
+        if (i < 0)
+            return QStringLiteral("manca o fuori ordine: domanda %1").arg(k);
+        qsizetype fine = testo.indexOf(QRegularExpression(QStringLiteral("%1\\. domanda").arg(n + 1)), i);
+        if (fine < 0)
+            fine = testo.size();
+        const QString blocco = testo.mid(i, fine - i);
+        QSet<QString> stampate;
+        static const QRegularExpression risposta(QStringLiteral("([A-Z])\\) (r\\d+-\\d)"));
+        QString lettere;
+        for (auto m = risposta.globalMatch(blocco); m.hasNext();) {
+            const auto r = m.next();
+            lettere += r.captured(1);
+            stampate.insert(r.captured(2));
+        }
+        if (lettere != QStringLiteral("ABCDE").left(risposte))
+            return QStringLiteral("domanda %1: lettere %2").arg(k).arg(lettere);
+        for (int j = 1; j <= risposte; ++j)
+            if (!stampate.contains(QStringLiteral("r%1-%2").arg(k).arg(j)))
+                return QStringLiteral("domanda %1: manca la risposta %2").arg(k).arg(j);
+        const QString corretta
+            = QStringLiteral("%1) r%2-%3").arg(voce[QStringLiteral("letter")].toString()).arg(k).arg(kCorrette[k - 1]);
+        if (!blocco.contains(corretta))
+            return QStringLiteral("risposta corretta non sotto la sua lettera: ") + corretta;
+        da = i;
+    }
+    static const QRegularExpression coppia(QStringLiteral("(\\d+)\\s+([A-E])\\b"));
+    int n = 0;
+    for (auto m = coppia.globalMatch(griglia); m.hasNext();) {
+        const auto c = m.next();
+        if (n >= domande.size() || c.captured(1).toInt() != n + 1
+            || c.captured(2) != domande[n].toObject()[QStringLiteral("letter")].toString())
+            return QStringLiteral("griglia diversa dalla chiave alla posizione %1").arg(n + 1);
+        ++n;
+    }
+    return n == domande.size() ? QString() : QStringLiteral("griglia incompleta");
+}
+
 } // namespace
 
 class tst_BancaStampa : public QObject {
@@ -238,6 +308,43 @@ private slots:
             QFile file(cartella + nome);
             QVERIFY2(file.open(QIODevice::ReadOnly), nome);
             QCOMPARE(file.read(2), QByteArray("PK"));
+        }
+    }
+
+    void risposteDiverse()
+    {
+        TempDir dir;
+        QVERIFY(QFile::copy(
+            QStringLiteral(TESSALIO_TEST_DATA "/banca_mista.dat"), QString::fromStdString(dir.File("mista.dat"))));
+        const QString cartella = QString::fromStdString(dir.Percorso());
+        for (const char* uscita : { "t.pdf", "t.docx" }) {
+            const QString nome = QString::fromLatin1(uscita);
+            const Esito e
+                = Stampa(cartella, { "mista.dat", nome, "--questions", "8", "--seed", "5", "--key", "k.json" });
+            QVERIFY2(e.codice == 0, qPrintable(e.errori));
+            const QJsonArray domande = Json(cartella + "/k.json")[QStringLiteral("versions")]
+                                           .toArray()[0]
+                                           .toObject()[QStringLiteral("questions")]
+                                           .toArray();
+            QCOMPARE(domande.size(), 8);
+            QString testo;
+            QString griglia;
+            if (nome.endsWith(QStringLiteral(".pdf"))) {
+                const QStringList pagine = Testo(cartella + "/" + nome).split(QChar('\f'), Qt::SkipEmptyParts);
+                QVERIFY(pagine.size() >= 2);
+                testo = pagine.mid(0, pagine.size() - 1).join('\n');
+                griglia = Testo(cartella + "/" + nome, true).split(QChar('\f'), Qt::SkipEmptyParts).last();
+            } else {
+                const QString tutto = TestoDocx(cartella + "/" + nome);
+                QVERIFY2(!tutto.isEmpty(), "python-docx could not read the document");
+                const qsizetype tabelle
+                    = tutto.indexOf(QRegularExpression(QStringLiteral("^1\t"), QRegularExpression::MultilineOption));
+                QVERIFY(tabelle > 0);
+                testo = tutto.left(tabelle);
+                griglia = tutto.mid(tabelle);
+            }
+            const QString differenza = ConfrontaMista(testo, griglia, domande);
+            QVERIFY2(differenza.isEmpty(), qPrintable(nome + ": " + differenza));
         }
     }
 

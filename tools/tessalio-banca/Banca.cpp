@@ -116,8 +116,12 @@ int Show(const std::string& banca, bool perGeneratore, std::ostream& uscita, std
     for (const auto& q : *documento.Quesiti()) {
         uscita << (primo ? "\n" : ",\n") << "{\"Codice\": " << q->Codice << ", \"IDGazzetta\": " << q->IDGazzetta
                << ", \"Argomento\": " << (q->Argomento ? q->Argomento->Codice : 0)
-               << ", \"Difficolta\": " << q->Difficolta << ", \"RispostaCorretta\": " << q->RispostaCorretta
-               << ", \"Descrizione\": "
+               << ", \"Difficolta\": " << q->Difficolta << ", \"RispostaCorretta\": " << q->RispostaCorretta;
+        // Only a question that offers fewer answers than the bank (or, in a
+        // damaged bank, more) says how many: the others have the bank's count.
+        if (q->NumeroRisposte() != documento.NumRisposte())
+            uscita << ", \"NumeroRisposte\": " << q->NumeroRisposte();
+        uscita << ", \"Descrizione\": "
                << Json(Utf8DaCp1252(perGeneratore ? q->VisualDescrizioneGeneratore() : q->VisualDescrizione()))
                << ", \"Risposte\": [";
         for (int k = 1; k <= cQuesito::kMaxRisposte; ++k)
@@ -137,10 +141,26 @@ int Check(const std::string& banca, std::ostream& uscita, std::ostream& errori)
         errori << banca << ": impossibile leggere il file\n";
         return 1;
     }
+    // Which answer lines each question has, and the bank's count as the loader
+    // ends up with it (an NR: line may stand anywhere), come first: a question's
+    // answers are its answer lines up to that count.
+    std::vector<unsigned> righeRisposta; // per question, bit k-1 for a line Rk:
+    int32_t numRisposte = 4;
+    PerOgniRiga(testo, [&](std::string_view riga) {
+        if (riga.starts_with("QI:"))
+            righeRisposta.push_back(0);
+        else if (riga.starts_with("NR:")) {
+            if (const auto n = LeggiIntero(riga.substr(3)))
+                numRisposte = std::min(*n, 5);
+        } else if (EtichettaTesto(riga) && riga[0] == 'R' && !righeRisposta.empty())
+            righeRisposta.back() |= 1u << (riga[1] - '1');
+    });
+    const int32_t massimo = numRisposte >= 1 ? numRisposte : cDocumento::kRisposteSenzaNumero;
+
     int numeroRiga = 0;
     int segnalazioni = 0;
     bool inQuesito = false;
-    int32_t numRisposte = 4;
+    size_t quesito = 0;
     int32_t argomenti = 0;
     std::vector<std::string> nomi; // topic names, letter case folded as the loader does
     cArgomenti elenco;
@@ -169,10 +189,13 @@ int Check(const std::string& banca, std::ostream& uscita, std::ostream& errori)
                     + std::to_string(*n) + ")");
             if (n && (*n < 1 || *n > 5))
                 segnala("\"NR:\" fuori da 1-5 (" + std::to_string(*n) + ")");
-            if (n)
-                numRisposte = std::min(*n, 5);
         } else if (etichetta == "QI:") {
             inQuesito = true;
+            const unsigned righe = righeRisposta[quesito++];
+            int32_t risposte = 0;
+            for (int32_t k = 1; k <= massimo; ++k)
+                if (righe & (1u << (k - 1)))
+                    risposte = k;
             const char* nomiCampi[4] = {"IDGazzetta", "argomento", "difficoltà", "risposta corretta"};
             std::vector<std::string_view> campi;
             size_t inizio = 0;
@@ -200,12 +223,23 @@ int Check(const std::string& banca, std::ostream& uscita, std::ostream& errori)
             quesiti.back().RispostaCorretta = numeri[3].value_or(0);
             if (numeri[1] && (*numeri[1] < 1 || *numeri[1] > argomenti))
                 segnala("l'argomento " + std::to_string(*numeri[1]) + " non esiste");
-            if (numeri[3] && (*numeri[3] < 1 || *numeri[3] > numRisposte))
-                segnala("risposta corretta fuori da 1-" + std::to_string(numRisposte) + " (" +
-                        std::to_string(*numeri[3]) + ")");
+            if (risposte == 0)
+                segnala("il quesito non ha risposte");
+            else if (risposte == 1 && massimo > 1)
+                segnala("il quesito ha una sola risposta");
+            else if (numeri[3] && (*numeri[3] < 1 || *numeri[3] > risposte))
+                segnala("risposta corretta fuori da 1-" + std::to_string(risposte) + " (" + std::to_string(*numeri[3])
+                    + ")");
+            // A missing line between two answers is an empty answer the quiz shows.
+            for (int32_t k = 1; k < risposte; ++k)
+                if (!(righe & (1u << (k - 1))))
+                    segnala("manca la riga \"R" + std::to_string(k) + ":\": la risposta "
+                        + static_cast<char>('A' + k - 1) + " è vuota");
         } else if (EtichettaTesto(riga)) {
             if (!inQuesito)
                 segnala("testo prima del primo quesito: la riga è ignorata");
+            else if (riga[0] == 'R' && riga[1] - '0' > massimo)
+                segnala("risposta oltre le " + std::to_string(massimo) + " della banca: la riga non ha effetto");
             else if (riga[0] == 'R')
                 quesiti.back().ImpostaRisposta(riga[1] - '0', std::string(valore));
             size_t simboli = 0;

@@ -1,7 +1,9 @@
 #include "Indizi.h"
 
+#include "model/cDocumento.h"
 #include "model/cQuesito.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace banca {
@@ -46,11 +48,13 @@ std::string Percento(double valore)
 
 } // namespace
 
-int32_t RisposteOfferte(const cQuesito& /*quesito*/, int32_t numRisposte)
+int32_t RisposteOfferte(const cQuesito& quesito, int32_t numRisposte)
 {
-    if (numRisposte < 1)
-        return 3;
-    return numRisposte > cQuesito::kMaxRisposte ? cQuesito::kMaxRisposte : numRisposte;
+    const int32_t limite = numRisposte < 1 ? cDocumento::kRisposteSenzaNumero
+                                           : std::min(numRisposte, cQuesito::kMaxRisposte);
+    // A question without any answer line is damaged (check says so); it counts
+    // with the bank's number so chance stays defined.
+    return quesito.NumeroRisposte() >= 1 ? std::min(quesito.NumeroRisposte(), limite) : limite;
 }
 
 IndiziBanca MisuraIndizi(const std::vector<cQuesito>& quesiti, int32_t numRisposte)

@@ -11,8 +11,8 @@ class cQuesito;
 // question's key more or less often than chance would have it.
 namespace banca {
 
-// How many answers the quiz offers for the question: what `NR:` allows, which
-// is five at most and A to C when it is 0 or less.
+// How many answers the quiz offers for the question: its own answer lines, no
+// more than `NR:` allows (five at most, A to C when it is 0 or less).
 int32_t RisposteOfferte(const cQuesito& quesito, int32_t numRisposte);
 
 struct Conteggio {

@@ -55,7 +55,7 @@ struct Opzioni {
 struct Voce {
     int32_t codice;
     int32_t id;
-    char lettera;
+    std::string lettera; // as in the document's grid
 };
 
 struct Versione {
@@ -159,7 +159,7 @@ std::string Chiave(const std::vector<Versione>& versioni)
         const auto& voci = versioni[v].voci;
         for (size_t i = 0; i < voci.size(); ++i)
             json += (i == 0 ? "" : ", ") + std::string("{\"code\": ") + std::to_string(voci[i].codice)
-                + ", \"id\": " + std::to_string(voci[i].id) + ", \"letter\": \"" + voci[i].lettera + "\"}";
+                + ", \"id\": " + std::to_string(voci[i].id) + ", \"letter\": " + Json(voci[i].lettera) + "}";
         json += "]}";
     }
     return json + "\n]}\n";
@@ -204,8 +204,7 @@ std::optional<std::string> CostruisciVersione(
         return "impossibile creare il documento: " + generatore.DescrizioneErrore();
     versione.temporaneo = generatore.PercorsoDocumento();
     for (const auto& quesito : generatore.Quesiti())
-        versione.voci.push_back({ quesito->IDGazzetta, quesito->Codice,
-            static_cast<char>('A' + std::clamp(quesito->RispostaCorretta, 0, 26) - 1) });
+        versione.voci.push_back({ quesito->IDGazzetta, quesito->Codice, CLastrafo::LetteraCorretta(*quesito) });
     return std::nullopt;
 }
 
