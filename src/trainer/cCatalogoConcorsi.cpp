@@ -466,13 +466,20 @@ Esito cCatalogoConcorsi::Aggiungi(const std::string& banca, cVoceCatalogo voce)
         return pronto;
     }
 
-    std::vector<std::pair<std::string, std::string>> spostati;
-    auto rimettiAlSuoPosto = [&] {
-        for (auto it = spostati.rbegin(); it != spostati.rend(); ++it)
-            (void)rename(it->first.c_str(), it->second.c_str()); // the name was free a moment ago
-    };
-    if (auto spostato = SpostaStoriaDiAltraBanca(voce.NomeFile, voce.Codice, impronta, spostati); !spostato) {
-        rimettiAlSuoPosto();
+    // Whatever stops the addition from here on (a failure, or running out of
+    // memory) puts the history set aside back under its own names.
+    struct Storia {
+        std::vector<std::pair<std::string, std::string>> spostati; // (new name, old name)
+        bool confermata = false;
+        ~Storia()
+        {
+            if (confermata)
+                return;
+            for (auto it = spostati.rbegin(); it != spostati.rend(); ++it)
+                (void)rename(it->first.c_str(), it->second.c_str()); // the name was free a moment ago
+        }
+    } storia;
+    if (auto spostato = SpostaStoriaDiAltraBanca(voce.NomeFile, voce.Codice, impronta, storia.spostati); !spostato) {
         voci_.pop_back();
         return spostato;
     }
@@ -480,12 +487,13 @@ Esito cCatalogoConcorsi::Aggiungi(const std::string& banca, cVoceCatalogo voce)
     for (auto& f : file)
         tutti.push_back(&f);
     if (auto fatto = scrittura::SostituisciInsieme(tutti); !fatto) {
-        rimettiAlSuoPosto();
         voci_.pop_back();
         daSalvareConCopia_ = copiaPrima;
         return fatto;
     }
+    storia.confermata = true;
     daSalvareConCopia_ = false;
+    const auto& spostati = storia.spostati;
     for (const auto& [nuovo, vecchio] : spostati)
         if (!vecchio.ends_with(".impronta"))
             avvisi_.push_back("il file " + vecchio + " era di un'altra banca con lo stesso codice: ora è " + nuovo);
