@@ -180,6 +180,10 @@ void cCatalogoConcorsi::Interpreta(const std::string& testo)
             return;
         if (const std::string perche = ProblemaDescrizione(voce->Descrizione); !perche.empty()) {
             problema(rigaSezione, "concorso " + voce->Codice + " tralasciato: " + perche);
+        } else if (std::any_of(voce->NomeFile.begin(), voce->NomeFile.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x20; })) {
+            // Could not be written back as it was read.
+            problema(rigaSezione, "concorso " + voce->Codice + " tralasciato: il nome del file della banca non è valido");
         } else if (voce->NomeFile != NomeBanca(voce->Codice)) {
             // Not a name Aggiungi() gives: the section may name the catalogue,
             // another competition's bank or the user's statistics. It stays as it

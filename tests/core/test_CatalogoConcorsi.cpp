@@ -72,8 +72,8 @@ TEST_F(CatalogoUtente, AggiungeCopiandoLaBancaERiletturaUguale)
     EXPECT_EQ(riletto.Voci()[1].DomandeEsame, 30); // the defaults: 30 questions in 30 minutes
     EXPECT_EQ(riletto.Voci()[1].MinutiEsame, 30);
     EXPECT_EQ(riletto.Trova("penit"), &riletto.Voci()[0]);
-    // No temporary copy is left beside the catalogue.
-    EXPECT_EQ(std::distance(fs::directory_iterator(Cartella()), fs::directory_iterator()), 3);
+    // No temporary copy is left beside the catalogue: two banks, their fingerprints, the catalogue.
+    EXPECT_EQ(std::distance(fs::directory_iterator(Cartella()), fs::directory_iterator()), 5);
 }
 
 TEST_F(CatalogoUtente, CodiciRifiutatiSenzaToccareNulla)

@@ -114,7 +114,8 @@ TEST_F(RifiutiBanca, UnCollegamentoPiazzatoAccantoAllaBancaNonVieneSeguito)
     dir.Scrivi("s.csv", kCsv);
     dir.Scrivi("s.txt", "AM:Uno\nQI:1,1,1,1\nQD:Domanda\nR1:a\nR2:b\nR3:c\nR4:d\n");
     dir.Scrivi("vittima", "non toccare");
-    for (const std::string nome : { "banca.dat.tmp", "banca.dat.tmp" + std::to_string(getpid()), "cod.dat.tmp" })
+    for (const std::string& nome :
+        std::vector<std::string> { "banca.dat.tmp", "banca.dat.tmp" + std::to_string(getpid()), "cod.dat.tmp" })
         fs::create_symlink(dir.File("vittima"), dir.File(nome));
 
     const auto importata = importa::ImportaBanca(dir.File("s.csv"), dir.File("banca.dat"), {});
@@ -167,8 +168,9 @@ TEST_F(RifiutiBanca, LaBancaDestinazioneSecondoIlSuoTipo)
     EXPECT_TRUE(fs::is_directory(dir.File("cartella.dat")));
     EXPECT_TRUE(fs::is_fifo(dir.File("fifo.dat")));
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
-    if (dispositivo)
+    if (dispositivo) {
         EXPECT_TRUE(fs::is_character_file(dir.File("disp.dat")));
+    }
     EXPECT_TRUE(Temporanei().empty());
 }
 

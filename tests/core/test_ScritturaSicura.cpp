@@ -96,9 +96,10 @@ TEST(ScritturaSicura, OgniTipoDiDestinazione)
     EXPECT_EQ(fs::status(dir.File("file.txt")).permissions(),
         fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     // No temporary file stays behind, whatever happened.
-    for (const std::string cartella : { dir.Percorso(), dir.File("altrove") })
+    for (const std::string& cartella : { dir.Percorso(), dir.File("altrove") }) {
         for (const auto& nome : Elenco(cartella))
             EXPECT_FALSE(nome.ends_with(".tmp")) << nome;
+    }
 }
 
 TEST(ScritturaSicura, IlFileTemporaneoHaUnNomeCheNessunoPrevede)
@@ -216,8 +217,9 @@ TEST(Sha256, VettoriNoti)
     };
     for (const auto& caso : casi) {
         const std::string intera = cSha256::Esadecimale(caso.dati);
-        if (caso.impronta)
+        if (caso.impronta) {
             EXPECT_EQ(intera, caso.impronta) << caso.dati.size();
+        }
         // Fed in uneven pieces, the digest is the same.
         cSha256 aPezzi;
         for (size_t i = 0, passo = 1; i < caso.dati.size(); i += passo, passo = passo * 3 % 97 + 1)
