@@ -376,7 +376,7 @@ Esito cCatalogoConcorsi::SpostaStoriaDiAltraBanca(const std::string& nomeBanca, 
     if (!Esiste(percorsoImpronta))
         return Esito::Ok(); // statistics older than fingerprints stay, and take the new bank's
     std::string registrata;
-    if (LeggiFile(percorsoImpronta, registrata) && registrata == impronta)
+    if (LeggiFile(percorsoImpronta, registrata, nullptr, 4096) && registrata == impronta)
         return Esito::Ok(); // the same bank again: its history comes back
     // A fingerprint that differs, or cannot be read: these statistics may belong
     // to another bank. They are kept under another name, never deleted.
