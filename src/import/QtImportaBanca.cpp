@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace importa {
 namespace {
@@ -93,6 +94,14 @@ Esito ImportaBanca(const std::string& sorgente, const std::string& banca, const 
 {
     Esito esito;
     std::string byte;
+    // The bank would take the place of the only copy of the questions.
+    struct stat infoSorgente {
+    }, infoBanca {};
+    if (stat(sorgente.c_str(), &infoSorgente) == 0 && stat(banca.c_str(), &infoBanca) == 0
+        && infoSorgente.st_dev == infoBanca.st_dev && infoSorgente.st_ino == infoBanca.st_ino) {
+        esito.errori.push_back(banca + ": la banca non può prendere il posto del file da importare");
+        return esito;
+    }
     std::string motivo;
     if (!LeggiFile(sorgente, byte, &motivo, kLimiteSorgente)) {
         esito.errori.push_back(sorgente + ": impossibile leggere il file (" + motivo + ")");

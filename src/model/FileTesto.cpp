@@ -18,7 +18,7 @@ std::string TipoNonRegolare(mode_t modo)
     if (S_ISDIR(modo))
         return "è una cartella, non un file";
     if (S_ISFIFO(modo))
-        return "è una FIFO (pipe con nome), non un file";
+        return "è una FIFO, non un file";
     if (S_ISCHR(modo) || S_ISBLK(modo))
         return "è un dispositivo, non un file";
     if (S_ISSOCK(modo))

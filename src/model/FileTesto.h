@@ -12,8 +12,8 @@
 // read: a folder, a FIFO, a device or a socket is refused at once, without
 // waiting on it. `motivo`, when given, receives why in words the user can read;
 // a file larger than `limite` bytes is refused too, and the reason names the limit.
-bool LeggiFile(const std::string& percorso, std::string& contenuto, std::string* motivo = nullptr,
-    uint64_t limite = UINT64_MAX);
+bool LeggiFile(
+    const std::string& percorso, std::string& contenuto, std::string* motivo = nullptr, uint64_t limite = UINT64_MAX);
 
 // A system failure (an errno value) in words the user can read.
 std::string CausaSistema(int errore);

@@ -329,8 +329,7 @@ Esito ScriviFileOSulPosto(const std::string& percorso, std::string_view contenut
     const bool esiste = !destinazione.empty() && stat(destinazione.c_str(), &info) == 0 && S_ISREG(info.st_mode);
     const int errore = file.Errore();
     // A folder the user may not write, or a name at the length limit.
-    const bool cartellaInaccessibile
-        = errore == EACCES || errore == EPERM || errore == EROFS || errore == ENAMETOOLONG;
+    const bool cartellaInaccessibile = errore == EACCES || errore == EPERM || errore == EROFS || errore == ENAMETOOLONG;
     if (!esito && file.Temporaneo().empty() && !file.Destinazione().empty() && cartellaInaccessibile && esiste)
         return ScriviSulPosto(destinazione, contenuto);
     if (esito)

@@ -2,8 +2,8 @@
 
 #include "model/FileTesto.h"
 #include "model/Numeri.h"
-#include "model/cDocumento.h"
 #include "model/Sha256.h"
+#include "model/cDocumento.h"
 #include "platform/Piattaforma.h"
 #include "platform/cFileSystem.h"
 
@@ -183,7 +183,8 @@ void cCatalogoConcorsi::Interpreta(const std::string& testo)
         } else if (std::any_of(voce->NomeFile.begin(), voce->NomeFile.end(),
                        [](char c) { return static_cast<unsigned char>(c) < 0x20; })) {
             // Could not be written back as it was read.
-            problema(rigaSezione, "concorso " + voce->Codice + " tralasciato: il nome del file della banca non è valido");
+            problema(
+                rigaSezione, "concorso " + voce->Codice + " tralasciato: il nome del file della banca non è valido");
         } else if (voce->NomeFile != NomeBanca(voce->Codice)) {
             // Not a name Aggiungi() gives: the section may name the catalogue,
             // another competition's bank or the user's statistics. It stays as it
@@ -433,11 +434,21 @@ Esito cCatalogoConcorsi::Aggiungi(const std::string& banca, cVoceCatalogo voce)
 
     voce.NomeFile = NomeBanca(voce.Codice);
     const std::string destinazione = PercorsoBanca(voce);
-    // A damaged section may name this very file: it is not ours to replace.
-    for (const auto& altra : danneggiate_) {
-        if (altra.NomeFile == voce.NomeFile || std::filesystem::equivalent(PercorsoBanca(altra), destinazione, errore))
-            return Esito::Fallito("il file " + destinazione + " è nominato dal concorso " + altra.Codice
-                + " dell'elenco: correggere o togliere quel concorso prima");
+    // A damaged section may name this very file, or a link or second name may
+    // lead to another competition's bank: neither is ours to replace.
+    for (const auto* elenco : { &voci_, &danneggiate_ })
+        for (const auto& altra : *elenco) {
+            if (altra.NomeFile == voce.NomeFile
+                || std::filesystem::equivalent(PercorsoBanca(altra), destinazione, errore))
+                return Esito::Fallito("il file " + destinazione + " è nominato dal concorso " + altra.Codice
+                    + " dell'elenco: correggere o togliere quel concorso prima");
+        }
+    // The folder holds files of ours only: a link planted at a name we write
+    // could lead anywhere, such as to the statistics of another bank.
+    for (const std::string& nostro : { destinazione, destinazione + ".impronta" }) {
+        struct stat info { };
+        if (lstat(nostro.c_str(), &info) == 0 && S_ISLNK(info.st_mode))
+            return Esito::Fallito("al posto di " + nostro + " c'è un collegamento simbolico: non viene seguito");
     }
 
     std::vector<scrittura::cFileNuovo> file;

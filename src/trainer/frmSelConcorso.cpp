@@ -280,6 +280,6 @@ void frmSelConcorso::ImportaBanca()
     for (const auto& avviso : catalogo.Avvisi())
         riepilogo += "\n" + avviso;
     if (!riepilogo.empty())
-        box.Mostra("Concorso " + voce.Codice + " aggiunto: " + riepilogo, "Importa banca",
-            piattaforma::Icona::Informazione);
+        box.Mostra(
+            "Concorso " + voce.Codice + " aggiunto: " + riepilogo, "Importa banca", piattaforma::Icona::Informazione);
 }

@@ -334,8 +334,8 @@ TEST_F(CatalogoUtente, RigaDiComandoAggiungeElencaRimuove)
 // nothing of it; the other competitions keep working.
 TEST_F(CatalogoUtente, UnaVoceConUnFileEstraneoEDanneggiataENonCancellaNulla)
 {
-    const char* nomi[] = { "concorsi.ini", "DUE.dat", "DUE.dat.rec", "DUE.log", "concorsi.ini.bak", "due.dat",
-        "../fuori.dat", "" };
+    const char* nomi[]
+        = { "concorsi.ini", "DUE.dat", "DUE.dat.rec", "DUE.log", "concorsi.ini.bak", "due.dat", "../fuori.dat", "" };
     for (const char* nome : nomi) {
         SCOPED_TRACE(nome);
         fs::remove_all(Cartella());
@@ -367,8 +367,8 @@ TEST_F(CatalogoUtente, UnaVoceConUnFileEstraneoEDanneggiataENonCancellaNulla)
         // Another change keeps the section as it stands.
         ASSERT_TRUE(letto.Rimuovi("UNO"));
         EXPECT_FALSE(fs::exists(NelCatalogo("UNO.dat")));
-        EXPECT_NE(LeggiCatalogo().find("[X]\nDescrizione=Ritoccato a mano\nFile=" + std::string(nome)
-                      + "\nDomandeEsame=40\n"),
+        EXPECT_NE(LeggiCatalogo().find(
+                      "[X]\nDescrizione=Ritoccato a mano\nFile=" + std::string(nome) + "\nDomandeEsame=40\n"),
             std::string::npos)
             << LeggiCatalogo();
         // Removing it deletes no file at all.
@@ -399,6 +399,12 @@ TEST_F(CatalogoUtente, AggiungereNonSovrascriveENullaCambiaSeFallisce)
     ASSERT_FALSE(negato);
     EXPECT_NE(negato.Descrizione().find("VECCHIO"), std::string::npos) << negato.Descrizione();
     EXPECT_EQ(dir.Leggi("dati-utente/banche/NUOVO.dat"), "la banca di VECCHIO");
+
+    // Nor a file a planted link leads to.
+    dir.Scrivi("dati-utente/banche/ALTRUI.dat.rec", "statistiche di un altro");
+    fs::create_symlink("ALTRUI.dat.rec", NelCatalogo("LINK.dat"));
+    EXPECT_FALSE(catalogo.Aggiungi(Sorgente(), Voce("LINK")));
+    EXPECT_EQ(dir.Leggi("dati-utente/banche/ALTRUI.dat.rec"), "statistiche di un altro");
 
     // A catalogue that cannot be saved (its copy of the damaged lines cannot be
     // written): the stray bank that was there before is back, byte for byte.
@@ -434,8 +440,8 @@ TEST_F(CatalogoUtente, UnCodiceRiusatoNonEreditaLeStatisticheDiUnAltraBanca)
     cCatalogoConcorsi catalogo;
     ASSERT_TRUE(catalogo.Carica());
     ASSERT_TRUE(catalogo.Aggiungi(dir.File("prima.dat"), Voce("PENIT")));
-    EXPECT_EQ(dir.Leggi("dati-utente/banche/PENIT.dat.impronta"),
-        cCatalogoConcorsi::TestoImpronta(dir.Leggi("prima.dat")));
+    EXPECT_EQ(
+        dir.Leggi("dati-utente/banche/PENIT.dat.impronta"), cCatalogoConcorsi::TestoImpronta(dir.Leggi("prima.dat")));
     EXPECT_TRUE(dir.Leggi("dati-utente/banche/PENIT.dat.impronta").starts_with("SHA-256 "));
     storia();
 
@@ -457,8 +463,8 @@ TEST_F(CatalogoUtente, UnCodiceRiusatoNonEreditaLeStatisticheDiUnAltraBanca)
     EXPECT_EQ(dir.Leggi("dati-utente/banche/PENIT.dat.sim.2027-03-05"), "risultati");
     EXPECT_EQ(dir.Leggi("dati-utente/banche/PENIT.dat.impronta.2027-03-05"),
         cCatalogoConcorsi::TestoImpronta(dir.Leggi("prima.dat")));
-    EXPECT_EQ(dir.Leggi("dati-utente/banche/PENIT.dat.impronta"),
-        cCatalogoConcorsi::TestoImpronta(dir.Leggi("seconda.dat")));
+    EXPECT_EQ(
+        dir.Leggi("dati-utente/banche/PENIT.dat.impronta"), cCatalogoConcorsi::TestoImpronta(dir.Leggi("seconda.dat")));
     ASSERT_EQ(catalogo.Avvisi().size(), 3u);
     EXPECT_NE(catalogo.Avvisi()[0].find("PENIT.dat.rec.2027-03-05"), std::string::npos) << catalogo.Avvisi()[0];
 
@@ -476,14 +482,14 @@ TEST_F(CatalogoUtente, UnCodiceRiusatoNonEreditaLeStatisticheDiUnAltraBanca)
     ASSERT_TRUE(catalogo.Aggiungi(dir.File("seconda.dat"), Voce("PENIT")));
     EXPECT_TRUE(catalogo.Avvisi().empty());
     EXPECT_EQ(dir.Leggi("dati-utente/banche/PENIT.dat.rec"), "statistiche");
-    EXPECT_EQ(dir.Leggi("dati-utente/banche/PENIT.dat.impronta"),
-        cCatalogoConcorsi::TestoImpronta(dir.Leggi("seconda.dat")));
+    EXPECT_EQ(
+        dir.Leggi("dati-utente/banche/PENIT.dat.impronta"), cCatalogoConcorsi::TestoImpronta(dir.Leggi("seconda.dat")));
 
     // The bank tool says what it set aside.
     ASSERT_TRUE(catalogo.Rimuovi("PENIT"));
     std::ostringstream out, err;
-    ASSERT_EQ(banca::Catalogo({ "add", dir.File("prima.dat"), "--code", "PENIT", "--description", "Di nuovo" }, out, err),
-        0);
+    ASSERT_EQ(
+        banca::Catalogo({ "add", dir.File("prima.dat"), "--code", "PENIT", "--description", "Di nuovo" }, out, err), 0);
     EXPECT_NE(err.str().find("attenzione: il file " + NelCatalogo("PENIT.dat.rec")), std::string::npos) << err.str();
 }
 

@@ -48,7 +48,8 @@ protected:
     static Risultato Esegui(const std::string& comando, const std::function<int(std::ostream&, std::ostream&)>& f)
     {
         std::ostringstream out, err;
-        const int stato = banca::SenzaAbortire(comando, [&] { return f(out, err); }, err);
+        const int stato = banca::SenzaAbortire(
+            comando, [&] { return f(out, err); }, err);
         return { stato, out.str(), err.str() };
     }
     std::vector<std::string> Temporanei() const
@@ -76,18 +77,26 @@ TEST_F(RifiutiBanca, CiòCheNonÈUnFileVieneRifiutatoSubito)
         const char* messaggio;
     } casi[] = {
         { "import from a FIFO",
-            [&](auto& o, auto& e) { return banca::Import({ fifo, dir.File("n.dat") }, o, e); }, "FIFO" },
+            [&](auto& o, auto& e) {
+                return banca::Import({ fifo, dir.File("n.dat") }, o, e);
+            },
+            "FIFO" },
         { "import from a folder",
-            [&](auto& o, auto& e) { return banca::Import({ dir.File("cartella"), dir.File("n.dat") }, o, e); },
+            [&](auto& o, auto& e) {
+                return banca::Import({ dir.File("cartella"), dir.File("n.dat") }, o, e);
+            },
             "cartella" },
         { "import from a device",
-            [&](auto& o, auto& e) { return banca::Import({ "/dev/zero", dir.File("n.dat"), "--format", "csv" }, o, e); },
+            [&](auto& o, auto& e) {
+                return banca::Import({ "/dev/zero", dir.File("n.dat"), "--format", "csv" }, o, e);
+            },
             "dispositivo" },
         { "add a FIFO",
-            [&](auto& o, auto& e) { return banca::Catalogo({ "add", fifo, "--code", "F", "--description", "F" }, o, e); },
+            [&](auto& o, auto& e) {
+                return banca::Catalogo({ "add", fifo, "--code", "F", "--description", "F" }, o, e);
+            },
             "FIFO" },
-        { "progress of a FIFO bank", [&](auto& o, auto& e) { return banca::Progress(fifo, "", "", true, o, e); },
-            "" },
+        { "progress of a FIFO bank", [&](auto& o, auto& e) { return banca::Progress(fifo, "", "", true, o, e); }, "" },
         { "progress with a FIFO log", [&](auto& o, auto& e) { return banca::Progress(banca, fifo, "", true, o, e); },
             "" },
         { "progress with FIFO statistics",
@@ -174,6 +183,17 @@ TEST_F(RifiutiBanca, LaBancaDestinazioneSecondoIlSuoTipo)
     EXPECT_TRUE(Temporanei().empty());
 }
 
+TEST_F(RifiutiBanca, LaBancaNonPrendeIlPostoDellaSorgente)
+{
+    dir.Scrivi("s.csv", kCsv);
+    fs::create_symlink("s.csv", dir.File("link.dat"));
+    for (const char* banca : { "s.csv", "link.dat" }) {
+        const auto r = importa::ImportaBanca(dir.File("s.csv"), dir.File(banca), {});
+        EXPECT_FALSE(r.scritto) << banca;
+        EXPECT_EQ(dir.Leggi("s.csv"), kCsv);
+    }
+}
+
 TEST_F(RifiutiBanca, UnaSorgenteOltre256MiBVieneRifiutata)
 {
     dir.Scrivi("enorme.csv", kCsv);
@@ -181,8 +201,8 @@ TEST_F(RifiutiBanca, UnaSorgenteOltre256MiBVieneRifiutata)
     const auto r = importa::ImportaBanca(dir.File("enorme.csv"), dir.File("banca.dat"), {});
     EXPECT_FALSE(r.scritto);
     ASSERT_EQ(r.errori.size(), 1u);
-    EXPECT_EQ(r.errori[0],
-        dir.File("enorme.csv") + ": impossibile leggere il file (il file supera il limite di 256 MiB)");
+    EXPECT_EQ(
+        r.errori[0], dir.File("enorme.csv") + ": impossibile leggere il file (il file supera il limite di 256 MiB)");
     EXPECT_FALSE(fs::exists(dir.File("banca.dat")));
 }
 
@@ -204,7 +224,10 @@ TEST_F(RifiutiBanca, MemoriaEsauritaEUnErroreNonUnAbort)
         std::function<int(std::ostream&, std::ostream&)> esegui;
         const char* cosa;
     } casi[] = {
-        { "import", [&](auto& o, auto& e) { return banca::Import({ dir.File("s.csv"), dir.File("vecchia.dat") }, o, e); },
+        { "import",
+            [&](auto& o, auto& e) {
+                return banca::Import({ dir.File("s.csv"), dir.File("vecchia.dat") }, o, e);
+            },
             "importare le domande" },
         { "add",
             [&](auto& o, auto& e) {

@@ -180,7 +180,7 @@ TEST(LeggiFile, RifiutaSubitoCiòCheNonÈUnFile)
         std::string percorso;
         const char* motivo;
     } casi[] = {
-        { dir.File("fifo"), "è una FIFO (pipe con nome), non un file" },
+        { dir.File("fifo"), "è una FIFO, non un file" },
         { dir.File("cartella"), "è una cartella, non un file" },
         { "/dev/zero", "è un dispositivo, non un file" },
         { dir.File("manca"), "il file non esiste" },
@@ -233,8 +233,8 @@ TEST(Sha256, VettoriNoti)
         EXPECT_EQ(esadecimale, intera) << caso.dati.size();
     }
     // 55 and 56 bytes straddle the block boundary: known digests.
-    EXPECT_EQ(cSha256::Esadecimale(std::string(56, 'a')),
-        "b35439a4ac6f0948b6d6f9e3c6af0f5f590ce20f1bde7090ef7970686ec6738a");
+    EXPECT_EQ(
+        cSha256::Esadecimale(std::string(56, 'a')), "b35439a4ac6f0948b6d6f9e3c6af0f5f590ce20f1bde7090ef7970686ec6738a");
 }
 
 } // namespace

@@ -286,21 +286,19 @@ private slots:
         QTest::addColumn<QString>("messaggio");
         QTest::newRow("key is a folder") << QStringList { "banca.dat", "t.pdf", "--key", "cartella" }
                                          << "al posto del file c'è una cartella";
-        QTest::newRow("a variant is a folder")
-            << QStringList { "banca.dat", "esame.pdf", "--versions", "3", "--key", "chiave.json" }
-            << "esame-2.pdf: impossibile sostituire il file (al posto del file c'è una cartella)";
+        QTest::newRow("a variant is a folder") << QStringList { "banca.dat", "esame.pdf", "--versions", "3", "--key",
+            "chiave.json" } << "esame-2.pdf: impossibile sostituire il file (al posto del file c'è una cartella)";
         QTest::newRow("output is a FIFO") << QStringList { "banca.dat", "fifo.pdf" } << "c'è una FIFO";
         QTest::newRow("key is the output") << QStringList { "banca.dat", "t.pdf", "--key", "t.pdf" }
                                            << "il file delle risposte non può essere anche il test";
-        QTest::newRow("key is a variant")
-            << QStringList { "banca.dat", "esame.pdf", "--versions", "3", "--key", "./esame-1.pdf" }
-            << "il file delle risposte non può essere anche il test";
+        QTest::newRow("key is a variant") << QStringList { "banca.dat", "esame.pdf", "--versions", "3", "--key",
+            "./esame-1.pdf" } << "il file delle risposte non può essere anche il test";
         QTest::newRow("key is the bank") << QStringList { "banca.dat", "t.pdf", "--key", "banca.dat" }
                                          << "il file delle risposte non può essere la banca";
         QTest::newRow("key links to the bank") << QStringList { "banca.dat", "t.pdf", "--key", "link.json" }
                                                << "il file delle risposte non può essere la banca";
-        QTest::newRow("output is the bank") << QStringList { "banca.pdf", "banca.pdf" }
-                                            << "il test non può prendere il posto della banca";
+        QTest::newRow("output is the bank")
+            << QStringList { "banca.pdf", "banca.pdf" } << "il test non può prendere il posto della banca";
     }
 
     void destinazioniRifiutate()
@@ -323,7 +321,8 @@ private slots:
             for (const QString& nome :
                 QDir(cartella).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System)) {
                 QFile file(cartella + "/" + nome);
-                righe << nome + "=" + (QFileInfo(file).isFile() && file.open(QIODevice::ReadOnly) ? file.readAll() : "");
+                righe << nome + "="
+                        + (QFileInfo(file).isFile() && file.open(QIODevice::ReadOnly) ? file.readAll() : "");
             }
             return righe;
         };

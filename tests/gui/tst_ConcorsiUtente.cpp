@@ -17,8 +17,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <new>
 #include <memory>
+#include <new>
 
 using piattaforma::Icona;
 using prova::Controllo;
@@ -274,7 +274,8 @@ private slots:
     void voceDanneggiataNonOfferta()
     {
         Aggiungi("BUONO", "Concorso buono");
-        std::ofstream(Banche() + "/concorsi.ini", std::ios::app) << "\n[GUASTO]\nDescrizione=Ritoccato\nFile=BUONO.dat\n";
+        std::ofstream(Banche() + "/concorsi.ini", std::ios::app)
+            << "\n[GUASTO]\nDescrizione=Ritoccato\nFile=BUONO.dat\n";
         QPointer<frmSelConcorso> w = Apri();
         QTRY_COMPARE(amb->piattaforma.messageBox.mostrati.size(), size_t(1));
         QVERIFY(amb->piattaforma.messageBox.mostrati[0].testo.find("GUASTO danneggiato") != std::string::npos);

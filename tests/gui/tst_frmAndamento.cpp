@@ -16,8 +16,8 @@
 #include <QtTest>
 
 #include <filesystem>
-#include <new>
 #include <memory>
+#include <new>
 
 using prova::Controllo;
 

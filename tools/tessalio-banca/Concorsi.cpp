@@ -88,8 +88,8 @@ int List(std::ostream& uscita, std::ostream& errori)
     }
     // Damaged sections are never offered, but the user must find them to mend them.
     for (const auto& voce : catalogo.Danneggiate())
-        uscita << voce.Codice << '\t' << voce.Descrizione << '\t' << voce.NomeFile << "\tdanneggiato: la banca deve essere "
-               << cCatalogoConcorsi::NomeBanca(voce.Codice) << '\n';
+        uscita << voce.Codice << '\t' << voce.Descrizione << '\t' << voce.NomeFile
+               << "\tdanneggiato: la banca deve essere " << cCatalogoConcorsi::NomeBanca(voce.Codice) << '\n';
     return 0;
 }
 

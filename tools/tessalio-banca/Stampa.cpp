@@ -216,7 +216,8 @@ std::optional<std::string> CostruisciVersione(
 // hard link; a name not made yet is compared by where it would be.
 bool StessoFile(const std::string& a, const std::string& b)
 {
-    struct stat sa { }, sb { };
+    struct stat sa {
+    }, sb {};
     if (stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0)
         return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
     std::error_code errore;
@@ -262,8 +263,8 @@ std::optional<std::string> ControllaDestinazioni(const Opzioni& o)
 // Puts every finished variant and the key at their names together: each goes
 // through a new file beside its target, and the files that were there are kept
 // until all the new ones are in place, then put back on any failure.
-std::optional<std::string> Consegna(const std::vector<Versione>& versioni, const std::string& chiave,
-    const std::string& json)
+std::optional<std::string> Consegna(
+    const std::vector<Versione>& versioni, const std::string& chiave, const std::string& json)
 {
     std::vector<scrittura::cFileNuovo> nuovi;
     nuovi.reserve(versioni.size() + 1);

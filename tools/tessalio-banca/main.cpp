@@ -107,5 +107,6 @@ static int Esegui(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    return banca::SenzaAbortire(argc > 1 ? argv[1] : "", [&] { return Esegui(argc, argv); }, std::cerr);
+    return banca::SenzaAbortire(
+        argc > 1 ? argv[1] : "", [&] { return Esegui(argc, argv); }, std::cerr);
 }
