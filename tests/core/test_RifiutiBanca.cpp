@@ -11,6 +11,7 @@
 
 #include "import/ImportaBanca.h"
 #include "model/FileTesto.h"
+#include "model/cDocumento.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +115,20 @@ TEST_F(RifiutiBanca, CiòCheNonÈUnFileVieneRifiutatoSubito)
     }
     EXPECT_FALSE(fs::exists(dir.File("n.dat")));
     EXPECT_FALSE(fs::exists(dir.File("dati-utente/banche/F.dat")));
+}
+
+// The trainer's own readers and the log writer do not wait on a FIFO either.
+TEST_F(RifiutiBanca, IlTrainerNonAspettaUnaFifo)
+{
+    ASSERT_EQ(mkfifo(dir.File(kBanca).c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(dir.File("prova.log").c_str(), 0600), 0);
+    cDocumento documento;
+    documento.LoadArgomentiFromText(kBanca);
+    EXPECT_EQ(documento.Argomenti().Count(), 0);
+    documento.LoadFromText(dir.File(kBanca));
+    EXPECT_EQ(documento.Quesiti()->Count(), 0);
+    ScriviLog("DOM:prova");
+    EXPECT_TRUE(fs::is_fifo(dir.File("prova.log")));
 }
 
 // The bank is written through a new file of an unpredictable name: links
