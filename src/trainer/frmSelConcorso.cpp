@@ -111,7 +111,7 @@ void frmSelConcorso::SegnalaCatalogoGuasto()
     if (auto letto = catalogo.Carica(); !letto) {
         testo = "Impossibile leggere l'elenco dei concorsi aggiunti: " + letto.Descrizione() + ".";
     } else if (!catalogo.Problemi().empty()) {
-        testo = "Nell'elenco dei concorsi aggiunti alcune righe non sono valide e sono state tralasciate:";
+        testo = "Nell'elenco dei concorsi aggiunti alcune righe non sono valide:";
         for (size_t i = 0; i < catalogo.Problemi().size() && i < kRigheErrateMostrate; ++i)
             testo += "\n" + catalogo.Problemi()[i];
         if (catalogo.Problemi().size() > kRigheErrateMostrate)
