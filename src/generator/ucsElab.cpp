@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QTimer>
 
+#include <new>
+
 namespace lastrafo {
 
 ucsElab::ucsElab(QWidget* parent)
@@ -75,9 +77,15 @@ void ucsElab::CreaDocumento()
         m_oPrinter->MostraArgomenti = impostazioni.MostraArgomenti;
         m_oPrinter->MostraCodici = impostazioni.MostraCodici;
         m_oPrinter->MostraDifficolta = impostazioni.MostraDifficolta;
-        esito = m_oPrinter->Build();
-        descrizione = m_oPrinter->DescrizioneErrore();
-        numero = m_oPrinter->NumeroErrore();
+        try {
+            esito = m_oPrinter->Build();
+            descrizione = m_oPrinter->DescrizioneErrore();
+            numero = m_oPrinter->NumeroErrore();
+        } catch (const std::bad_alloc&) {
+            esito = EsitoCostruzione::Ok; // said here, instead of the builder's numbered errors
+            piattaforma::MessageBox().Mostra(
+                "Memoria insufficiente per creare il documento.", "Attenzione!", piattaforma::Icona::Errore);
+        }
     }
 
     if (esito == EsitoCostruzione::WordProcessorNonDisponibile) {

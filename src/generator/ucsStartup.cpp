@@ -3,8 +3,11 @@
 #include "generator/CLastrafo.h"
 #include "generator/ModGlobalLF.h"
 #include "generator/wordprocessor/QtDocxWord.h"
+#include "platform/Piattaforma.h"
 
 #include <QTimer>
+
+#include <new>
 
 namespace lastrafo {
 
@@ -49,8 +52,16 @@ void ucsStartup::AvviaLettura()
         // Asked when the document is built, after the options step chose the kind.
         return CreaWord(ModGlobalLF::ImpostazioniStampa.Documento.value_or(TipoDocumento::Docx));
     }));
-    const Esito letto = ModGlobalLF::Generatore->CaricaQuesitiDaSessione(
-        ModGlobalLF::PercorsoSessione(), ModGlobalLF::MescolaRisposte);
+    bool letto = false;
+    try {
+        letto = ModGlobalLF::Generatore
+                    ->CaricaQuesitiDaSessione(ModGlobalLF::PercorsoSessione(), ModGlobalLF::MescolaRisposte)
+                    .ok();
+    } catch (const std::bad_alloc&) {
+        ModGlobalLF::Generatore.reset();
+        piattaforma::MessageBox().Mostra(
+            "Memoria insufficiente per leggere i quesiti da stampare.", "Attenzione!", piattaforma::Icona::Errore);
+    }
     if (!letto) {
         ModGlobalLF::Termina(1);
         return;

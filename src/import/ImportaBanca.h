@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,6 +9,10 @@
 // Aiken, GIFT, Moodle XML) into a bank file of ours: encoded texts, NR: set,
 // topics, QI: lines, Windows-1252 with CR LF.
 namespace importa {
+
+// A source larger than this is refused before it is read: the readers hold the
+// whole of it, and several times its size while they work.
+constexpr uint64_t kLimiteSorgente = uint64_t { 256 } << 20;
 
 enum class Formato { Automatico, Csv, Xlsx, Aiken, Gift, Moodle };
 

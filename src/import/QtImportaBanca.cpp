@@ -8,12 +8,12 @@
 #include "import/Tabella.h"
 #include "import/TestoImportato.h"
 #include "model/FileTesto.h"
+#include "platform/ScritturaSicura.h"
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
-#include <unistd.h>
+#include <sys/stat.h>
 
 namespace importa {
 namespace {
@@ -23,28 +23,6 @@ std::string Minuscolo(std::string s)
     for (auto& c : s)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
-}
-
-// Written beside the target and renamed over it, so a failure leaves no half bank.
-bool ScriviFile(const std::string& percorso, const std::string& contenuto)
-{
-    const std::string temporaneo = percorso + ".tmp" + std::to_string(getpid());
-    {
-        std::ofstream file(temporaneo, std::ios::binary | std::ios::trunc);
-        if (!file.write(contenuto.data(), static_cast<std::streamsize>(contenuto.size())) || !file.flush()) {
-            file.close();
-            std::error_code ignorato;
-            std::filesystem::remove(temporaneo, ignorato);
-            return false;
-        }
-    }
-    std::error_code errore;
-    std::filesystem::rename(temporaneo, percorso, errore);
-    if (errore) {
-        std::error_code ignorato;
-        std::filesystem::remove(temporaneo, ignorato);
-    }
-    return !errore;
 }
 
 } // namespace
@@ -116,8 +94,17 @@ Esito ImportaBanca(const std::string& sorgente, const std::string& banca, const 
 {
     Esito esito;
     std::string byte;
-    if (!LeggiFile(sorgente, byte)) {
-        esito.errori.push_back(sorgente + ": impossibile leggere il file");
+    // The bank would take the place of the only copy of the questions.
+    struct stat infoSorgente {
+    }, infoBanca {};
+    if (stat(sorgente.c_str(), &infoSorgente) == 0 && stat(banca.c_str(), &infoBanca) == 0
+        && infoSorgente.st_dev == infoBanca.st_dev && infoSorgente.st_ino == infoBanca.st_ino) {
+        esito.errori.push_back(banca + ": la banca non può prendere il posto del file da importare");
+        return esito;
+    }
+    std::string motivo;
+    if (!LeggiFile(sorgente, byte, &motivo, kLimiteSorgente)) {
+        esito.errori.push_back(sorgente + ": impossibile leggere il file (" + motivo + ")");
         return esito;
     }
     const Formato formato = opzioni.formato == Formato::Automatico ? RiconosciFormato(sorgente, byte) : opzioni.formato;
@@ -135,8 +122,10 @@ Esito ImportaBanca(const std::string& sorgente, const std::string& banca, const 
     esito.scartate = scritta.scartate;
     if (scritta.byte.empty())
         return esito;
-    if (!ScriviFile(banca, scritta.byte)) {
-        esito.errori.push_back(banca + ": impossibile scrivere il file");
+    // A new file made beside the bank and renamed over it: a failure leaves no
+    // half bank, and a link planted beside it leads nowhere.
+    if (auto scritto = scrittura::ScriviFile(banca, scritta.byte); !scritto) {
+        esito.errori.push_back(banca + ": " + scritto.Descrizione());
         return esito;
     }
     esito.scritto = true;

@@ -1,28 +1,129 @@
 #include "model/FileTesto.h"
 
-#include <cstdio>
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
-bool LeggiFile(const std::string& percorso, std::string& contenuto)
+namespace {
+
+std::function<void()>& PrimaDiLeggere()
+{
+    static std::function<void()> azione;
+    return azione;
+}
+
+std::string TipoNonRegolare(mode_t modo)
+{
+    if (S_ISDIR(modo))
+        return "è una cartella, non un file";
+    if (S_ISFIFO(modo))
+        return "è una FIFO, non un file";
+    if (S_ISCHR(modo) || S_ISBLK(modo))
+        return "è un dispositivo, non un file";
+    if (S_ISSOCK(modo))
+        return "è un socket, non un file";
+    return "non è un file normale";
+}
+
+} // namespace
+
+std::string CausaSistema(int errore)
+{
+    switch (errore) {
+    case EACCES:
+    case EPERM:
+        return "accesso negato";
+    case ENOENT:
+        return "il file non esiste";
+    case ENOTDIR:
+        return "la cartella non esiste";
+    case ENOSPC:
+    case EDQUOT:
+        return "spazio su disco esaurito";
+    case EFBIG:
+        return "il file supera la dimensione consentita";
+    case EROFS:
+        return "il disco è di sola lettura";
+    case EISDIR:
+        return "al posto del file c'è una cartella";
+    case ENAMETOOLONG:
+        return "il nome del file è troppo lungo";
+    case ELOOP:
+        return "troppi collegamenti simbolici";
+    case EIO:
+        return "errore di lettura o scrittura sul disco";
+    case ENOMEM:
+        return "memoria insufficiente";
+    case EXDEV:
+        return "i due percorsi sono su dischi diversi";
+    default:
+        return "errore di sistema " + std::to_string(errore) + ": " + std::strerror(errore);
+    }
+}
+
+std::string DimensioneLeggibile(uint64_t byte)
+{
+    if (byte >= (uint64_t { 1 } << 20) && byte % (uint64_t { 1 } << 20) == 0)
+        return std::to_string(byte >> 20) + " MiB";
+    if (byte >= 1024 && byte % 1024 == 0)
+        return std::to_string(byte >> 10) + " KiB";
+    return std::to_string(byte) + " byte";
+}
+
+void prova::ImpostaPrimaDiLeggere(std::function<void()> azione)
+{
+    PrimaDiLeggere() = std::move(azione);
+}
+
+bool LeggiFile(const std::string& percorso, std::string& contenuto, std::string* motivo, uint64_t limite)
 {
     contenuto.clear();
-    std::FILE* file = std::fopen(percorso.c_str(), "rb");
-    if (!file)
+    auto fallisce = [&](const std::string& perche) {
+        if (motivo)
+            *motivo = perche;
         return false;
-    struct stat info {};
-    if (fstat(fileno(file), &info) == 0) {
-        if (S_ISDIR(info.st_mode)) {
-            std::fclose(file);
-            return false;
-        }
-        if (info.st_size > 0)
-            contenuto.reserve(static_cast<size_t>(info.st_size));
-    }
+    };
+    // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
+    const int handle = open(percorso.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (handle < 0)
+        return fallisce(CausaSistema(errno));
+    struct Chiusura {
+        int handle;
+        ~Chiusura() { close(handle); }
+    } chiusura { handle };
+    struct stat info { };
+    if (fstat(handle, &info) != 0)
+        return fallisce(CausaSistema(errno));
+    if (!S_ISREG(info.st_mode))
+        return fallisce(TipoNonRegolare(info.st_mode));
+    const uint64_t dimensione = info.st_size > 0 ? static_cast<uint64_t>(info.st_size) : 0;
+    if (dimensione > limite)
+        return fallisce("il file supera il limite di " + DimensioneLeggibile(limite));
+    if (const int modo = fcntl(handle, F_GETFL); modo >= 0)
+        (void)fcntl(handle, F_SETFL, modo & ~O_NONBLOCK); // a regular file reads the same either way
+    if (PrimaDiLeggere())
+        PrimaDiLeggere()();
+    contenuto.reserve(static_cast<size_t>(dimensione));
     char blocco[1 << 16];
-    size_t letti = 0;
-    while ((letti = std::fread(blocco, 1, sizeof blocco, file)) > 0)
-        contenuto.append(blocco, letti);
-    const bool ok = !std::ferror(file);
-    std::fclose(file);
-    return ok;
+    for (;;) {
+        const ssize_t letti = read(handle, blocco, sizeof blocco);
+        if (letti < 0 && errno == EINTR)
+            continue;
+        if (letti < 0) {
+            const int errore = errno;
+            contenuto.clear();
+            return fallisce(CausaSistema(errore));
+        }
+        if (letti == 0)
+            break;
+        // A file that grows while it is read still stops at the limit.
+        if (contenuto.size() + static_cast<size_t>(letti) > limite) {
+            contenuto.clear();
+            contenuto.shrink_to_fit();
+            return fallisce("il file supera il limite di " + DimensioneLeggibile(limite));
+        }
+        contenuto.append(blocco, static_cast<size_t>(letti));
+    }
+    return true;
 }

@@ -1,13 +1,32 @@
 #pragma once
 
+#include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <string_view>
 
 // Reading the 8-bit text files of the system (banks, sessions).
 
-// The whole file as bytes; false when it cannot be read.
-bool LeggiFile(const std::string& percorso, std::string& contenuto);
+// The whole file as bytes; false when it cannot be read. Only a regular file is
+// read: a folder, a FIFO, a device or a socket is refused at once, without
+// waiting on it. `motivo`, when given, receives why in words the user can read;
+// a file larger than `limite` bytes is refused too, and the reason names the limit.
+bool LeggiFile(
+    const std::string& percorso, std::string& contenuto, std::string* motivo = nullptr, uint64_t limite = UINT64_MAX);
+
+// A system failure (an errno value) in words the user can read.
+std::string CausaSistema(int errore);
+
+// "1 MiB", "256 MiB", "300 KiB", "12 byte".
+std::string DimensioneLeggibile(uint64_t byte);
+
+namespace prova {
+// Test seam: called each time a file has been opened for reading, before its
+// bytes are read. A test makes it throw std::bad_alloc to act out a reader that
+// runs out of memory; an empty function removes it.
+void ImpostaPrimaDiLeggere(std::function<void()> azione);
+} // namespace prova
 
 // Calls `riga` for every line of `testo`, without its line end. Lines end with
 // CR LF; a lone LF ends a line too. A last line without a line end counts.

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string_view>
+#include <sys/stat.h>
 
 cDocumento::cDocumento()
 {
@@ -33,7 +34,12 @@ void cDocumento::Clear()
 void cDocumento::LoadArgomentiFromText(const std::string& nomeFile)
 {
     argomenti_.Clear();
-    std::ifstream file(FileSystem().PercorsoBanca(nomeFile), std::ios::binary);
+    const std::string percorso = FileSystem().PercorsoBanca(nomeFile);
+    // A FIFO or a device at the bank's name would hold the window that asks.
+    struct stat info { };
+    if (stat(percorso.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return;
+    std::ifstream file(percorso, std::ios::binary);
     if (!file)
         return;
     bool iniziato = false;

@@ -23,6 +23,7 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <new>
 #include <sys/stat.h>
 
 namespace {
@@ -167,15 +168,26 @@ void frmAndamento::Carica()
     if (!errore_.empty())
         piattaforma::MessageBox().Mostra("Impossibile leggere l'andamento della preparazione: " + errore_ + ".",
             "Tessalio", piattaforma::Icona::Errore);
+    if (memoriaEsaurita_)
+        piattaforma::MessageBox().Mostra("Memoria insufficiente per calcolare l'andamento della preparazione.",
+            "Tessalio", piattaforma::Icona::Errore);
 }
 
 void frmAndamento::Calcola()
 {
     oggi_ = OggiAndamento();
     figure_ = {};
-    const Esito esito = CaricaAndamento(FileSystem().PercorsoBanca(fileBanca_),
-        FileSystem().PercorsoStatistiche(fileBanca_), FileSystem().PercorsoLog(fileBanca_), oggi_, figure_);
-    errore_ = esito ? std::string() : esito.Descrizione();
+    memoriaEsaurita_ = false;
+    try {
+        const Esito esito = CaricaAndamento(FileSystem().PercorsoBanca(fileBanca_),
+            FileSystem().PercorsoStatistiche(fileBanca_), FileSystem().PercorsoLog(fileBanca_), oggi_, figure_);
+        errore_ = esito ? std::string() : esito.Descrizione();
+    } catch (const std::bad_alloc&) {
+        // The window stays, empty; the user hears why.
+        figure_ = {};
+        errore_.clear();
+        memoriaEsaurita_ = true;
+    }
 }
 
 void frmAndamento::Disegna()

@@ -54,6 +54,7 @@ private:
     int32_t oggi_ = 0;
     Andamento figure_;
     std::string errore_;
+    bool memoriaEsaurita_ = false;
 
     QLabel* lbTotali;
     QLabel* lbNessunaStoria;

@@ -3,6 +3,7 @@
 #include "model/FileTesto.h"
 #include "model/Numeri.h"
 #include "platform/Piattaforma.h"
+#include "platform/ScritturaSicura.h"
 #include "platform/cFileSystem.h"
 #include "trainer/ModCostruisciTest.h"
 #include "trainer/ModTessalio.h"
@@ -25,204 +26,14 @@ constexpr const char* kTitoloProgramma = "Tessalio";
 constexpr const char* kTitoloAttenzione = "Attenzione!";
 constexpr const char* kNomeStampa = "tsprint.tmp";
 
-// A system failure in words the user can read.
-std::string CausaSistema(int errore)
+// A save goes through a new file beside the target, renamed over it only once
+// complete (see scrittura::ScriviFileOSulPosto): a failure leaves the previous
+// file as it was.
+Esito SostituisciFile(const std::string& percorso, const std::string& contenuto)
 {
-    switch (errore) {
-    case EACCES:
-    case EPERM:
-        return "accesso negato";
-    case ENOENT:
-    case ENOTDIR:
-        return "la cartella non esiste";
-    case ENOSPC:
-    case EDQUOT:
-        return "spazio su disco esaurito";
-    case EFBIG:
-        return "il file supera la dimensione consentita";
-    case EROFS:
-        return "il disco è di sola lettura";
-    case EISDIR:
-        return "al posto del file c'è una cartella";
-    case ENAMETOOLONG:
-        return "il nome del file è troppo lungo";
-    case EIO:
-        return "errore di lettura o scrittura sul disco";
-    default:
-        return "errore di sistema " + std::to_string(errore);
-    }
-}
-
-Esito FallitoSistema(const std::string& cosa, int errore)
-{
-    return Esito::Fallito(cosa + " (" + CausaSistema(errore) + ")");
-}
-
-bool ScriviTutto(int handle, std::string_view dati)
-{
-    while (!dati.empty()) {
-        const ssize_t scritti = write(handle, dati.data(), dati.size());
-        if (scritti < 0 && errno == EINTR)
-            continue;
-        if (scritti <= 0) {
-            if (scritti == 0)
-                errno = EIO;
-            return false;
-        }
-        dati.remove_prefix(static_cast<size_t>(scritti));
-    }
-    return true;
-}
-
-// The file a path names once every symbolic link on its last part is
-// followed; a link that points nowhere yet names the file it would make.
-// Saving through a link so replaces the file it points to and keeps the link.
-std::optional<std::string> SeguiCollegamenti(std::string percorso, int& errore)
-{
-    for (int passo = 0; passo < 40; ++passo) {
-        struct stat info { };
-        if (lstat(percorso.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
-            return percorso;
-        std::string destinazione(static_cast<size_t>(info.st_size > 0 ? info.st_size : 0) + 256, '\0');
-        const ssize_t letti = readlink(percorso.c_str(), destinazione.data(), destinazione.size());
-        if (letti < 0 || static_cast<size_t>(letti) == destinazione.size()) {
-            errore = letti < 0 ? errno : ENAMETOOLONG; // a full buffer may hold a cut name
-            return std::nullopt;
-        }
-        destinazione.resize(static_cast<size_t>(letti));
-        if (destinazione.empty()) {
-            errore = ENOENT;
-            return std::nullopt;
-        }
-        if (destinazione.front() != '/') {
-            const auto barra = percorso.find_last_of('/');
-            if (barra != std::string::npos)
-                destinazione = percorso.substr(0, barra + 1) + destinazione;
-        }
-        percorso = std::move(destinazione);
-    }
-    errore = ELOOP;
-    return std::nullopt;
-}
-
-// Writes the file where it stands: truncated, then written. Used only when no
-// temporary copy can be made beside it, as a plain save would do.
-Esito ScriviSulPosto(const std::string& percorso, const std::string& contenuto)
-{
-    const int handle = open(percorso.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
-    if (handle < 0)
-        return FallitoSistema("impossibile creare il file", errno);
-    if (!ScriviTutto(handle, contenuto)) {
-        const int errore = errno;
-        close(handle);
-        return FallitoSistema("scrittura del file non riuscita", errore);
-    }
-    if (fsync(handle) != 0 && errno != EINVAL) {
-        const int errore = errno;
-        close(handle);
-        return FallitoSistema("scrittura del file su disco non riuscita", errore);
-    }
-    if (close(handle) != 0)
-        return FallitoSistema("scrittura del file su disco non riuscita", errno);
-    return Esito::Ok();
-}
-
-// Failures to make a file in a folder that a write in place may not meet.
-bool CartellaInaccessibile(int errore)
-{
-    return errore == EACCES || errore == EPERM || errore == EROFS || errore == ENAMETOOLONG;
-}
-
-// Writes `contenuto` to a new file beside `percorso` and renames it over the
-// target only once it is complete and on disk, so a failure at any point (or a
-// crash) leaves the previous file as it was. A target the user may not write
-// is refused as a plain save would refuse it; a symbolic link keeps pointing
-// at the file, which is replaced in its own folder; where no temporary file
-// can be made (a folder the user may not write, a name at the length limit),
-// the file is written in place.
-Esito SostituisciFile(const std::string& richiesto, const std::string& contenuto)
-{
-    if (richiesto.empty())
+    if (percorso.empty())
         return Esito::Fallito("manca il percorso del file (la cartella temporanea privata non è disponibile)");
-    int erroreCollegamento = 0;
-    const auto seguito = SeguiCollegamenti(richiesto, erroreCollegamento);
-    if (!seguito)
-        return FallitoSistema("impossibile seguire il collegamento al file", erroreCollegamento);
-    const std::string& percorso = *seguito;
-    const auto barra = percorso.find_last_of('/');
-    const std::string cartella = barra == std::string::npos ? "." : barra == 0 ? "/" : percorso.substr(0, barra);
-    const std::string nome = barra == std::string::npos ? percorso : percorso.substr(barra + 1);
-    if (nome.empty())
-        return Esito::Fallito("il percorso indicato non nomina un file");
-
-    // An existing file must be one this user may write: renaming over it only
-    // needs the folder, and would replace a file its owner protected.
-    struct stat vecchio { };
-    const bool esiste = stat(percorso.c_str(), &vecchio) == 0;
-    if (esiste) {
-        if (S_ISDIR(vecchio.st_mode))
-            return FallitoSistema("impossibile sostituire il file", EISDIR);
-        const int prova = open(percorso.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-        if (prova < 0)
-            return FallitoSistema("impossibile scrivere il file", errno);
-        close(prova);
-    }
-
-    // O_EXCL makes the name ours alone; the counter and the process id only
-    // keep collisions rare.
-    static std::atomic<unsigned> progressivo { 0 };
-    std::string temporaneo;
-    int handle = -1;
-    for (int tentativo = 0; tentativo < 100 && handle < 0; ++tentativo) {
-        temporaneo = cFileSystem::Unisci(
-            cartella, "." + nome + "." + std::to_string(getpid()) + "-" + std::to_string(progressivo++) + ".tmp");
-        handle = open(temporaneo.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (handle < 0 && errno != EEXIST) {
-            const int errore = errno;
-            if (CartellaInaccessibile(errore) && (esiste || errore == ENAMETOOLONG))
-                return ScriviSulPosto(percorso, contenuto);
-            return FallitoSistema("impossibile creare il file nella cartella", errore);
-        }
-    }
-    if (handle < 0)
-        return FallitoSistema("impossibile creare il file nella cartella", EEXIST);
-
-    // A file that is replaced keeps the permissions its owner gave it.
-    if (esiste && S_ISREG(vecchio.st_mode))
-        (void)fchmod(handle, vecchio.st_mode & 07777); // failing that, the new file has the usual permissions
-
-    auto abbandona = [&](const std::string& cosa) {
-        const int errore = errno;
-        if (handle >= 0)
-            close(handle);
-        unlink(temporaneo.c_str()); // a half-written copy must not stay behind
-        return FallitoSistema(cosa, errore);
-    };
-    if (!ScriviTutto(handle, contenuto))
-        return abbandona("scrittura del file non riuscita");
-    if (fsync(handle) != 0)
-        return abbandona("scrittura del file su disco non riuscita");
-    const int chiuso = close(handle);
-    handle = -1;
-    if (chiuso != 0)
-        return abbandona("scrittura del file su disco non riuscita");
-    if (rename(temporaneo.c_str(), percorso.c_str()) != 0) {
-        // A folder that lets us add files but not replace this one (the
-        // sticky bit of a shared folder): the file itself is writable.
-        if (esiste && (errno == EPERM || errno == EACCES)) {
-            unlink(temporaneo.c_str());
-            return ScriviSulPosto(percorso, contenuto);
-        }
-        return abbandona("impossibile sostituire il file");
-    }
-
-    // Makes the rename itself durable; the file is complete either way, so a
-    // folder that cannot be synced is not a failure of the save.
-    if (const int dir = open(cartella.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-        (void)fsync(dir);
-        close(dir);
-    }
-    return Esito::Ok();
+    return scrittura::ScriviFileOSulPosto(percorso, contenuto);
 }
 
 std::vector<std::string_view> Dividi(std::string_view testo, char separatore)

@@ -2,13 +2,16 @@
 
 #include "model/FileTesto.h"
 #include "model/Numeri.h"
+#include "model/Sha256.h"
 #include "model/cDocumento.h"
+#include "platform/Piattaforma.h"
 #include "platform/cFileSystem.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <optional>
@@ -73,58 +76,30 @@ std::string Pulita(std::string_view testo)
     return std::string(testo.substr(inizio, fine - inizio + 1));
 }
 
-std::string Causa(int errore)
+// Today as "2026-12-13", from the platform clock ("13/12/2026 ..."); the
+// system's date when the clock's text does not parse.
+std::string DataOggi()
 {
-    return std::strerror(errore);
+    const std::string testo = piattaforma::Clock().DataOraGenerale();
+    unsigned giorno = 0, mese = 0, anno = 0;
+    if (std::sscanf(testo.c_str(), "%2u/%2u/%4u", &giorno, &mese, &anno) == 3 && giorno >= 1 && giorno <= 31
+        && mese >= 1 && mese <= 12 && anno >= 1000) {
+        char data[16];
+        std::snprintf(data, sizeof data, "%04u-%02u-%02u", anno, mese, giorno);
+        return data;
+    }
+    const std::time_t adesso = std::time(nullptr);
+    std::tm locale {};
+    localtime_r(&adesso, &locale);
+    char data[16];
+    std::strftime(data, sizeof data, "%Y-%m-%d", &locale);
+    return data;
 }
 
-// Writes `contenuto` beside `percorso` and renames it over the target once it is
-// complete and on disk: a failure leaves the previous file untouched.
-Esito ScriviSostituendo(const std::string& percorso, const std::string& contenuto, mode_t permessi)
+bool Esiste(const std::string& percorso)
 {
-    static std::atomic<unsigned> progressivo { 0 };
-    const std::filesystem::path destinazione(percorso);
-    std::string temporaneo;
-    int handle = -1;
-    for (int tentativo = 0; tentativo < 100 && handle < 0; ++tentativo) {
-        temporaneo = (destinazione.parent_path()
-            / ("." + destinazione.filename().string() + "." + std::to_string(getpid()) + "-"
-                + std::to_string(progressivo++) + ".tmp"))
-                         .string();
-        handle = open(temporaneo.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, permessi);
-        if (handle < 0 && errno != EEXIST)
-            return Esito::Fallito(
-                "impossibile scrivere in " + destinazione.parent_path().string() + ": " + Causa(errno));
-    }
-    if (handle < 0)
-        return Esito::Fallito("impossibile creare un file temporaneo in " + destinazione.parent_path().string());
-
-    std::string_view resto = contenuto;
-    int errore = 0;
-    while (!resto.empty() && errore == 0) {
-        const ssize_t scritti = write(handle, resto.data(), resto.size());
-        if (scritti < 0 && errno == EINTR)
-            continue;
-        if (scritti <= 0)
-            errore = scritti == 0 ? EIO : errno;
-        else
-            resto.remove_prefix(static_cast<size_t>(scritti));
-    }
-    if (errore == 0 && fsync(handle) != 0)
-        errore = errno;
-    if (close(handle) != 0 && errore == 0)
-        errore = errno;
-    if (errore == 0 && rename(temporaneo.c_str(), percorso.c_str()) != 0)
-        errore = errno;
-    if (errore != 0) {
-        unlink(temporaneo.c_str());
-        return Esito::Fallito("scrittura di " + percorso + " non riuscita: " + Causa(errore));
-    }
-    if (const int dir = open(destinazione.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-        (void)fsync(dir); // the file is complete either way
-        close(dir);
-    }
-    return Esito::Ok();
+    struct stat info { };
+    return lstat(percorso.c_str(), &info) == 0;
 }
 
 } // namespace
@@ -168,6 +143,7 @@ std::string cCatalogoConcorsi::PercorsoBanca(const cVoceCatalogo& voce) const
 Esito cCatalogoConcorsi::Carica()
 {
     voci_.clear();
+    danneggiate_.clear();
     problemi_.clear();
     daSalvareConCopia_ = false;
     illeggibile_ = false;
@@ -189,7 +165,9 @@ Esito cCatalogoConcorsi::Carica()
 void cCatalogoConcorsi::Interpreta(const std::string& testo)
 {
     voci_.clear();
+    danneggiate_.clear();
     problemi_.clear();
+    size_t danneggiate = 0;
     const std::string nome = PercorsoCatalogo().empty() ? std::string(kNomeCatalogo) : PercorsoCatalogo();
     auto problema = [&](int riga, const std::string& cosa) {
         problemi_.push_back(nome + ":" + std::to_string(riga) + ": " + cosa);
@@ -200,13 +178,25 @@ void cCatalogoConcorsi::Interpreta(const std::string& testo)
     auto chiudi = [&] {
         if (!voce)
             return;
-        if (const std::string perche = ProblemaDescrizione(voce->Descrizione); !perche.empty())
+        if (const std::string perche = ProblemaDescrizione(voce->Descrizione); !perche.empty()) {
             problema(rigaSezione, "concorso " + voce->Codice + " tralasciato: " + perche);
-        else if (!NomeFileSicuro(voce->NomeFile))
+        } else if (std::any_of(voce->NomeFile.begin(), voce->NomeFile.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x20; })) {
+            // Could not be written back as it was read.
             problema(
-                rigaSezione, "concorso " + voce->Codice + " tralasciato: manca il file della banca o non è valido");
-        else
+                rigaSezione, "concorso " + voce->Codice + " tralasciato: il nome del file della banca non è valido");
+        } else if (voce->NomeFile != NomeBanca(voce->Codice)) {
+            // Not a name Aggiungi() gives: the section may name the catalogue,
+            // another competition's bank or the user's statistics. It stays as it
+            // is and its file is left alone.
+            problema(rigaSezione,
+                "concorso " + voce->Codice + " danneggiato: File=" + voce->NomeFile + " non è la sua banca "
+                    + NomeBanca(voce->Codice) + "; resta nell'elenco ma non si può usare");
+            danneggiate_.push_back(std::move(*voce));
+            ++danneggiate;
+        } else {
             voci_.push_back(std::move(*voce));
+        }
         voce.reset();
     };
 
@@ -234,7 +224,7 @@ void cCatalogoConcorsi::Interpreta(const std::string& testo)
             }
             const bool riservato = std::any_of(CodiciRiservati().begin(), CodiciRiservati().end(),
                 [&](const std::string& c) { return StessoCodice(c, codice); });
-            if (riservato || Trova(codice)) {
+            if (riservato || CodiceUsato(codice)) {
                 problema(
                     numero, "codice " + codice + (riservato ? " riservato" : " ripetuto") + ": sezione tralasciata");
                 return;
@@ -277,7 +267,8 @@ void cCatalogoConcorsi::Interpreta(const std::string& testo)
         // Other keys are left alone: a later version may add some.
     });
     chiudi();
-    daSalvareConCopia_ = !problemi_.empty();
+    // A damaged section is written back as it was read: only lines left out need a copy.
+    daSalvareConCopia_ = problemi_.size() > danneggiate;
 }
 
 const cVoceCatalogo* cCatalogoConcorsi::Trova(const std::string& codice) const
@@ -286,6 +277,18 @@ const cVoceCatalogo* cCatalogoConcorsi::Trova(const std::string& codice) const
         if (StessoCodice(voce.Codice, codice))
             return &voce;
     return nullptr;
+}
+
+bool cCatalogoConcorsi::CodiceUsato(const std::string& codice) const
+{
+    return Trova(codice) || std::any_of(danneggiate_.begin(), danneggiate_.end(), [&](const cVoceCatalogo& voce) {
+        return StessoCodice(voce.Codice, codice);
+    });
+}
+
+std::string cCatalogoConcorsi::TestoImpronta(std::string_view banca)
+{
+    return "SHA-256 " + cSha256::Esadecimale(banca) + "\r\n";
 }
 
 std::string cCatalogoConcorsi::ControllaCodice(const std::string& codice) const
@@ -300,41 +303,103 @@ std::string cCatalogoConcorsi::ControllaCodice(const std::string& codice) const
             return "il codice \"" + codice + "\" è riservato a un concorso predefinito";
     if (const auto* esistente = Trova(codice))
         return "il codice \"" + codice + "\" è già usato dal concorso \"" + esistente->Descrizione + "\"";
+    if (CodiceUsato(codice))
+        return "il codice \"" + codice + "\" è già usato da un concorso danneggiato dell'elenco";
     return {};
 }
 
 std::string cCatalogoConcorsi::Testo() const
 {
     std::string testo = "; Concorsi aggiunti dall'utente a Tessalio\n";
-    for (const auto& voce : voci_) {
-        testo += "\n[" + voce.Codice + "]\n";
-        testo += "Descrizione=" + voce.Descrizione + "\n";
-        testo += "File=" + voce.NomeFile + "\n";
-        testo += "DomandeEsame=" + std::to_string(voce.DomandeEsame) + "\n";
-        testo += "MinutiEsame=" + std::to_string(voce.MinutiEsame) + "\n";
-    }
+    for (const auto* elenco : { &voci_, &danneggiate_ })
+        for (const auto& voce : *elenco) {
+            testo += "\n[" + voce.Codice + "]\n";
+            testo += "Descrizione=" + voce.Descrizione + "\n";
+            testo += "File=" + voce.NomeFile + "\n";
+            testo += "DomandeEsame=" + std::to_string(voce.DomandeEsame) + "\n";
+            testo += "MinutiEsame=" + std::to_string(voce.MinutiEsame) + "\n";
+        }
     return testo;
 }
 
-Esito cCatalogoConcorsi::Salva()
+Esito cCatalogoConcorsi::PreparaCatalogo(std::vector<scrittura::cFileNuovo>& file)
 {
     if (illeggibile_)
         return Esito::Fallito("il catalogo " + PercorsoCatalogo() + " non si può leggere: non viene riscritto");
     const std::string percorso = PercorsoCatalogo();
+    auto prepara = [&](const std::string& dove, const std::string& contenuto) {
+        scrittura::cFileNuovo nuovo;
+        Esito esito = nuovo.Apri(dove, 0600);
+        if (esito)
+            esito = nuovo.Scrivi(contenuto);
+        if (esito)
+            esito = nuovo.Completa();
+        if (!esito)
+            return Esito::Fallito(dove + ": " + esito.Descrizione());
+        file.push_back(std::move(nuovo));
+        return Esito::Ok();
+    };
     if (daSalvareConCopia_) {
         // Lines the reader could not use are not written back: the user keeps them in a copy.
         std::string vecchio;
         if (LeggiFile(percorso, vecchio)) {
-            if (auto copia = ScriviSostituendo(percorso + ".bak", vecchio, 0600); !copia)
+            if (auto copia = prepara(percorso + ".bak", vecchio); !copia)
                 return copia;
         }
-        daSalvareConCopia_ = false;
     }
-    return ScriviSostituendo(percorso, Testo(), 0600);
+    return prepara(percorso, Testo());
+}
+
+Esito cCatalogoConcorsi::Salva()
+{
+    std::vector<scrittura::cFileNuovo> file;
+    file.reserve(2);
+    if (auto pronto = PreparaCatalogo(file); !pronto)
+        return pronto;
+    std::vector<scrittura::cFileNuovo*> tutti;
+    for (auto& f : file)
+        tutti.push_back(&f);
+    if (auto fatto = scrittura::SostituisciInsieme(tutti); !fatto)
+        return fatto;
+    daSalvareConCopia_ = false;
+    return Esito::Ok();
+}
+
+Esito cCatalogoConcorsi::SpostaStoriaDiAltraBanca(const std::string& nomeBanca, const std::string& codice,
+    const std::string& impronta, std::vector<std::pair<std::string, std::string>>& spostati)
+{
+    const std::string percorsoImpronta = cFileSystem::Unisci(cartella_, nomeBanca + ".impronta");
+    const std::vector<std::string> storia = {
+        cFileSystem::Unisci(cartella_, nomeBanca + ".rec"),
+        cFileSystem::Unisci(cartella_, codice + ".log"),
+        cFileSystem::Unisci(cartella_, nomeBanca + ".sim"),
+    };
+    if (!Esiste(percorsoImpronta))
+        return Esito::Ok(); // statistics older than fingerprints stay, and take the new bank's
+    std::string registrata;
+    if (LeggiFile(percorsoImpronta, registrata, nullptr, 4096) && registrata == impronta)
+        return Esito::Ok(); // the same bank again: its history comes back
+    // A fingerprint that differs, or cannot be read: these statistics may belong
+    // to another bank. They are kept under another name, never deleted.
+    const std::string data = DataOggi();
+    for (const auto& percorso : storia) {
+        if (!Esiste(percorso))
+            continue;
+        std::string usato;
+        if (auto spostato = scrittura::SpostaDaParte(percorso, percorso + "." + data, usato); !spostato)
+            return spostato;
+        spostati.emplace_back(usato, percorso);
+    }
+    std::string usato;
+    if (auto spostato = scrittura::SpostaDaParte(percorsoImpronta, percorsoImpronta + "." + data, usato); !spostato)
+        return spostato;
+    spostati.emplace_back(usato, percorsoImpronta);
+    return Esito::Ok();
 }
 
 Esito cCatalogoConcorsi::Aggiungi(const std::string& banca, cVoceCatalogo voce)
 {
+    avvisi_.clear();
     if (cartella_.empty())
         return Esito::Fallito("la cartella dei dati dell'utente non è disponibile (manca HOME)");
     voce.Descrizione = Pulita(voce.Descrizione);
@@ -346,10 +411,12 @@ Esito cCatalogoConcorsi::Aggiungi(const std::string& banca, cVoceCatalogo voce)
         return Esito::Fallito("il numero di quesiti dell'esame va da 1 a " + std::to_string(kMassimoEsame));
     if (voce.MinutiEsame < 0 || voce.MinutiEsame > kMassimoEsame)
         return Esito::Fallito("i minuti dell'esame vanno da 0 a " + std::to_string(kMassimoEsame));
+    if (illeggibile_)
+        return Esito::Fallito("il catalogo " + PercorsoCatalogo() + " non si può leggere: non viene riscritto");
 
     std::string contenuto;
-    if (!LeggiFile(banca, contenuto))
-        return Esito::Fallito("impossibile leggere la banca " + banca);
+    if (std::string motivo; !LeggiFile(banca, contenuto, &motivo))
+        return Esito::Fallito("impossibile leggere la banca " + banca + " (" + motivo + ")");
     {
         cDocumento prova;
         prova.LoadFromText(banca);
@@ -363,21 +430,88 @@ Esito cCatalogoConcorsi::Aggiungi(const std::string& banca, cVoceCatalogo voce)
     std::filesystem::create_directories(datiUtente.parent_path(), errore);
     mkdir(datiUtente.c_str(), 0700); // an existing one stays as the user has it
     if (mkdir(cartella_.c_str(), 0700) != 0 && errno != EEXIST)
-        return Esito::Fallito("impossibile creare la cartella " + cartella_ + ": " + Causa(errno));
+        return Esito::Fallito("impossibile creare la cartella " + cartella_ + ": " + CausaSistema(errno));
 
-    voce.NomeFile = voce.Codice + ".dat";
+    voce.NomeFile = NomeBanca(voce.Codice);
     const std::string destinazione = PercorsoBanca(voce);
+    // A damaged section may name this very file, or a link or second name may
+    // lead to another competition's bank: neither is ours to replace.
+    for (const auto* elenco : { &voci_, &danneggiate_ })
+        for (const auto& altra : *elenco) {
+            if (altra.NomeFile == voce.NomeFile
+                || std::filesystem::equivalent(PercorsoBanca(altra), destinazione, errore))
+                return Esito::Fallito("il file " + destinazione + " è nominato dal concorso " + altra.Codice
+                    + " dell'elenco: correggere o togliere quel concorso prima");
+        }
+    // The folder holds files of ours only: a link planted at a name we write
+    // could lead anywhere, such as to the statistics of another bank.
+    for (const std::string& nostro : { destinazione, destinazione + ".impronta" }) {
+        struct stat info { };
+        if (lstat(nostro.c_str(), &info) == 0 && S_ISLNK(info.st_mode))
+            return Esito::Fallito("al posto di " + nostro + " c'è un collegamento simbolico: non viene seguito");
+    }
+
+    std::vector<scrittura::cFileNuovo> file;
+    file.reserve(4);
+    auto prepara = [&](const std::string& dove, std::string_view testo, mode_t permessi) {
+        scrittura::cFileNuovo nuovo;
+        Esito esito = nuovo.Apri(dove, permessi);
+        if (esito)
+            esito = nuovo.Scrivi(testo);
+        if (esito)
+            esito = nuovo.Completa();
+        if (!esito)
+            return Esito::Fallito(dove + ": " + esito.Descrizione());
+        file.push_back(std::move(nuovo));
+        return Esito::Ok();
+    };
     if (!std::filesystem::equivalent(banca, destinazione, errore)) {
-        if (auto copia = ScriviSostituendo(destinazione, contenuto, 0644); !copia)
-            return copia;
+        if (auto pronto = prepara(destinazione, contenuto, 0644); !pronto)
+            return pronto;
     }
+    const std::string impronta = TestoImpronta(contenuto);
+    contenuto.clear();
+    contenuto.shrink_to_fit();
+    if (auto pronto = prepara(cFileSystem::Unisci(cartella_, voce.NomeFile + ".impronta"), impronta, 0644); !pronto)
+        return pronto;
     voci_.push_back(voce);
-    if (auto salvato = Salva(); !salvato) {
+    const bool copiaPrima = daSalvareConCopia_;
+    if (auto pronto = PreparaCatalogo(file); !pronto) {
         voci_.pop_back();
-        if (!std::filesystem::equivalent(banca, destinazione, errore))
-            unlink(destinazione.c_str());
-        return salvato;
+        return pronto;
     }
+
+    // Whatever stops the addition from here on (a failure, or running out of
+    // memory) puts the history set aside back under its own names.
+    struct Storia {
+        std::vector<std::pair<std::string, std::string>> spostati; // (new name, old name)
+        bool confermata = false;
+        ~Storia()
+        {
+            if (confermata)
+                return;
+            for (auto it = spostati.rbegin(); it != spostati.rend(); ++it)
+                (void)rename(it->first.c_str(), it->second.c_str()); // the name was free a moment ago
+        }
+    } storia;
+    if (auto spostato = SpostaStoriaDiAltraBanca(voce.NomeFile, voce.Codice, impronta, storia.spostati); !spostato) {
+        voci_.pop_back();
+        return spostato;
+    }
+    std::vector<scrittura::cFileNuovo*> tutti;
+    for (auto& f : file)
+        tutti.push_back(&f);
+    if (auto fatto = scrittura::SostituisciInsieme(tutti); !fatto) {
+        voci_.pop_back();
+        daSalvareConCopia_ = copiaPrima;
+        return fatto;
+    }
+    storia.confermata = true;
+    daSalvareConCopia_ = false;
+    const auto& spostati = storia.spostati;
+    for (const auto& [nuovo, vecchio] : spostati)
+        if (!vecchio.ends_with(".impronta"))
+            avvisi_.push_back("il file " + vecchio + " era di un'altra banca con lo stesso codice: ora è " + nuovo);
     return Esito::Ok();
 }
 
@@ -386,8 +520,20 @@ Esito cCatalogoConcorsi::Rimuovi(const std::string& codice)
     for (const auto& riservato : CodiciRiservati())
         if (StessoCodice(riservato, codice))
             return Esito::Fallito("il concorso " + riservato + " è predefinito e non si può rimuovere");
-    const auto trovata = std::find_if(
-        voci_.begin(), voci_.end(), [&](const cVoceCatalogo& voce) { return StessoCodice(voce.Codice, codice); });
+    const auto stesso = [&](const cVoceCatalogo& voce) { return StessoCodice(voce.Codice, codice); };
+    if (const auto guasta = std::find_if(danneggiate_.begin(), danneggiate_.end(), stesso);
+        guasta != danneggiate_.end()) {
+        // The file a damaged section names was never ours: only the section goes.
+        const auto posto = guasta - danneggiate_.begin();
+        const cVoceCatalogo tolta = *guasta;
+        danneggiate_.erase(guasta);
+        if (auto salvato = Salva(); !salvato) {
+            danneggiate_.insert(danneggiate_.begin() + posto, tolta);
+            return salvato;
+        }
+        return Esito::Ok();
+    }
+    const auto trovata = std::find_if(voci_.begin(), voci_.end(), stesso);
     if (trovata == voci_.end())
         return Esito::Fallito("nessun concorso dell'utente ha il codice " + codice);
     const auto posto = trovata - voci_.begin();
@@ -397,9 +543,11 @@ Esito cCatalogoConcorsi::Rimuovi(const std::string& codice)
         voci_.insert(voci_.begin() + posto, tolta);
         return salvato;
     }
-    // Only the bank goes; its statistics (.rec) and usage log stay, so adding the
-    // competition again brings the user's history back. A bank that cannot be
-    // deleted is only a stray file now.
-    unlink(PercorsoBanca(tolta).c_str());
+    // Only the bank goes, the one Aggiungi() made (<CODE>.dat); its statistics
+    // (.rec), fingerprint and usage log stay, so adding the competition again
+    // brings the user's history back. A bank that cannot be deleted is only a
+    // stray file now.
+    if (tolta.NomeFile == NomeBanca(tolta.Codice))
+        unlink(PercorsoBanca(tolta).c_str());
     return Esito::Ok();
 }

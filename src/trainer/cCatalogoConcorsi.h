@@ -1,10 +1,13 @@
 #pragma once
 
 #include "model/Esito.h"
+#include "platform/ScritturaSicura.h"
 #include "trainer/cVoceCatalogo.h"
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 // The user's own competitions: a folder holding their banks and the catalogue
@@ -20,6 +23,14 @@
 // Every change rewrites the whole file through a temporary copy, so a failure
 // leaves the previous catalogue as it was. Statistics and usage logs lie beside
 // the banks and belong to the user: nothing here ever deletes them.
+//
+// A competition's bank is always <CODE>.dat, the name Aggiungi() gives it. A
+// section naming any other file (a hand edit) is damaged: it stays in the file,
+// is never offered, and the file it names is never written or deleted.
+//
+// Beside each bank's statistics lies its fingerprint, <CODE>.dat.impronta, a
+// line "SHA-256 <hex>" of the bank they were kept for: a code used again for
+// another bank finds the old statistics set aside rather than inherits them.
 class cCatalogoConcorsi {
 public:
     static constexpr const char* kNomeCatalogo = "concorsi.ini";
@@ -43,9 +54,17 @@ public:
     // cannot be read fails. Sections and lines that make no sense are left out
     // and described in Problemi(); the rest is kept.
     Esito Carica();
+    // The usable competitions.
     const std::vector<cVoceCatalogo>& Voci() const { return voci_; }
+    // Sections that name a bank file other than <CODE>.dat: kept, never used.
+    const std::vector<cVoceCatalogo>& Danneggiate() const { return danneggiate_; }
     const std::vector<std::string>& Problemi() const { return problemi_; }
     const cVoceCatalogo* Trova(const std::string& codice) const;
+
+    // The file name Aggiungi() gives the bank of `codice`.
+    static std::string NomeBanca(const std::string& codice) { return codice + ".dat"; }
+    // The fingerprint file's text for a bank's bytes.
+    static std::string TestoImpronta(std::string_view banca);
 
     // Why `codice` cannot name a new competition; empty when it can. Codes are
     // 1 to 16 letters, digits, '-' and '_'; they are compared without regard to
@@ -53,11 +72,15 @@ public:
     std::string ControllaCodice(const std::string& codice) const;
 
     // Copies the bank file `banca` into the folder as <code>.dat and records it.
-    // The bank must hold at least one question. Nothing changes on failure.
+    // The bank must hold at least one question. Statistics, log and results left
+    // by another bank under the same code are renamed aside with the date (see
+    // Avvisi()). Nothing changes on failure: a bank file that was there is back.
     Esito Aggiungi(const std::string& banca, cVoceCatalogo voce);
+    // What the last Aggiungi() set aside, one line each, for the user to read.
+    const std::vector<std::string>& Avvisi() const { return avvisi_; }
 
     // Takes a competition out of the catalogue and deletes its bank; its
-    // statistics and usage log stay.
+    // statistics and usage log stay. A damaged section goes, its file stays.
     Esito Rimuovi(const std::string& codice);
 
     // The catalogue file's text for the entries held now.
@@ -67,10 +90,19 @@ public:
 
 private:
     Esito Salva();
+    // The new catalogue (and the copy of a damaged one), ready to be put in place.
+    Esito PreparaCatalogo(std::vector<scrittura::cFileNuovo>& file);
+    bool CodiceUsato(const std::string& codice) const;
+    // Renames aside the statistics, log, results and fingerprint a different
+    // bank left under `nomeBanca`; `spostati` gets (new name, old name) pairs.
+    Esito SpostaStoriaDiAltraBanca(const std::string& nomeBanca, const std::string& codice, const std::string& impronta,
+        std::vector<std::pair<std::string, std::string>>& spostati);
 
     std::string cartella_;
     std::vector<cVoceCatalogo> voci_;
+    std::vector<cVoceCatalogo> danneggiate_;
     std::vector<std::string> problemi_;
+    std::vector<std::string> avvisi_;
     bool daSalvareConCopia_ = false; // the file had faults: keep a copy before rewriting it
     bool illeggibile_ = false; // the file exists but could not be read: never overwrite it
 };

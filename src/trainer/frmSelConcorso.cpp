@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <new>
 #include <unistd.h>
 
 namespace {
@@ -110,7 +111,7 @@ void frmSelConcorso::SegnalaCatalogoGuasto()
     if (auto letto = catalogo.Carica(); !letto) {
         testo = "Impossibile leggere l'elenco dei concorsi aggiunti: " + letto.Descrizione() + ".";
     } else if (!catalogo.Problemi().empty()) {
-        testo = "Nell'elenco dei concorsi aggiunti alcune righe non sono valide e sono state tralasciate:";
+        testo = "Nell'elenco dei concorsi aggiunti alcune righe non sono valide:";
         for (size_t i = 0; i < catalogo.Problemi().size() && i < kRigheErrateMostrate; ++i)
             testo += "\n" + catalogo.Problemi()[i];
         if (catalogo.Problemi().size() > kRigheErrateMostrate)
@@ -234,10 +235,17 @@ void frmSelConcorso::ImportaBanca()
     const std::string temporanea
         = cFileSystem::Unisci(cartellaTemporanea, "importa-" + std::to_string(getpid()) + "-" + voce.Codice + ".dat");
     importa::Esito esito;
-    {
+    auto memoriaEsaurita = [&] {
+        unlink(temporanea.c_str()); // may be gone already
+        box.Mostra("Memoria insufficiente per importare " + *sorgente + ".", kAttenzione, piattaforma::Icona::Errore);
+    };
+    try {
         cMousePointer attesa;
         attesa.SetWait();
         esito = importa::ImportaBanca(*sorgente, temporanea, importa::Opzioni {});
+    } catch (const std::bad_alloc&) {
+        memoriaEsaurita();
+        return;
     }
     if (!esito.scritto) {
         std::string testo = "Impossibile importare " + *sorgente + ":";
@@ -252,7 +260,13 @@ void frmSelConcorso::ImportaBanca()
         return;
     }
 
-    const Esito aggiunto = catalogo.Aggiungi(temporanea, voce);
+    Esito aggiunto = Esito::Ok();
+    try {
+        aggiunto = catalogo.Aggiungi(temporanea, voce);
+    } catch (const std::bad_alloc&) {
+        memoriaEsaurita();
+        return;
+    }
     unlink(temporanea.c_str());
     if (!aggiunto) {
         box.Mostra("Impossibile aggiungere il concorso " + voce.Codice + ": " + aggiunto.Descrizione() + ".",
@@ -262,7 +276,10 @@ void frmSelConcorso::ImportaBanca()
     RegistraConcorsiUtente();
     RiempiElenco();
     SelezionaCodice(voce.Codice);
-    if (!esito.riepilogo.empty())
-        box.Mostra("Concorso " + voce.Codice + " aggiunto: " + esito.riepilogo, "Importa banca",
-            piattaforma::Icona::Informazione);
+    std::string riepilogo = esito.riepilogo;
+    for (const auto& avviso : catalogo.Avvisi())
+        riepilogo += "\n" + avviso;
+    if (!riepilogo.empty())
+        box.Mostra(
+            "Concorso " + voce.Codice + " aggiunto: " + riepilogo, "Importa banca", piattaforma::Icona::Informazione);
 }

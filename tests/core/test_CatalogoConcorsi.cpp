@@ -72,8 +72,8 @@ TEST_F(CatalogoUtente, AggiungeCopiandoLaBancaERiletturaUguale)
     EXPECT_EQ(riletto.Voci()[1].DomandeEsame, 30); // the defaults: 30 questions in 30 minutes
     EXPECT_EQ(riletto.Voci()[1].MinutiEsame, 30);
     EXPECT_EQ(riletto.Trova("penit"), &riletto.Voci()[0]);
-    // No temporary copy is left beside the catalogue.
-    EXPECT_EQ(std::distance(fs::directory_iterator(Cartella()), fs::directory_iterator()), 3);
+    // No temporary copy is left beside the catalogue: two banks, their fingerprints, the catalogue.
+    EXPECT_EQ(std::distance(fs::directory_iterator(Cartella()), fs::directory_iterator()), 5);
 }
 
 TEST_F(CatalogoUtente, CodiciRifiutatiSenzaToccareNulla)
@@ -212,9 +212,13 @@ TEST_F(CatalogoUtente, CatalogoGuastoTieneLeVociBuoneEConservaLOriginale)
     EXPECT_EQ(dir.Leggi("dati-utente/banche/concorsi.ini.bak"), guasto);
     cCatalogoConcorsi riletto;
     ASSERT_TRUE(riletto.Carica());
-    EXPECT_TRUE(riletto.Problemi().empty());
     ASSERT_EQ(riletto.Voci().size(), 1u);
     EXPECT_EQ(riletto.Voci()[0].Codice, "ALTRO");
+    // The section naming a file outside the folder stays, damaged, and unused.
+    ASSERT_EQ(riletto.Danneggiate().size(), 1u);
+    EXPECT_EQ(riletto.Danneggiate()[0].NomeFile, "../../etc/passwd");
+    ASSERT_EQ(riletto.Problemi().size(), 1u);
+    EXPECT_NE(riletto.Problemi()[0].find("FUGA danneggiato"), std::string::npos) << riletto.Problemi()[0];
 }
 
 TEST_F(CatalogoUtente, CatalogoIllegibileNonVieneRiscritto)
@@ -323,6 +327,170 @@ TEST_F(CatalogoUtente, RigaDiComandoAggiungeElencaRimuove)
              { "add", banca, "--code", "X", "--description" }, { "add", banca, "--colour", "x" }, { "list", "x" },
              { "remove" } })
         EXPECT_EQ(esegui(parole), -1) << parole.size();
+}
+
+// A hand-edited File= may name any file of the folder: such a section is
+// damaged. It stays in the catalogue, is never offered, and "remove" deletes
+// nothing of it; the other competitions keep working.
+TEST_F(CatalogoUtente, UnaVoceConUnFileEstraneoEDanneggiataENonCancellaNulla)
+{
+    const char* nomi[]
+        = { "concorsi.ini", "DUE.dat", "DUE.dat.rec", "DUE.log", "concorsi.ini.bak", "due.dat", "../fuori.dat", "" };
+    for (const char* nome : nomi) {
+        SCOPED_TRACE(nome);
+        fs::remove_all(Cartella());
+        fs::remove(dir.File("fuori.dat"));
+        fs::create_directories(Cartella());
+        const std::string catalogo = "[UNO]\nDescrizione=Uno\nFile=UNO.dat\n\n[DUE]\nDescrizione=Due\nFile=DUE.dat\n\n"
+                                     "[X]\nDescrizione=Ritoccato a mano\nFile="
+            + std::string(nome) + "\nDomandeEsame=40\n";
+        ScriviCatalogo(catalogo);
+        for (const char* file : { "UNO.dat", "DUE.dat", "DUE.dat.rec", "DUE.log", "concorsi.ini.bak", "due.dat" })
+            if (!fs::exists(NelCatalogo(file)))
+                dir.Scrivi("dati-utente/banche/" + std::string(file), file);
+        dir.Scrivi("dati-utente/fuori.dat", "fuori");
+
+        cCatalogoConcorsi letto;
+        ASSERT_TRUE(letto.Carica());
+        ASSERT_EQ(letto.Voci().size(), 2u);
+        ASSERT_EQ(letto.Danneggiate().size(), 1u);
+        EXPECT_EQ(letto.Danneggiate()[0].Codice, "X");
+        ASSERT_EQ(letto.Problemi().size(), 1u);
+        EXPECT_NE(letto.Problemi()[0].find("concorso X danneggiato"), std::string::npos) << letto.Problemi()[0];
+        EXPECT_EQ(letto.Trova("X"), nullptr);
+        EXPECT_NE(letto.ControllaCodice("x"), ""); // its code stays taken
+
+        // Never offered for drilling.
+        InizializzaConcorsi();
+        EXPECT_TRUE(std::none_of(Concorsi.begin(), Concorsi.end(), [](const cConcorso& c) { return c.Codice == "X"; }));
+
+        // Another change keeps the section as it stands.
+        ASSERT_TRUE(letto.Rimuovi("UNO"));
+        EXPECT_FALSE(fs::exists(NelCatalogo("UNO.dat")));
+        EXPECT_NE(LeggiCatalogo().find(
+                      "[X]\nDescrizione=Ritoccato a mano\nFile=" + std::string(nome) + "\nDomandeEsame=40\n"),
+            std::string::npos)
+            << LeggiCatalogo();
+        // Removing it deletes no file at all.
+        std::vector<std::string> filePrima;
+        for (const auto& voce : fs::directory_iterator(Cartella()))
+            filePrima.push_back(voce.path().filename().string());
+        ASSERT_TRUE(letto.Rimuovi("x"));
+        for (const auto& file : filePrima)
+            EXPECT_TRUE(fs::exists(NelCatalogo(file))) << file;
+        EXPECT_EQ(dir.Leggi("dati-utente/fuori.dat"), "fuori");
+        cCatalogoConcorsi riletto;
+        ASSERT_TRUE(riletto.Carica());
+        EXPECT_TRUE(riletto.Problemi().empty());
+        EXPECT_TRUE(riletto.Danneggiate().empty());
+        ASSERT_EQ(riletto.Voci().size(), 1u);
+        EXPECT_EQ(riletto.Voci()[0].Codice, "DUE");
+    }
+}
+
+TEST_F(CatalogoUtente, AggiungereNonSovrascriveENullaCambiaSeFallisce)
+{
+    // A damaged section names NUOVO.dat: adding NUOVO must not overwrite it.
+    ScriviCatalogo("[VECCHIO]\nDescrizione=Vecchio\nFile=NUOVO.dat\n");
+    dir.Scrivi("dati-utente/banche/NUOVO.dat", "la banca di VECCHIO");
+    cCatalogoConcorsi catalogo;
+    ASSERT_TRUE(catalogo.Carica());
+    const Esito negato = catalogo.Aggiungi(Sorgente(), Voce("NUOVO"));
+    ASSERT_FALSE(negato);
+    EXPECT_NE(negato.Descrizione().find("VECCHIO"), std::string::npos) << negato.Descrizione();
+    EXPECT_EQ(dir.Leggi("dati-utente/banche/NUOVO.dat"), "la banca di VECCHIO");
+
+    // Nor a file a planted link leads to.
+    dir.Scrivi("dati-utente/banche/ALTRUI.dat.rec", "statistiche di un altro");
+    fs::create_symlink("ALTRUI.dat.rec", NelCatalogo("LINK.dat"));
+    EXPECT_FALSE(catalogo.Aggiungi(Sorgente(), Voce("LINK")));
+    EXPECT_EQ(dir.Leggi("dati-utente/banche/ALTRUI.dat.rec"), "statistiche di un altro");
+
+    // A catalogue that cannot be saved (its copy of the damaged lines cannot be
+    // written): the stray bank that was there before is back, byte for byte.
+    ScriviCatalogo("[OK]\nDescrizione=Buono\nFile=OK.dat\n[rotto\n");
+    dir.Scrivi("dati-utente/banche/ALTRO.dat", "una banca rimasta");
+    fs::create_directories(NelCatalogo("concorsi.ini.bak/x"));
+    cCatalogoConcorsi guasto;
+    ASSERT_TRUE(guasto.Carica());
+    const std::string prima = LeggiCatalogo();
+    const Esito fallito = guasto.Aggiungi(Sorgente(), Voce("ALTRO"));
+    ASSERT_FALSE(fallito);
+    EXPECT_NE(fallito.Descrizione().find("cartella"), std::string::npos) << fallito.Descrizione();
+    EXPECT_EQ(dir.Leggi("dati-utente/banche/ALTRO.dat"), "una banca rimasta");
+    EXPECT_EQ(LeggiCatalogo(), prima);
+    EXPECT_FALSE(fs::exists(NelCatalogo("ALTRO.dat.impronta")));
+    EXPECT_EQ(guasto.Trova("ALTRO"), nullptr);
+    for (const auto& voce : fs::directory_iterator(Cartella()))
+        EXPECT_FALSE(voce.path().filename().string().ends_with(".tmp")) << voce.path();
+}
+
+// Statistics, log and results are kept beside a fingerprint of the bank they
+// belong to: a code used again for another bank finds them set aside, never
+// deleted; the same bank finds them again.
+TEST_F(CatalogoUtente, UnCodiceRiusatoNonEreditaLeStatisticheDiUnAltraBanca)
+{
+    dir.Scrivi("prima.dat", prova::TestoBanca({ "Uno" }, { { 1, 1, 1 }, { 2, 1, 1 } }));
+    dir.Scrivi("seconda.dat", prova::TestoBanca({ "Due" }, { { 7, 1, 1 }, { 8, 1, 1 }, { 9, 1, 1 } }));
+    auto storia = [&] {
+        dir.Scrivi("dati-utente/banche/PENIT.dat.rec", "statistiche");
+        dir.Scrivi("dati-utente/banche/PENIT.log", "log\r\n");
+        dir.Scrivi("dati-utente/banche/PENIT.dat.sim", "risultati");
+    };
+    cCatalogoConcorsi catalogo;
+    ASSERT_TRUE(catalogo.Carica());
+    ASSERT_TRUE(catalogo.Aggiungi(dir.File("prima.dat"), Voce("PENIT")));
+    EXPECT_EQ(
+        dir.Leggi("dati-utente/banche/PENIT.dat.impronta"), cCatalogoConcorsi::TestoImpronta(dir.Leggi("prima.dat")));
+    EXPECT_TRUE(dir.Leggi("dati-utente/banche/PENIT.dat.impronta").starts_with("SHA-256 "));
+    storia();
+
+    // The same bank again: its history comes back.
+    ASSERT_TRUE(catalogo.Rimuovi("PENIT"));
+    EXPECT_TRUE(fs::exists(NelCatalogo("PENIT.dat.impronta"))); // stays, as the statistics do
+    ASSERT_TRUE(catalogo.Aggiungi(dir.File("prima.dat"), Voce("PENIT")));
+    EXPECT_TRUE(catalogo.Avvisi().empty());
+    EXPECT_EQ(dir.Leggi("dati-utente/banche/PENIT.dat.rec"), "statistiche");
+
+    // Another bank under the same code: the old history goes aside with the date.
+    piattaforma.clock.generale = "05/03/2027 10:00:00";
+    ASSERT_TRUE(catalogo.Rimuovi("PENIT"));
+    ASSERT_TRUE(catalogo.Aggiungi(dir.File("seconda.dat"), Voce("PENIT")));
+    for (const char* file : { "PENIT.dat.rec", "PENIT.log", "PENIT.dat.sim" })
+        EXPECT_FALSE(fs::exists(NelCatalogo(file))) << file;
+    EXPECT_EQ(dir.Leggi("dati-utente/banche/PENIT.dat.rec.2027-03-05"), "statistiche");
+    EXPECT_EQ(dir.Leggi("dati-utente/banche/PENIT.log.2027-03-05"), "log\r\n");
+    EXPECT_EQ(dir.Leggi("dati-utente/banche/PENIT.dat.sim.2027-03-05"), "risultati");
+    EXPECT_EQ(dir.Leggi("dati-utente/banche/PENIT.dat.impronta.2027-03-05"),
+        cCatalogoConcorsi::TestoImpronta(dir.Leggi("prima.dat")));
+    EXPECT_EQ(
+        dir.Leggi("dati-utente/banche/PENIT.dat.impronta"), cCatalogoConcorsi::TestoImpronta(dir.Leggi("seconda.dat")));
+    ASSERT_EQ(catalogo.Avvisi().size(), 3u);
+    EXPECT_NE(catalogo.Avvisi()[0].find("PENIT.dat.rec.2027-03-05"), std::string::npos) << catalogo.Avvisi()[0];
+
+    // Once more on the same day: the names already taken are left alone.
+    storia();
+    ASSERT_TRUE(catalogo.Rimuovi("PENIT"));
+    ASSERT_TRUE(catalogo.Aggiungi(dir.File("prima.dat"), Voce("PENIT")));
+    EXPECT_EQ(dir.Leggi("dati-utente/banche/PENIT.dat.rec.2027-03-05"), "statistiche");
+    EXPECT_EQ(dir.Leggi("dati-utente/banche/PENIT.dat.rec.2027-03-05-2"), "statistiche");
+
+    // Statistics older than fingerprints are kept, and take the new bank's.
+    storia();
+    fs::remove(NelCatalogo("PENIT.dat.impronta"));
+    ASSERT_TRUE(catalogo.Rimuovi("PENIT"));
+    ASSERT_TRUE(catalogo.Aggiungi(dir.File("seconda.dat"), Voce("PENIT")));
+    EXPECT_TRUE(catalogo.Avvisi().empty());
+    EXPECT_EQ(dir.Leggi("dati-utente/banche/PENIT.dat.rec"), "statistiche");
+    EXPECT_EQ(
+        dir.Leggi("dati-utente/banche/PENIT.dat.impronta"), cCatalogoConcorsi::TestoImpronta(dir.Leggi("seconda.dat")));
+
+    // The bank tool says what it set aside.
+    ASSERT_TRUE(catalogo.Rimuovi("PENIT"));
+    std::ostringstream out, err;
+    ASSERT_EQ(
+        banca::Catalogo({ "add", dir.File("prima.dat"), "--code", "PENIT", "--description", "Di nuovo" }, out, err), 0);
+    EXPECT_NE(err.str().find("attenzione: il file " + NelCatalogo("PENIT.dat.rec")), std::string::npos) << err.str();
 }
 
 } // namespace

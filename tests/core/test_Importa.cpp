@@ -358,7 +358,8 @@ TEST(Importa, FileIllegibiliOSbagliati)
     dir.Scrivi("s.csv", "Domanda;A;B;Esatta\r\nUno?;a;b;A\r\n");
     const auto r = importa::ImportaBanca(dir.File("s.csv"), dir.File("manca/banca.dat"), {});
     EXPECT_FALSE(r.scritto);
-    EXPECT_EQ(Elenco(r.errori), dir.File("manca/banca.dat") + ": impossibile scrivere il file\n");
+    EXPECT_EQ(Elenco(r.errori),
+        dir.File("manca/banca.dat") + ": impossibile creare il file nella cartella (la cartella non esiste)\n");
 }
 
 TEST(ImportaCsv, SeparatoriVirgoletteERighe)

@@ -1,6 +1,6 @@
-// The catalogue of the user's competitions: any bytes. What the reader keeps
-// must be sound (a bank file name inside the folder, unique codes), and writing
-// it back must read again as the same entries without a complaint.
+// The catalogue of the user's competitions: any bytes. What the reader offers
+// must be sound (the bank <CODE>.dat, unique codes), and writing it back must
+// read again as the same entries, damaged ones included, with no new complaint.
 
 #include "FuzzFile.h"
 
@@ -27,17 +27,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t dimensione)
     if (!catalogo.Carica())
         __builtin_trap();
     for (const auto& voce : catalogo.Voci()) {
-        if (voce.NomeFile.find('/') != std::string::npos || voce.NomeFile == ".." || voce.Descrizione.empty())
+        if (voce.NomeFile != cCatalogoConcorsi::NomeBanca(voce.Codice) || voce.Descrizione.empty())
             __builtin_trap();
         if (catalogo.ControllaCodice(voce.Codice).empty()) // its own code is taken, by itself
             __builtin_trap();
     }
     cCatalogoConcorsi riletto(cartella);
     riletto.Interpreta(catalogo.Testo());
-    if (!riletto.Problemi().empty() || riletto.Voci().size() != catalogo.Voci().size())
+    // Damaged sections come back as they were, each with its one complaint.
+    if (riletto.Problemi().size() != riletto.Danneggiate().size() || riletto.Voci().size() != catalogo.Voci().size()
+        || riletto.Danneggiate().size() != catalogo.Danneggiate().size())
         __builtin_trap();
     for (size_t i = 0; i < riletto.Voci().size(); ++i)
         if (!Uguali(riletto.Voci()[i], catalogo.Voci()[i]))
+            __builtin_trap();
+    for (size_t i = 0; i < riletto.Danneggiate().size(); ++i)
+        if (!Uguali(riletto.Danneggiate()[i], catalogo.Danneggiate()[i]))
             __builtin_trap();
     return 0;
 }

@@ -15,6 +15,8 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 // 60 questions over two topics; question k: official number 500 + k, text
@@ -382,6 +384,81 @@ private slots:
         QCOMPARE(e.codice, 1);
         QVERIFY2(e.errori.contains(messaggio), qPrintable(e.errori));
         QCOMPARE(QDir(cartella).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), prima);
+    }
+    // Every target is checked before anything is written: a failing run leaves
+    // each file that was there as it was, and says what was wrong.
+    void destinazioniRifiutate_data()
+    {
+        QTest::addColumn<QStringList>("argomenti");
+        QTest::addColumn<QString>("messaggio");
+        QTest::newRow("key is a folder") << QStringList { "banca.dat", "t.pdf", "--key", "cartella" }
+                                         << "al posto del file c'è una cartella";
+        QTest::newRow("a variant is a folder") << QStringList { "banca.dat", "esame.pdf", "--versions", "3", "--key",
+            "chiave.json" } << "esame-2.pdf: impossibile sostituire il file (al posto del file c'è una cartella)";
+        QTest::newRow("output is a FIFO") << QStringList { "banca.dat", "fifo.pdf" } << "c'è una FIFO";
+        QTest::newRow("key is the output") << QStringList { "banca.dat", "t.pdf", "--key", "t.pdf" }
+                                           << "il file delle risposte non può essere anche il test";
+        QTest::newRow("key is a variant") << QStringList { "banca.dat", "esame.pdf", "--versions", "3", "--key",
+            "./esame-1.pdf" } << "il file delle risposte non può essere anche il test";
+        QTest::newRow("key is the bank") << QStringList { "banca.dat", "t.pdf", "--key", "banca.dat" }
+                                         << "il file delle risposte non può essere la banca";
+        QTest::newRow("key links to the bank") << QStringList { "banca.dat", "t.pdf", "--key", "link.json" }
+                                               << "il file delle risposte non può essere la banca";
+        QTest::newRow("output is the bank")
+            << QStringList { "banca.pdf", "banca.pdf" } << "il test non può prendere il posto della banca";
+    }
+
+    void destinazioniRifiutate()
+    {
+        QFETCH(QStringList, argomenti);
+        QFETCH(QString, messaggio);
+        TempDir dir;
+        dir.Scrivi("banca.dat", Banca());
+        dir.Scrivi("banca.pdf", Banca());
+        dir.Scrivi("t.pdf", "il PDF di prima");
+        dir.Scrivi("chiave.json", "la chiave di prima");
+        dir.Scrivi("esame-1.pdf", "variante 1 di prima");
+        const QString cartella = QString::fromStdString(dir.Percorso());
+        QVERIFY(QDir(cartella).mkpath("cartella/dentro"));
+        QVERIFY(QDir(cartella).mkpath("esame-2.pdf/dentro"));
+        QVERIFY(QFile::link("banca.dat", cartella + "/link.json"));
+        QCOMPARE(mkfifo(dir.File("fifo.pdf").c_str(), 0600), 0);
+        auto stato = [&] {
+            QStringList righe;
+            for (const QString& nome :
+                QDir(cartella).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System)) {
+                QFile file(cartella + "/" + nome);
+                righe << nome + "="
+                        + (QFileInfo(file).isFile() && file.open(QIODevice::ReadOnly) ? file.readAll() : "");
+            }
+            return righe;
+        };
+        const QStringList prima = stato();
+        const Esito e = Stampa(cartella, argomenti);
+        QCOMPARE(e.codice, 1);
+        QVERIFY2(e.errori.contains(messaggio), qPrintable(e.errori));
+        QVERIFY2(!e.errori.contains("Success"), qPrintable(e.errori));
+        QCOMPARE(stato(), prima);
+    }
+
+    // Files of an earlier run are replaced whole, the links to them kept.
+    void sostituisceIFileDiPrima()
+    {
+        TempDir dir;
+        dir.Scrivi("banca.dat", Banca());
+        dir.Scrivi("esame-1.pdf", "variante 1 di prima");
+        dir.Scrivi("vera.json", "la chiave di prima");
+        const QString cartella = QString::fromStdString(dir.Percorso());
+        QVERIFY(QFile::link("vera.json", cartella + "/chiave.json"));
+        const Esito e = Stampa(cartella, { "banca.dat", "esame.pdf", "--versions", "2", "--key", "chiave.json" });
+        QVERIFY2(e.codice == 0, qPrintable(e.errori));
+        QVERIFY(QFileInfo(cartella + "/chiave.json").isSymLink());
+        QCOMPARE(Json(cartella + "/vera.json")["versions"].toArray().size(), 2);
+        QFile pdf(cartella + "/esame-1.pdf");
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        QCOMPARE(pdf.read(5), QByteArray("%PDF-"));
+        QCOMPARE(QDir(cartella).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            (QStringList { "banca.dat", "chiave.json", "esame-1.pdf", "esame-2.pdf", "vera.json" }));
     }
 };
 

@@ -4,6 +4,7 @@
 
 #include "FinestreProva.h"
 
+#include "model/FileTesto.h"
 #include "trainer/cCatalogoConcorsi.h"
 #include "trainer/frmSelConcorso.h"
 #include "trainer/frmStart.h"
@@ -15,7 +16,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <new>
 
 using piattaforma::Icona;
 using prova::Controllo;
@@ -246,6 +249,39 @@ private slots:
         frmStart* impostazioniTest = nullptr;
         QTRY_VERIFY((impostazioniTest = prova::Finestra<frmStart>("frmStart")) != nullptr);
         QCOMPARE(impostazioniTest->windowTitle(), QString("Tessalio - Concorso di prova Aiken"));
+    }
+    // Running out of memory while importing: a message, and nothing written.
+    void importazioneSenzaMemoria()
+    {
+        amb->piattaforma.fileDialog.nomi.push_back(kAiken);
+        RispondiDialogo("MINI", "Concorso di prova Aiken");
+        prova::ImpostaPrimaDiLeggere([] { throw std::bad_alloc(); });
+        QPointer<frmSelConcorso> w = Apri();
+        Controllo<QPushButton>(w, "cmdImporta")->click();
+        prova::ImpostaPrimaDiLeggere({});
+
+        const auto& mostrati = amb->piattaforma.messageBox.mostrati;
+        QCOMPARE(mostrati.size(), size_t(1));
+        QCOMPARE(mostrati[0].testo, "Memoria insufficiente per importare " + kAiken + ".");
+        QCOMPARE(mostrati[0].icona, Icona::Errore);
+        QVERIFY(!std::filesystem::exists(Banche() + "/MINI.dat"));
+        QCOMPARE(Codici(w).size(), size_t(3));
+        for (const auto& voce : std::filesystem::directory_iterator(amb->cartella.Percorso()))
+            QVERIFY2(voce.path().filename().string().rfind("importa-", 0) != 0, voce.path().c_str());
+    }
+
+    // A section naming a file that is not its own bank is reported once and not offered.
+    void voceDanneggiataNonOfferta()
+    {
+        Aggiungi("BUONO", "Concorso buono");
+        std::ofstream(Banche() + "/concorsi.ini", std::ios::app)
+            << "\n[GUASTO]\nDescrizione=Ritoccato\nFile=BUONO.dat\n";
+        QPointer<frmSelConcorso> w = Apri();
+        QTRY_COMPARE(amb->piattaforma.messageBox.mostrati.size(), size_t(1));
+        QVERIFY(amb->piattaforma.messageBox.mostrati[0].testo.find("GUASTO danneggiato") != std::string::npos);
+        const auto codici = Codici(w);
+        QVERIFY(std::find(codici.begin(), codici.end(), " BUONO") != codici.end());
+        QVERIFY(std::find(codici.begin(), codici.end(), " GUASTO") == codici.end());
     }
 };
 

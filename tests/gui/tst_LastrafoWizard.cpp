@@ -4,6 +4,7 @@
 #include "WizardFixture.h"
 
 #include "generator/ucsProgressSlider.h"
+#include "model/FileTesto.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -11,6 +12,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <filesystem>
+#include <new>
 
 using piattaforma::Risposta;
 using wizard::Banco;
@@ -22,6 +24,7 @@ class tst_LastrafoWizard : public QObject {
 
 private slots:
     void passi();
+    void memoriaEsaurita();
     void chiusura_data();
     void chiusura();
     void esci_data();
@@ -112,6 +115,23 @@ void tst_LastrafoWizard::passi()
         }
     }
     QCOMPARE(banco.Pulsante("cmdWalk1")->text(), QString("&Fine"));
+}
+
+// Running out of memory while reading the questions: a message, and the
+// program ends as for any other reading failure.
+void tst_LastrafoWizard::memoriaEsaurita()
+{
+    Banco banco;
+    banco.ScriviBanca(3);
+    QVERIFY(banco.Avvia(banco.ScriviSessione("1;2;3;")));
+    prova::ImpostaPrimaDiLeggere([] { throw std::bad_alloc(); });
+    const bool letto = banco.AttendiLettura();
+    prova::ImpostaPrimaDiLeggere({});
+    QVERIFY(!letto);
+    QCOMPARE(banco.terminato, 1);
+    const auto& mostrati = banco.piattaforma.messageBox.mostrati;
+    QCOMPARE(mostrati.size(), size_t { 1 });
+    QCOMPARE(mostrati[0].testo, std::string("Memoria insufficiente per leggere i quesiti da stampare."));
 }
 
 void tst_LastrafoWizard::chiusura_data()

@@ -1,6 +1,7 @@
 #include "AndamentoProva.h"
 #include "FinestreProva.h"
 
+#include "model/FileTesto.h"
 #include "stats/frmAndamento.h"
 #include "stats/frmStatistiche.h"
 
@@ -16,6 +17,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <new>
 
 using prova::Controllo;
 
@@ -141,6 +143,16 @@ private slots:
         QCOMPARE(amb->piattaforma.messageBox.mostrati.size(), size_t(1));
         QVERIFY(amb->Testi()[0].find("andamento.log") != std::string::npos);
         QVERIFY(Controllo<QChartView>(w, "grGiorni")->isVisible());
+    }
+
+    void memoriaEsaurita()
+    {
+        prova::ImpostaPrimaDiLeggere([] { throw std::bad_alloc(); });
+        frmAndamento* w = Apri();
+        prova::ImpostaPrimaDiLeggere({});
+        QCOMPARE(amb->Testi(),
+            std::vector<std::string> { "Memoria insufficiente per calcolare l'andamento della preparazione." });
+        QVERIFY(w->isVisible());
     }
 
     void logGrandeSottoIlCorridore()

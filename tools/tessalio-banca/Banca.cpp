@@ -8,6 +8,7 @@
 #include "model/SorgenteBanca.h"
 #include "model/Testo1252.h"
 #include "model/cDocumento.h"
+#include "platform/ScritturaSicura.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -36,29 +37,13 @@ bool EtichettaTesto(std::string_view riga)
                                 (riga[0] == 'R' && riga[1] >= '1' && riga[1] <= '5' && riga[2] == ':'));
 }
 
-bool ScriviFile(const std::string& percorso, const std::string& contenuto)
-{
-    // Written beside the target and renamed over it, so a fault leaves no half file.
-    const std::string temporaneo = percorso + ".tmp";
-    {
-        std::ofstream file(temporaneo, std::ios::binary | std::ios::trunc);
-        if (!file.write(contenuto.data(), static_cast<std::streamsize>(contenuto.size())) || !file.flush())
-            return false;
-    }
-    std::error_code errore;
-    std::filesystem::rename(temporaneo, percorso, errore);
-    if (errore)
-        std::filesystem::remove(temporaneo, errore);
-    return !errore;
-}
-
 } // namespace
 
 int Encode(const std::string& sorgente, const std::string& destinazione, bool conTrattini, std::ostream& errori)
 {
     std::string testo;
-    if (!LeggiFile(sorgente, testo)) {
-        errori << sorgente << ": impossibile leggere il file\n";
+    if (std::string motivo; !LeggiFile(sorgente, testo, &motivo)) {
+        errori << sorgente << ": impossibile leggere il file (" << motivo << ")\n";
         return 1;
     }
     std::vector<ErroreSorgente> difetti;
@@ -67,8 +52,8 @@ int Encode(const std::string& sorgente, const std::string& destinazione, bool co
         errori << sorgente << ":" << d.riga << ": " << d.messaggio << "\n";
     if (!difetti.empty())
         return 1;
-    if (!ScriviFile(destinazione, uscita)) {
-        errori << destinazione << ": impossibile scrivere il file\n";
+    if (auto scritto = scrittura::ScriviFile(destinazione, uscita); !scritto) {
+        errori << destinazione << ": " << scritto.Descrizione() << "\n";
         return 1;
     }
     return 0;
@@ -77,8 +62,8 @@ int Encode(const std::string& sorgente, const std::string& destinazione, bool co
 int Decode(const std::string& banca, std::ostream& uscita, std::ostream& errori)
 {
     std::string testo;
-    if (!LeggiFile(banca, testo)) {
-        errori << banca << ": impossibile leggere il file\n";
+    if (std::string motivo; !LeggiFile(banca, testo, &motivo)) {
+        errori << banca << ": impossibile leggere il file (" << motivo << ")\n";
         return 1;
     }
     PerOgniRiga(testo, [&](std::string_view riga) {
@@ -98,8 +83,8 @@ int Decode(const std::string& banca, std::ostream& uscita, std::ostream& errori)
 int Show(const std::string& banca, bool perGeneratore, std::ostream& uscita, std::ostream& errori)
 {
     std::string prova;
-    if (!LeggiFile(banca, prova)) {
-        errori << banca << ": impossibile leggere il file\n";
+    if (std::string motivo; !LeggiFile(banca, prova, &motivo)) {
+        errori << banca << ": impossibile leggere il file (" << motivo << ")\n";
         return 1;
     }
     prova.clear();
@@ -137,8 +122,8 @@ int Show(const std::string& banca, bool perGeneratore, std::ostream& uscita, std
 int Check(const std::string& banca, std::ostream& uscita, std::ostream& errori)
 {
     std::string testo;
-    if (!LeggiFile(banca, testo)) {
-        errori << banca << ": impossibile leggere il file\n";
+    if (std::string motivo; !LeggiFile(banca, testo, &motivo)) {
+        errori << banca << ": impossibile leggere il file (" << motivo << ")\n";
         return 1;
     }
     // Which answer lines each question has, and the bank's count as the loader

@@ -5,6 +5,7 @@
 #include "trainer/ModTessalio.h"
 #include "trainer/cCatalogoConcorsi.h"
 
+#include <cctype>
 #include <ostream>
 
 namespace banca {
@@ -61,6 +62,8 @@ int Add(const std::vector<std::string>& a, std::ostream& uscita, std::ostream& e
     }
     if (copiaGuasti)
         errori << "attenzione: le righe tralasciate restano in " << catalogo.PercorsoCatalogo() << ".bak\n";
+    for (const auto& avviso : catalogo.Avvisi())
+        errori << "attenzione: " << avviso << "\n";
     const cVoceCatalogo* nuova = catalogo.Trova(voce.Codice);
     uscita << "aggiunto il concorso " << nuova->Codice << ": " << catalogo.PercorsoBanca(*nuova) << "\n";
     return 0;
@@ -83,6 +86,10 @@ int List(std::ostream& uscita, std::ostream& errori)
         }
         uscita << '\n';
     }
+    // Damaged sections are never offered, but the user must find them to mend them.
+    for (const auto& voce : catalogo.Danneggiate())
+        uscita << voce.Codice << '\t' << voce.Descrizione << '\t' << voce.NomeFile
+               << "\tdanneggiato: la banca deve essere " << cCatalogoConcorsi::NomeBanca(voce.Codice) << '\n';
     return 0;
 }
 
@@ -95,12 +102,26 @@ int Remove(const std::string& codice, std::ostream& uscita, std::ostream& errori
     }
     Avvisi(catalogo, errori);
     const cVoceCatalogo* voce = catalogo.Trova(codice);
-    const std::string nome = voce ? voce->Codice : codice;
+    std::string nome = voce ? voce->Codice : codice;
+    bool danneggiata = false;
+    auto maiuscolo = [](std::string testo) {
+        for (char& c : testo)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return testo;
+    };
+    for (const auto& guasta : catalogo.Danneggiate())
+        if (maiuscolo(guasta.Codice) == maiuscolo(codice)) {
+            nome = guasta.Codice;
+            danneggiata = true;
+        }
     if (auto rimosso = catalogo.Rimuovi(codice); !rimosso) {
         errori << "tessalio-banca: " << rimosso.Descrizione() << "\n";
         return 1;
     }
-    uscita << "rimosso il concorso " << nome << " (statistiche e log restano in " << catalogo.Cartella() << ")\n";
+    if (danneggiata)
+        uscita << "rimosso il concorso danneggiato " << nome << " (nessun file è stato cancellato)\n";
+    else
+        uscita << "rimosso il concorso " << nome << " (statistiche e log restano in " << catalogo.Cartella() << ")\n";
     return 0;
 }
 

@@ -5,9 +5,11 @@
 #include "generator/TipoDocumento.h"
 #include "generator/wordprocessor/QtDocxWord.h"
 #include "model/Casuale.h"
+#include "model/FileTesto.h"
 #include "model/Numeri.h"
 #include "model/cDocumento.h"
 #include "platform/QtTesto.h"
+#include "platform/ScritturaSicura.h"
 #include "platform/cFileSystem.h"
 #include "trainer/ModCostruisciTest.h"
 #include "trainer/ModSessione.h"
@@ -22,10 +24,11 @@
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace banca {
 namespace {
@@ -208,21 +211,89 @@ std::optional<std::string> CostruisciVersione(
     return std::nullopt;
 }
 
-// Moves every finished file to its name; on a failure takes back the ones
-// already moved, so the user finds all of the run or none of it.
-std::optional<std::string> Sposta(const std::vector<std::pair<std::string, std::string>>& spostamenti)
+// Whether two names lead to the same file, through links, "..", or a second
+// hard link; a name not made yet is compared by where it would be.
+bool StessoFile(const std::string& a, const std::string& b)
 {
-    std::vector<std::string> fatti;
-    for (const auto& [da, a] : spostamenti) {
-        std::error_code errore;
-        fs::rename(da, a, errore);
-        if (errore) {
-            for (const auto& f : fatti)
-                fs::remove(f, errore);
-            return "impossibile scrivere " + a + ": " + errore.message();
-        }
-        fatti.push_back(a);
+    struct stat sa {
+    }, sb {};
+    if (stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0)
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    std::error_code errore;
+    const fs::path pa = fs::weakly_canonical(fs::absolute(a, errore), errore);
+    const fs::path pb = fs::weakly_canonical(fs::absolute(b, errore), errore);
+    return !errore && pa == pb;
+}
+
+// Every file the run will write, checked before anything is built, so that a
+// run that cannot finish writes nothing: no file of the run may be the bank or
+// another file of the run, and each must be a regular file this user may
+// replace, or not be there yet.
+std::optional<std::string> ControllaDestinazioni(const Opzioni& o)
+{
+    std::vector<std::string> test;
+    for (int32_t v = 1; v <= o.versioni; ++v)
+        test.push_back(NomeVersione(o.uscita, v, o.versioni));
+    if (!o.chiave.empty()) {
+        if (StessoFile(o.chiave, o.banca))
+            return "il file delle risposte non può essere la banca: " + o.chiave;
+        for (const auto& file : test)
+            if (StessoFile(o.chiave, file))
+                return "il file delle risposte non può essere anche il test: " + o.chiave;
     }
+    for (const auto& file : test)
+        if (StessoFile(file, o.banca))
+            return "il test non può prendere il posto della banca: " + file;
+    if (!o.chiave.empty())
+        test.push_back(o.chiave);
+    for (const auto& file : test) {
+        if (auto adatto = scrittura::ControllaDestinazione(file); !adatto)
+            return file + ": " + adatto.Descrizione();
+        int errore = 0;
+        const std::string cartella = Cartella(scrittura::SeguiCollegamenti(file, errore).value_or(file));
+        if (!fs::is_directory(cartella))
+            return "impossibile scrivere " + file + ": la cartella " + cartella + " non esiste";
+        if (access(cartella.c_str(), W_OK | X_OK) != 0)
+            return "impossibile scrivere " + file + ": " + CausaSistema(errno);
+    }
+    return std::nullopt;
+}
+
+// Puts every finished variant and the key at their names together: each goes
+// through a new file beside its target, and the files that were there are kept
+// until all the new ones are in place, then put back on any failure.
+std::optional<std::string> Consegna(
+    const std::vector<Versione>& versioni, const std::string& chiave, const std::string& json)
+{
+    std::vector<scrittura::cFileNuovo> nuovi;
+    nuovi.reserve(versioni.size() + 1);
+    auto prepara = [&](const std::string& dove, std::string_view byte) -> std::optional<std::string> {
+        scrittura::cFileNuovo nuovo;
+        Esito esito = nuovo.Apri(dove);
+        if (esito)
+            esito = nuovo.Scrivi(byte);
+        if (esito)
+            esito = nuovo.Completa();
+        if (!esito)
+            return dove + ": " + esito.Descrizione();
+        nuovi.push_back(std::move(nuovo));
+        return std::nullopt;
+    };
+    for (const auto& versione : versioni) {
+        std::string byte;
+        if (std::string motivo; !LeggiFile(versione.temporaneo, byte, &motivo))
+            return "impossibile leggere il documento appena fatto " + versione.temporaneo + " (" + motivo + ")";
+        if (auto errore = prepara(versione.file, byte))
+            return errore;
+    }
+    if (!chiave.empty())
+        if (auto errore = prepara(chiave, json))
+            return errore;
+    std::vector<scrittura::cFileNuovo*> tutti;
+    for (auto& nuovo : nuovi)
+        tutti.push_back(&nuovo);
+    if (auto fatto = scrittura::SostituisciInsieme(tutti); !fatto)
+        return fatto.Descrizione();
     return std::nullopt;
 }
 
@@ -254,6 +325,9 @@ int Stampa(const std::vector<std::string>& argomenti, std::ostream& uscita, std:
                     + " argomenti: non c'è l'argomento " + std::to_string(o.argomento));
     }
 
+    if (auto errore = ControllaDestinazioni(o))
+        return Fallisce(errori, *errore);
+
     // PDF and the fonts need Qt's GUI layer, never a display.
     std::unique_ptr<QGuiApplication> applicazione;
     if (!QCoreApplication::instance()) {
@@ -283,31 +357,14 @@ int Stampa(const std::vector<std::string>& argomenti, std::ostream& uscita, std:
     casuale::FissaSeme(o.seme);
 
     std::vector<Versione> versioni(static_cast<size_t>(o.versioni));
-    std::vector<std::pair<std::string, std::string>> spostamenti;
     for (int32_t v = 1; v <= o.versioni; ++v) {
         Versione& versione = versioni[static_cast<size_t>(v - 1)];
         versione.file = NomeVersione(o.uscita, v, o.versioni);
         if (auto errore = CostruisciVersione(o, nomeBanca, lavoro, v, versione))
             return Fallisce(errori, *errore);
-        spostamenti.emplace_back(versione.temporaneo, versione.file);
     }
 
-    // The key goes through a private folder beside it as well.
-    std::unique_ptr<QTemporaryDir> lavoroChiave;
-    if (!o.chiave.empty()) {
-        lavoroChiave = std::make_unique<QTemporaryDir>(
-            DaUtf8(cFileSystem::Unisci(Cartella(o.chiave), ".tessalio-stampa-XXXXXX")));
-        if (!lavoroChiave->isValid())
-            return Fallisce(errori, "impossibile scrivere nella cartella " + Cartella(o.chiave));
-        const std::string temporaneo = cFileSystem::Unisci(AUtf8(lavoroChiave->path()), "chiave.json");
-        const std::string json = Chiave(versioni);
-        std::ofstream file(temporaneo, std::ios::binary);
-        if (!file.write(json.data(), static_cast<std::streamsize>(json.size())) || !file.flush())
-            return Fallisce(errori, "impossibile scrivere " + o.chiave);
-        spostamenti.emplace_back(temporaneo, o.chiave);
-    }
-
-    if (auto errore = Sposta(spostamenti))
+    if (auto errore = Consegna(versioni, o.chiave, o.chiave.empty() ? std::string() : Chiave(versioni)))
         return Fallisce(errori, *errore);
     for (const auto& versione : versioni)
         uscita << versione.file << "\n";

@@ -1,6 +1,7 @@
 #include "Banca.h"
 #include "Concorsi.h"
 #include "Import.h"
+#include "Memoria.h"
 #include "Progress.h"
 
 #include "model/Numeri.h"
@@ -38,7 +39,7 @@ int Uso()
 
 } // namespace
 
-int main(int argc, char** argv)
+static int Esegui(int argc, char** argv)
 {
     const std::vector<std::string> a(argv + 1, argv + argc);
     if (a.empty())
@@ -102,4 +103,10 @@ int main(int argc, char** argv)
         return esito < 0 ? Uso() : esito;
     }
     return Uso();
+}
+
+int main(int argc, char** argv)
+{
+    return banca::SenzaAbortire(
+        argc > 1 ? argv[1] : "", [&] { return Esegui(argc, argv); }, std::cerr);
 }
