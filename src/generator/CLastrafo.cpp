@@ -153,9 +153,17 @@ std::string CLastrafo::SenzaACapo(std::string testo)
     return testo;
 }
 
+std::string CLastrafo::LetteraGriglia(const cQuesito& quesito) const
+{
+    // A letter always names a printed answer: a bank that gives no correct
+    // answer, or one beyond the printed answers, gets a dash.
+    const int32_t corretta = quesito.RispostaCorretta;
+    return corretta >= 1 && corretta <= NumeroRisposte() ? *Lettera(corretta) : "-";
+}
+
 std::string CLastrafo::TestoDomanda(int32_t n, const cQuesito& quesito, bool conNumero) const
 {
-    std::string riga = SenzaACapo(quesito.VisualDescrizioneGeneratore());
+    std::string riga = SenzaACapo(quesito.VisualDescrizione());
     if (conNumero)
         riga = std::to_string(n) + ". " + riga;
     if (!MostraArgomenti && !MostraCodici && !MostraDifficolta)
@@ -170,7 +178,9 @@ std::string CLastrafo::TestoDomanda(int32_t n, const cQuesito& quesito, bool con
             riga += ", ";
     }
     if (MostraCodici) {
-        riga += "n." + std::to_string(quesito.IDGazzetta);
+        // The label is one piece on paper: "(n." at the end of a line and the
+        // number on the next would read as two things.
+        riga += std::string("n.") + word::wdUnione + std::to_string(quesito.IDGazzetta);
         if (!MostraDifficolta)
             return riga + ")";
         riga += ", ";
@@ -240,6 +250,14 @@ Esito CLastrafo::Costruisci(bool& nonDisponibile)
     ImpostaPagina(*documento);
     ImpostaProprieta(*documento);
 
+    if (!Titolo.empty())
+        if (auto esito = fase(ErroreCostruzione::Quesiti, AggiungiParagrafo(*documento, Titolo, "Titolo documento"));
+            !esito)
+            return esito;
+    if (RigaNome)
+        if (auto esito = fase(ErroreCostruzione::Quesiti, AggiungiParagrafo(*documento, kRigaNome, "")); !esito)
+            return esito;
+
     const int32_t n = quesiti_.Count();
     SegnalaMax(n);
     SegnalaCorrente(0);
@@ -307,7 +325,7 @@ Esito CLastrafo::ParteDomandeRighe(IWordDocument& documento)
             return esito;
         for (int32_t posizione = 1; posizione <= risposte; ++posizione) {
             const std::string testo
-                = *Lettera(posizione) + ") " + SenzaACapo(quesito->VisualRispostaGeneratore(posizione));
+                = *Lettera(posizione) + ") " + SenzaACapo(quesito->VisualRisposta(posizione));
             if (auto esito = AggiungiParagrafo(documento, testo, "Risposta"); !esito)
                 return esito;
         }
@@ -331,7 +349,7 @@ Esito CLastrafo::ParteDomandeColonne(IWordDocument& documento)
         SegnalaCorrente(++n);
         std::string riga = std::to_string(n) + "\t" + TestoDomanda(n, *quesito, false);
         for (int32_t posizione = 1; posizione <= risposte; ++posizione)
-            riga.append("\t").append(SenzaACapo(quesito->VisualRispostaGeneratore(posizione)));
+            riga.append("\t").append(SenzaACapo(quesito->VisualRisposta(posizione)));
         if (auto esito = AggiungiParagrafo(documento, riga, ""); !esito)
             return esito;
     }
@@ -384,17 +402,12 @@ Esito CLastrafo::ParteDomandeColonne(IWordDocument& documento)
 Esito CLastrafo::Griglia(IWordDocument& documento)
 {
     const int32_t n = quesiti_.Count();
-    const int32_t risposte = NumeroRisposte();
     const int32_t primaFine = documento.Range()->End();
 
     std::string buffer;
     int32_t coppie = 0;
     for (int32_t p = 1; p <= n; ++p) {
-        // A letter always names a printed answer: a bank that gives no correct
-        // answer, or one beyond the printed answers, gets a dash.
-        const int32_t corretta = quesiti_.Item(p)->RispostaCorretta;
-        const std::string lettera = corretta >= 1 && corretta <= risposte ? *Lettera(corretta) : "-";
-        buffer += std::to_string(p) + "\t" + lettera + "\t";
+        buffer += std::to_string(p) + "\t" + LetteraGriglia(*quesiti_.Item(p)) + "\t";
         if (++coppie == 10) {
             SegnalaCorrente(p);
             buffer.pop_back(); // the tab after the last pair

@@ -27,12 +27,9 @@ public:
     // False, and nothing changes, for a slot outside 1 to 5.
     bool ImpostaRisposta(int32_t lettera, std::string testo);
 
-    // Display texts (Windows-1252) for the trainer; the generator variants skip
-    // the replacements the printed document does without.
+    // Display texts (Windows-1252), the same on screen and on paper.
     std::string VisualDescrizione() const;
     std::string VisualRisposta(int32_t lettera) const;
-    std::string VisualDescrizioneGeneratore() const;
-    std::string VisualRispostaGeneratore(int32_t lettera) const;
 
     // The question as one NUL-separated string of eleven fields (no topic).
     std::string Serial() const;
@@ -50,4 +47,4 @@ private:
 };
 
 // The display conversion of a decoded text (Windows-1252 in and out).
-std::string TestoVisuale(std::string testo, bool perGeneratore);
+std::string TestoVisuale(std::string testo);

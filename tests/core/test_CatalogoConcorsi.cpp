@@ -1,4 +1,4 @@
-#include "Concorsi.h"
+#include "Comandi.h"
 #include "ProvaTrainer.h"
 
 #include "model/FileTesto.h"
@@ -282,7 +282,7 @@ TEST_F(CatalogoUtente, RigaDiComandoAggiungeElencaRimuove)
     const std::string banca = Sorgente();
     auto esegui = [](std::vector<std::string> argomenti, std::string* uscita = nullptr, std::string* errori = nullptr) {
         std::ostringstream out, err;
-        const int stato = banca::Catalogo(argomenti, out, err);
+        const int stato = banca::Esegui(argomenti, {}, out, err);
         if (uscita)
             *uscita = out.str();
         if (errori)
@@ -318,11 +318,11 @@ TEST_F(CatalogoUtente, RigaDiComandoAggiungeElencaRimuove)
     ASSERT_EQ(esegui({ "remove", "penit" }, &out, &err), 0) << err;
     EXPECT_EQ(out, "rimosso il concorso PENIT (statistiche e log restano in " + Cartella() + ")\n");
 
-    // Words that make no command: the caller prints the usage.
+    // Words that make no command: one line says what is wrong.
     for (const auto& parole : std::vector<std::vector<std::string>> { { "add", banca }, { "add", banca, "--code", "X" },
              { "add", banca, "--code", "X", "--description" }, { "add", banca, "--colour", "x" }, { "list", "x" },
              { "remove" } })
-        EXPECT_EQ(esegui(parole), -1) << parole.size();
+        EXPECT_EQ(esegui(parole), 1) << parole.size();
 }
 
 } // namespace

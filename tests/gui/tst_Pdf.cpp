@@ -147,7 +147,7 @@ private slots:
             for (int j = 1; j <= risposte; ++j) {
                 const QString letteraRisposta
                     = formato == 1 ? QStringLiteral("%1) ").arg(QChar('A' + j - 1)) : QString();
-                const QString risposta = letteraRisposta + QString::fromStdString(q.VisualRispostaGeneratore(j));
+                const QString risposta = letteraRisposta + QString::fromStdString(q.VisualRisposta(j));
                 const qsizetype r = domande.indexOf(risposta, i);
                 QVERIFY2(r > i, qPrintable(risposta));
                 if (formato == 1)

@@ -1,6 +1,7 @@
 #include "Banca.h"
 #include "Json.h"
 
+#include "generator/CLastrafo.h"
 #include "model/FileTesto.h"
 #include "model/ModEncoding.h"
 #include "model/Numeri.h"
@@ -117,11 +118,11 @@ int Show(const std::string& banca, bool perGeneratore, std::ostream& uscita, std
                << ", \"Argomento\": " << (q->Argomento ? q->Argomento->Codice : 0)
                << ", \"Difficolta\": " << q->Difficolta << ", \"RispostaCorretta\": " << q->RispostaCorretta
                << ", \"Descrizione\": "
-               << Json(Utf8DaCp1252(perGeneratore ? q->VisualDescrizioneGeneratore() : q->VisualDescrizione()))
+               << Json(Utf8DaCp1252(perGeneratore ? CLastrafo::SenzaACapo(q->VisualDescrizione()) : q->VisualDescrizione()))
                << ", \"Risposte\": [";
         for (int k = 1; k <= cQuesito::kMaxRisposte; ++k)
             uscita << (k > 1 ? ", " : "")
-                   << Json(Utf8DaCp1252(perGeneratore ? q->VisualRispostaGeneratore(k) : q->VisualRisposta(k)));
+                   << Json(Utf8DaCp1252(perGeneratore ? CLastrafo::SenzaACapo(q->VisualRisposta(k)) : q->VisualRisposta(k)));
         uscita << "]}";
         primo = false;
     }

@@ -1,5 +1,6 @@
 #include "generator/wordprocessor/QtPdfScrittore.h"
 
+#include "generator/wordprocessor/QtDocxScrittore.h"
 #include "platform/QtTesto.h"
 
 #include <QBuffer>
@@ -38,7 +39,7 @@ double U(double punti)
 // A bank text may hold control codes, which no font can show.
 QString Stampabile(const std::string& testo)
 {
-    QString s = DaCp1252(testo);
+    QString s = TestoParagrafo(testo);
     for (QChar& c : s)
         if (c.unicode() < 0x20 && c != QLatin1Char('\t'))
             c = QLatin1Char(' ');
