@@ -355,6 +355,7 @@ TEST_F(AndamentoFixture, ProgressDallaRigaDiComando)
         { { "progress", "andamento.dat", "--log=vecchio.log", "--rec=vecchio.rec", "--json" }, 0, nullptr },
         { { "progress", "andamento.dat", "--log", "manca.log" }, 1, "--log manca.log: il file non esiste" },
         { { "progress", "andamento.dat", "--rec=manca.rec" }, 1, "--rec manca.rec: il file non esiste" },
+        { { "progress", "andamento.dat", "--log", "programma" }, 1, "--log programma: non è un file" },
         { { "progress", "andamento.dat", "--log" }, 1, "manca il valore di --log" },
         { { "progress", "andamento.dat", "--log", "--json" }, 1, "manca il valore di --log" },
         { { "progress", "andamento.dat", "--log", "a", "--log", "b" }, 1, "--log è data due volte" },

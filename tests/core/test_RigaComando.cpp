@@ -33,22 +33,18 @@ TEST(RigaComando, TabellaDiRighe)
         { { "b.dat", "--n=7", "--modo=due", "--testo=a=b", "--pari=4" }, -1, "" },
         { { "--n", "7", "b.dat", "altro.dat" }, -1, "" },
         { { "--", "--b.dat" }, -1, "" }, // after "--" a word is an argument, whatever it looks like
-        { { "b.dat", "--testo=--x" }, -1, "" },
-        { {}, 1, "manca BANCA" },
+        { { "b.dat", "--testo=--x" }, -1, "" }, { {}, 1, "manca BANCA" },
         { { "b.dat", "c", "d" }, 1, "argomento di troppo: \"d\"" },
         { { "b.dat", "--nn", "7" }, 1, "opzione sconosciuta: --nn" },
-        { { "b.dat", "-n", "7" }, 1, "argomento di troppo" },
-        { { "b.dat", "--n" }, 1, "manca il valore di --n" },
+        { { "b.dat", "-n", "7" }, 1, "argomento di troppo" }, { { "b.dat", "--n" }, 1, "manca il valore di --n" },
         { { "b.dat", "--n=" }, 1, "manca il valore di --n" },
         { { "b.dat", "--testo", "--si" }, 1, "manca il valore di --testo" },
         { { "b.dat", "--n", "7", "--n", "8" }, 1, "--n è data due volte" },
         { { "b.dat", "--si", "--si" }, 1, "--si è data due volte" },
         { { "b.dat", "--si=1" }, 1, "--si non vuole un valore" },
         { { "b.dat", "--n", "0" }, 1, "--n vuole un numero intero tra 1 e 10, non \"0\"" },
-        { { "b.dat", "--n", "11" }, 1, "tra 1 e 10" },
-        { { "b.dat", "--n", "+5" }, 1, "tra 1 e 10" },
-        { { "b.dat", "--n", "5.0" }, 1, "tra 1 e 10" },
-        { { "b.dat", "--n", "-3" }, 1, "tra 1 e 10" },
+        { { "b.dat", "--n", "11" }, 1, "tra 1 e 10" }, { { "b.dat", "--n", "+5" }, 1, "tra 1 e 10" },
+        { { "b.dat", "--n", "5.0" }, 1, "tra 1 e 10" }, { { "b.dat", "--n", "-3" }, 1, "tra 1 e 10" },
         { { "b.dat", "--n", "99999999999999999999" }, 1, "tra 1 e 10" },
         { { "b.dat", "--modo", "tre" }, 1, "--modo vuole uno|due, non \"tre\"" },
         { { "b.dat", "--pari", "3" }, 1, "--pari vuole un numero pari" },
@@ -66,9 +62,8 @@ TEST(RigaComando, TabellaDiRighe)
             .Interruttore("--si", si)
             .Scelta("--modo", { "uno", "due" }, modo)
             .Testo("--testo", "TESTO", testo)
-            .Valore("--pari", "P", [](const std::string& v) {
-                return v == "4" ? std::string() : "--pari vuole un numero pari";
-            });
+            .Valore("--pari", "P",
+                [](const std::string& v) { return v == "4" ? std::string() : "--pari vuole un numero pari"; });
         std::ostringstream uscita, errori;
         const auto fine = riga.Leggi(r.parole, uscita, errori);
         std::string riassunto;
@@ -146,7 +141,8 @@ TEST_F(Comandi, OgniSottocomando)
         { { "progress", b, "--json=1" }, 1, "--json non vuole un valore" },
         { { "add", b, "--code=UNO", "--description=Il primo" }, 0, "aggiunto il concorso UNO" },
         { { "add", b, "--code", "DUE" }, 1, "manca --description" },
-        { { "add", b, "--code", "DUE", "--description", "x", "--exam-minutes" }, 1, "manca il valore di --exam-minutes" },
+        { { "add", b, "--code", "DUE", "--description", "x", "--exam-minutes" }, 1,
+            "manca il valore di --exam-minutes" },
         { { "list", "--all" }, 1, "opzione sconosciuta" },
         { { "remove" }, 1, "manca CODICE" },
         { { "remove", "UNO", "--force" }, 1, "opzione sconosciuta" },
@@ -194,8 +190,7 @@ TEST_F(Comandi, TrovaBanca)
 
     const std::pair<std::string, std::string> casi[] = {
         { "qui.dat", "qui.dat" }, // here, though neither folder of the programs has it
-        { "./qui.dat", "./qui.dat" },
-        { lavoro + "/qui.dat", lavoro + "/qui.dat" },
+        { "./qui.dat", "./qui.dat" }, { lavoro + "/qui.dat", lavoro + "/qui.dat" },
         { "ovunque.dat", "ovunque.dat" }, // the current folder first
         { "prog.dat", programma + "/prog.dat" }, // then the program folder
         { "inst.dat", installati + "/inst.dat" }, // then the installed banks

@@ -61,13 +61,23 @@ int Progress(const std::string& banca, const std::string& log, const std::string
     // The bank comes found (TrovaBanca); a whole path keeps the file-system
     // service from taking a relative name for one of the program folder's.
     std::error_code errore;
-    const std::string fileBanca = std::filesystem::absolute(banca, errore).string();
-    // A file named outright that is not there is a slip, not an empty history.
-    for (const auto& [nome, percorso] : { std::pair { "--log", &log }, std::pair { "--rec", &rec } })
-        if (!percorso->empty() && !std::filesystem::exists(*percorso, errore)) {
+    std::string fileBanca = std::filesystem::absolute(banca, errore).string();
+    if (errore)
+        fileBanca = banca; // no current folder: the name as it is
+    // A file named outright that is not there is a slip, not an empty history;
+    // a folder or a FIFO named by mistake would fail obscurely or block for ever.
+    for (const auto& [nome, percorso] : { std::pair { "--log", &log }, std::pair { "--rec", &rec } }) {
+        if (percorso->empty())
+            continue;
+        if (!std::filesystem::exists(*percorso, errore)) {
             errori << "progress: " << nome << " " << *percorso << ": il file non esiste\n";
             return 1;
         }
+        if (!std::filesystem::is_regular_file(*percorso, errore)) {
+            errori << "progress: " << nome << " " << *percorso << ": non è un file\n";
+            return 1;
+        }
+    }
     const std::string percorsoLog = log.empty() ? FileSystem().PercorsoLog(fileBanca) : log;
     const std::string percorsoRec = rec.empty() ? FileSystem().PercorsoStatistiche(fileBanca) : rec;
 

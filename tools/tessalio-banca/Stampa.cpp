@@ -105,6 +105,9 @@ void Dichiara(RigaComando& riga, Opzioni& o, std::string& ordine, std::string& i
                     return "il titolo ha un carattere che il documento non può contenere (alla posizione "
                         + std::to_string(posizione + 1) + ")";
                 o.titolo = *titolo;
+                // A heading is one line; control codes would print as nothing or break it.
+                std::replace_if(
+                    o.titolo.begin(), o.titolo.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }, ' ');
                 return std::string();
             })
         .Interruttore("--name-line", o.rigaNome);
