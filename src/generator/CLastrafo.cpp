@@ -324,8 +324,7 @@ Esito CLastrafo::ParteDomandeRighe(IWordDocument& documento)
         if (auto esito = AggiungiParagrafo(documento, TestoDomanda(n, *quesito, true), "Domanda"); !esito)
             return esito;
         for (int32_t posizione = 1; posizione <= risposte; ++posizione) {
-            const std::string testo
-                = *Lettera(posizione) + ") " + SenzaACapo(quesito->VisualRisposta(posizione));
+            const std::string testo = *Lettera(posizione) + ") " + SenzaACapo(quesito->VisualRisposta(posizione));
             if (auto esito = AggiungiParagrafo(documento, testo, "Risposta"); !esito)
                 return esito;
         }

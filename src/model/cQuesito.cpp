@@ -18,16 +18,36 @@ struct Sostituzione {
 
 // Applied in this order, each over the whole text.
 constexpr Sostituzione kEntita[] = {
-    {"<br>", "\r\n"},          {"&alpha;", "alfa"},        {"&beta;", "beta"},
-    {"&gamma;", "gamma"},      {"&delta;", "delta"},       {"&sect;", "\xA7"},
-    {"&plusmn;", "\xB1"},     {"&deg;", "\xB0"},          {"&middot;", "\xB7"},
-    {"&sup1;", "\xB9"},        {"&sup2;", "\xB2"},         {"&sup3;", "\xB3"},
-    {"&gt;", ">"},             {"&lt;", "<"},              {"&le;", "<="},
-    {"&ge;", ">="},           {"&ne;", "<>"},            {"&infin;", "[infinito]"},
-    {"&amp;", "&"},            {"&pound;", "\xA3"},       {"&pi;", "PI"},
-    {"&euro;", "\x80"},       {"&#36;", "$"},            {"&#64;", "@"},
-    {"&rarr;", "-->"},        {"&lambda;", "[lambda]"},  {"&xi;", "[xi]"},
-    {"&psi;", "[psi]"},       {"\x93", "\""},            {"\x94", "\""},
+    { "<br>", "\r\n" },
+    { "&alpha;", "alfa" },
+    { "&beta;", "beta" },
+    { "&gamma;", "gamma" },
+    { "&delta;", "delta" },
+    { "&sect;", "\xA7" },
+    { "&plusmn;", "\xB1" },
+    { "&deg;", "\xB0" },
+    { "&middot;", "\xB7" },
+    { "&sup1;", "\xB9" },
+    { "&sup2;", "\xB2" },
+    { "&sup3;", "\xB3" },
+    { "&gt;", ">" },
+    { "&lt;", "<" },
+    { "&le;", "<=" },
+    { "&ge;", ">=" },
+    { "&ne;", "<>" },
+    { "&infin;", "[infinito]" },
+    { "&amp;", "&" },
+    { "&pound;", "\xA3" },
+    { "&pi;", "PI" },
+    { "&euro;", "\x80" },
+    { "&#36;", "$" },
+    { "&#64;", "@" },
+    { "&rarr;", "-->" },
+    { "&lambda;", "[lambda]" },
+    { "&xi;", "[xi]" },
+    { "&psi;", "[psi]" },
+    { "\x93", "\"" },
+    { "\x94", "\"" },
 };
 
 char Minuscola(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -112,8 +132,14 @@ bool cQuesito::ImpostaRisposta(int32_t lettera, std::string testo)
     return true;
 }
 
-std::string cQuesito::VisualDescrizione() const { return Visuale(Descrizione); }
-std::string cQuesito::VisualRisposta(int32_t lettera) const { return Visuale(Risposta(lettera)); }
+std::string cQuesito::VisualDescrizione() const
+{
+    return Visuale(Descrizione);
+}
+std::string cQuesito::VisualRisposta(int32_t lettera) const
+{
+    return Visuale(Risposta(lettera));
+}
 
 std::string cQuesito::Serial() const
 {

@@ -38,23 +38,18 @@ TEST_P(DisplayText, TrainerAndGenerator)
     EXPECT_EQ(Utf8DaCp1252(q.VisualRisposta(2)), GetParam().visuale);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Casi, DisplayText,
-    testing::Values(
-        CasoVisuale{"Il termine  <u>non</u>   è perentorio", "Il termine <<non>> è perentorio"},
-        CasoVisuale{"  <U>x</U>  ", "<<x>>"},
+INSTANTIATE_TEST_SUITE_P(Casi, DisplayText,
+    testing::Values(CasoVisuale { "Il termine  <u>non</u>   è perentorio", "Il termine <<non>> è perentorio" },
+        CasoVisuale { "  <U>x</U>  ", "<<x>>" },
         // "&lt;" runs before "&amp;", and replaced text is never scanned again.
-        CasoVisuale{"&AMP;lt; e &Amp;gt;", "&lt; e &gt;"},
-        CasoVisuale{"a&lt;b&GT;c", "a<b>c"},
-        CasoVisuale{"riga<br>due<BR>tre", "riga\r\ndue\r\ntre"},
-        CasoVisuale{"100&euro; e 20&deg;", "100€ e 20°"},
-        CasoVisuale{"&sect;1 &plusmn; &le; &ge; &ne; &infin;", "§1 ± <= >= <> [infinito]"},
-        CasoVisuale{"&alpha;&beta;&gamma;&delta; &pi; &middot; x&sup2;", "alfabetagammadelta PI · x²"},
-        CasoVisuale{"“citato” e …", "\"citato\" e ..."},
-        CasoVisuale{"&#36; &#64; &rarr; &lambda; &xi; &psi; &pound;", "$ @ --> [lambda] [xi] [psi] £"},
+        CasoVisuale { "&AMP;lt; e &Amp;gt;", "&lt; e &gt;" }, CasoVisuale { "a&lt;b&GT;c", "a<b>c" },
+        CasoVisuale { "riga<br>due<BR>tre", "riga\r\ndue\r\ntre" }, CasoVisuale { "100&euro; e 20&deg;", "100€ e 20°" },
+        CasoVisuale { "&sect;1 &plusmn; &le; &ge; &ne; &infin;", "§1 ± <= >= <> [infinito]" },
+        CasoVisuale { "&alpha;&beta;&gamma;&delta; &pi; &middot; x&sup2;", "alfabetagammadelta PI · x²" },
+        CasoVisuale { "“citato” e …", "\"citato\" e ..." },
+        CasoVisuale { "&#36; &#64; &rarr; &lambda; &xi; &psi; &pound;", "$ @ --> [lambda] [xi] [psi] £" },
         // Entities outside the table stay as they are.
-        CasoVisuale{"a&nbsp;b", "a&nbsp;b"},
-        CasoVisuale{"", ""}));
+        CasoVisuale { "a&nbsp;b", "a&nbsp;b" }, CasoVisuale { "", "" }));
 
 TEST(cQuesito, RispostaFuoriIntervallo)
 {

@@ -301,7 +301,8 @@ private slots:
                 testo += p % 2 ? " ab" : " parola";
             t += "QD:" + CodificaTesto(testo, false) + "\r\n";
             for (int j = 1; j <= 3; ++j)
-                t += "R" + std::to_string(j) + ":" + CodificaTesto("risposta &sect;" + std::to_string(j), false) + "\r\n";
+                t += "R" + std::to_string(j) + ":" + CodificaTesto("risposta &sect;" + std::to_string(j), false)
+                    + "\r\n";
         }
         TempDir dir;
         dir.Scrivi("banca.dat", t);
@@ -310,9 +311,10 @@ private slots:
             { "banca.dat", "t.pdf", "--questions", "60", "--order", "original", "--no-shuffle", "--key", "k.json",
                 "--title=Verifica di diritto \u2013 classe 5\u00aaB", "--name-line" });
         QVERIFY2(e.codice == 0, qPrintable(e.errori));
-        const QJsonArray domande
-            = Json(cartella + "/k.json")[QStringLiteral("versions")].toArray()[0].toObject()[QStringLiteral(
-                "questions")].toArray();
+        const QJsonArray domande = Json(cartella + "/k.json")[QStringLiteral("versions")]
+                                       .toArray()[0]
+                                       .toObject()[QStringLiteral("questions")]
+                                       .toArray();
         QCOMPARE(domande.size(), 60);
         QCOMPARE(domande[0].toObject()[QStringLiteral("letter")].toString(), QStringLiteral("-"));
         QCOMPARE(domande[1].toObject()[QStringLiteral("letter")].toString(), QStringLiteral("-"));
@@ -329,9 +331,10 @@ private slots:
 
         QString testo = Testo(cartella + "/t.pdf");
         testo.remove(QChar(0x2060));
-        QVERIFY2(testo.startsWith(QStringLiteral("Verifica di diritto \u2013 classe 5\u00aaB\n")), qPrintable(testo.left(200)));
-        QVERIFY(testo.contains(QRegularExpression(QStringLiteral("^Cognome e nome _+\\s+Data _+\\s*$"),
-            QRegularExpression::MultilineOption)));
+        QVERIFY2(testo.startsWith(QStringLiteral("Verifica di diritto \u2013 classe 5\u00aaB\n")),
+            qPrintable(testo.left(200)));
+        QVERIFY(testo.contains(QRegularExpression(
+            QStringLiteral("^Cognome e nome _+\\s+Data _+\\s*$"), QRegularExpression::MultilineOption)));
         QVERIFY(testo.indexOf(QStringLiteral("Cognome e nome")) < testo.indexOf(QStringLiteral("1. Quanto costa")));
         QVERIFY2(testo.contains(QStringLiteral("Quanto costa 7 \u20ac <= x")), qPrintable(testo.left(600)));
         QVERIFY(testo.contains(QStringLiteral("risposta \u00a72")));
@@ -343,10 +346,12 @@ private slots:
         const Esito f = Stampa(cartella, { "banca.dat", "t.docx", "--title", "Prova", "--order", "original" });
         QVERIFY2(f.codice == 0, qPrintable(f.errori));
         QProcess unzip;
-        unzip.start(QStringLiteral("unzip"), { QStringLiteral("-p"), cartella + "/t.docx", QStringLiteral("word/document.xml") });
+        unzip.start(QStringLiteral("unzip"),
+            { QStringLiteral("-p"), cartella + "/t.docx", QStringLiteral("word/document.xml") });
         QVERIFY(unzip.waitForFinished(60000));
         const QString xml = QString::fromUtf8(unzip.readAllStandardOutput());
-        QVERIFY2(xml.contains(QRegularExpression(QStringLiteral("<w:pStyle w:val=\"[^\"]*\"/>.*<w:t[^>]*>Prova</w:t>"))),
+        QVERIFY2(
+            xml.contains(QRegularExpression(QStringLiteral("<w:pStyle w:val=\"[^\"]*\"/>.*<w:t[^>]*>Prova</w:t>"))),
             qPrintable(xml.left(800)));
         QVERIFY(xml.contains(QStringLiteral("(n.\u2060%1)").arg(4601)));
         QVERIFY(xml.contains(QStringLiteral("\u20ac")) && !xml.contains(QStringLiteral("&amp;euro;")));
@@ -371,9 +376,10 @@ private slots:
             << QStringList { "banca.dat", "t.pdf", "--order", "original", "--first", "900" } << "nessun quesito";
         QTest::newRow("unknown option") << QStringList { "banca.dat", "t.pdf", "--colour", "red" } << "sconosciuta";
         QTest::newRow("value missing") << QStringList { "banca.dat", "t.pdf", "--seed" } << "manca il valore";
-        QTest::newRow("value missing, = form") << QStringList { "banca.dat", "t.pdf", "--questions=" } << "manca il valore";
-        QTest::newRow("option repeated")
-            << QStringList { "banca.dat", "t.pdf", "--questions", "5", "--questions=6" } << "data due volte";
+        QTest::newRow("value missing, = form")
+            << QStringList { "banca.dat", "t.pdf", "--questions=" } << "manca il valore";
+        QTest::newRow("option repeated") << QStringList { "banca.dat", "t.pdf", "--questions", "5", "--questions=6" }
+                                         << "data due volte";
         QTest::newRow("flag with a value") << QStringList { "banca.dat", "t.pdf", "--name-line=yes" } << "non vuole";
         QTest::newRow("bank is a folder") << QStringList { "sotto", "t.pdf" } << "non è un file";
         QTest::newRow("title outside Windows-1252")

@@ -388,7 +388,10 @@ void tst_LastrafoWizard::documento()
         // The first question of the session is code 7, official number 203.
         const std::string xml = wizard::VoceDocx(percorso, "word/document.xml");
         QVERIFY(xml.find("Un foglio di calcolo") != std::string::npos);
-        QCOMPARE(xml.find("(n.\u2060" "203)") != std::string::npos, numeri);
+        QCOMPARE(xml.find("(n.\u2060"
+                          "203)")
+                != std::string::npos,
+            numeri);
     }
 
     banco.Clicca("cmdWalk1");

@@ -118,11 +118,13 @@ int Show(const std::string& banca, bool perGeneratore, std::ostream& uscita, std
                << ", \"Argomento\": " << (q->Argomento ? q->Argomento->Codice : 0)
                << ", \"Difficolta\": " << q->Difficolta << ", \"RispostaCorretta\": " << q->RispostaCorretta
                << ", \"Descrizione\": "
-               << Json(Utf8DaCp1252(perGeneratore ? CLastrafo::SenzaACapo(q->VisualDescrizione()) : q->VisualDescrizione()))
+               << Json(Utf8DaCp1252(
+                      perGeneratore ? CLastrafo::SenzaACapo(q->VisualDescrizione()) : q->VisualDescrizione()))
                << ", \"Risposte\": [";
         for (int k = 1; k <= cQuesito::kMaxRisposte; ++k)
             uscita << (k > 1 ? ", " : "")
-                   << Json(Utf8DaCp1252(perGeneratore ? CLastrafo::SenzaACapo(q->VisualRisposta(k)) : q->VisualRisposta(k)));
+                   << Json(Utf8DaCp1252(
+                          perGeneratore ? CLastrafo::SenzaACapo(q->VisualRisposta(k)) : q->VisualRisposta(k)));
         uscita << "]}";
         primo = false;
     }

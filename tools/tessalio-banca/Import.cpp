@@ -1,7 +1,7 @@
 #include "Import.h"
 
-#include "import/ImportaBanca.h"
 #include "RigaComando.h"
+#include "import/ImportaBanca.h"
 
 #include <ostream>
 

@@ -7,9 +7,9 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <utility>
 #include <ostream>
 #include <string_view>
+#include <utility>
 
 namespace banca {
 namespace {
@@ -82,8 +82,7 @@ int Progress(const std::string& banca, const std::string& log, const std::string
     const std::string percorsoRec = rec.empty() ? FileSystem().PercorsoStatistiche(fileBanca) : rec;
 
     Andamento andamento;
-    const Esito esito
-        = CaricaAndamento(fileBanca, percorsoRec, percorsoLog, OggiAndamento(), andamento);
+    const Esito esito = CaricaAndamento(fileBanca, percorsoRec, percorsoLog, OggiAndamento(), andamento);
     if (!esito) {
         errori << "progress: " << esito.Descrizione() << '\n';
         return 1;

@@ -145,7 +145,8 @@ std::string Chiave(const std::vector<Versione>& versioni)
 
 // Draws the test once, through the trainer's test builder: every variant
 // prints these questions.
-std::optional<std::string> EstraiTest(const Opzioni& o, const std::string& nomeBanca, std::vector<cQuesiti::Puntatore>& estratti)
+std::optional<std::string> EstraiTest(
+    const Opzioni& o, const std::string& nomeBanca, std::vector<cQuesiti::Puntatore>& estratti)
 {
     TestCorrente = cTestCorrente {};
     TestCorrente.FileBanca = nomeBanca;
