@@ -351,7 +351,7 @@ private slots:
         QVERIFY(unzip.waitForFinished(60000));
         const QString xml = QString::fromUtf8(unzip.readAllStandardOutput());
         QVERIFY2(
-            xml.contains(QRegularExpression(QStringLiteral("<w:pStyle w:val=\"[^\"]*\"/>.*<w:t[^>]*>Prova</w:t>"))),
+            xml.contains(QRegularExpression(QStringLiteral("<w:pStyle w:val=\"Titolodocumento\"/></w:pPr><w:r><w:t[^>]*>Prova</w:t>"))),
             qPrintable(xml.left(800)));
         QVERIFY(xml.contains(QStringLiteral("(n.\u2060%1)").arg(4601)));
         QVERIFY(xml.contains(QStringLiteral("\u20ac")) && !xml.contains(QStringLiteral("&amp;euro;")));

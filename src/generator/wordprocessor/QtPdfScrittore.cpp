@@ -226,7 +226,14 @@ private:
     {
         const Formato& f = FormatoDi(p);
         Blocco b;
-        b.layout = std::make_unique<QTextLayout>(Stampabile(p.testo), f.font, &writer_);
+        const QString testo = Stampabile(p.testo);
+        QFont font = f.font;
+        // The word joiner has no glyph in the document's fonts: without this Qt
+        // would embed a whole other font to draw nothing. Every other character
+        // of a Windows-1252 text is in them.
+        if (testo.contains(QChar(0x2060)))
+            font.setStyleStrategy(QFont::NoFontMerging);
+        b.layout = std::make_unique<QTextLayout>(testo, font, &writer_);
         QTextOption opzioni(p.allineamento ? Allineamento(*p.allineamento) : f.allineamento);
         opzioni.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         opzioni.setTabStopDistance(U(kTabulazione));
