@@ -29,9 +29,13 @@ link=$(readlink "$radice/bin/tessalio-orv" || true)
 [ "$(readlink -f "$radice/bin/tessalio-orv")" = "$(readlink -f "$radice/lib/tessalio-orv/Tessalio_ORV")" ] ||
   fallisce "bin/tessalio-orv does not reach the trainer"
 
-# The programs look for the banks where the install put them.
-grep -qaF "$prefisso/share/tessalio-orv" "$radice/lib/tessalio-orv/Tessalio_ORV" ||
-  fallisce "the trainer does not know $prefisso/share/tessalio-orv"
+# The programs look for the banks where the install put them. The trainer and
+# the bank tool share the one file-system service, so the tool answers for both.
+percorsi=$("$radice/bin/tessalio-banca" --paths) || fallisce "tessalio-banca --paths failed"
+installati=$(sed -n 's/^banche installate: //p' <<<"$percorsi")
+[ "$installati" = "$prefisso/share/tessalio-orv" ] ||
+  fallisce "tessalio-banca --paths names '$installati' for the installed banks, not $prefisso/share/tessalio-orv"
+grep -q "^impostazioni: .*/Tessalio/Tessalio.ini$" <<<"$percorsi" || fallisce "--paths names no settings file"
 
 # One version everywhere.
 uscita=$("$radice/bin/tessalio-banca" --version)

@@ -166,7 +166,7 @@ std::string CLastrafo::SenzaACapo(std::string testo)
 
 std::string CLastrafo::TestoDomanda(int32_t n, const cQuesito& quesito, bool conNumero) const
 {
-    std::string riga = SenzaACapo(quesito.VisualDescrizioneGeneratore());
+    std::string riga = SenzaACapo(quesito.VisualDescrizione());
     if (conNumero)
         riga = std::to_string(n) + ". " + riga;
     if (!MostraArgomenti && !MostraCodici && !MostraDifficolta)
@@ -181,7 +181,9 @@ std::string CLastrafo::TestoDomanda(int32_t n, const cQuesito& quesito, bool con
             riga += ", ";
     }
     if (MostraCodici) {
-        riga += "n." + std::to_string(quesito.IDGazzetta);
+        // The label is one piece on paper: "(n." at the end of a line and the
+        // number on the next would read as two things.
+        riga += std::string("n.") + word::wdUnione + std::to_string(quesito.IDGazzetta);
         if (!MostraDifficolta)
             return riga + ")";
         riga += ", ";
@@ -251,6 +253,14 @@ Esito CLastrafo::Costruisci(bool& nonDisponibile)
     ImpostaPagina(*documento);
     ImpostaProprieta(*documento);
 
+    if (!Titolo.empty())
+        if (auto esito = fase(ErroreCostruzione::Quesiti, AggiungiParagrafo(*documento, Titolo, "Titolo documento"));
+            !esito)
+            return esito;
+    if (RigaNome)
+        if (auto esito = fase(ErroreCostruzione::Quesiti, AggiungiParagrafo(*documento, kRigaNome, "")); !esito)
+            return esito;
+
     const int32_t n = quesiti_.Count();
     SegnalaMax(n);
     SegnalaCorrente(0);
@@ -318,7 +328,7 @@ Esito CLastrafo::ParteDomandeRighe(IWordDocument& documento)
         // Each question prints its own answers, as the quiz shows them.
         for (int32_t posizione = 1; posizione <= quesito->NumeroRisposte(); ++posizione) {
             const std::string testo
-                = *Lettera(posizione) + ") " + SenzaACapo(quesito->VisualRispostaGeneratore(posizione));
+                = *Lettera(posizione) + ") " + SenzaACapo(quesito->VisualRisposta(posizione));
             if (auto esito = AggiungiParagrafo(documento, testo, "Risposta"); !esito)
                 return esito;
         }
@@ -344,7 +354,7 @@ Esito CLastrafo::ParteDomandeColonne(IWordDocument& documento)
         // A question with fewer answers leaves the cells of the others empty.
         for (int32_t posizione = 1; posizione <= risposte; ++posizione)
             riga.append("\t").append(posizione <= quesito->NumeroRisposte()
-                    ? SenzaACapo(quesito->VisualRispostaGeneratore(posizione))
+                    ? SenzaACapo(quesito->VisualRisposta(posizione))
                     : std::string());
         if (auto esito = AggiungiParagrafo(documento, riga, ""); !esito)
             return esito;

@@ -53,6 +53,12 @@ public:
     bool MostraArgomenti = false;
     bool MostraCodici = false;
     bool MostraDifficolta = false;
+    // A heading above the questions, in style "Titolo documento" (Windows-1252;
+    // empty: none), and a line for the candidate's name and the date under it.
+    // The wizard sets neither; "tessalio-banca stampa" does for teachers.
+    std::string Titolo;
+    bool RigaNome = false;
+    static constexpr const char* kRigaNome = "Cognome e nome ____________  Data ________";
 
     // Raised synchronously by Build: the upper end of the progress scale for
     // the pass that begins, then the position reached on it.

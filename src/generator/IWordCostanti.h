@@ -39,4 +39,9 @@ inline constexpr int32_t wdAutoFitContent = 1;
 inline constexpr int32_t wdAutoFitWindow = 2;
 inline constexpr int32_t wdAdjustNone = 0;
 
+// Inside a paragraph's text: no line may break here, and nothing is printed.
+// Windows-1252 has no such character; a control code no bank text needs
+// stands for it, and each writer puts its own in its place.
+inline constexpr char wdUnione = '\x02';
+
 } // namespace word

@@ -1,5 +1,10 @@
 #include "generator/ucsConferma.h"
 
+#include "generator/ModGlobalLF.h"
+#include "platform/QtTesto.h"
+
+#include <QLabel>
+
 namespace lastrafo {
 
 ucsConferma::ucsConferma(QWidget* parent)
@@ -8,8 +13,15 @@ ucsConferma::ucsConferma(QWidget* parent)
     AggiungiTitolo("Label2", "Clicca su \"Avanti\" per creare il documento!");
     AggiungiCorpo(
         "Label1", "Sono state raccolte tutte le informazioni necessarie per generare l'elenco dei quesiti.", 1170, 630);
-    AggiungiCorpo("Label3", "Verrà creato un documento Word, che potrai stampare, inviare, registrare su disco, ecc...",
-        1920, 630);
+    Label3 = AggiungiCorpo("Label3", "", 1920, 630);
+    Enter();
+}
+
+void ucsConferma::Enter()
+{
+    const bool pdf = ModGlobalLF::ImpostazioniStampa.Documento == TipoDocumento::Pdf;
+    Label3->setText(DaUtf8(std::string("Verrà creato un documento ") + (pdf ? "PDF" : "Word")
+        + ", che potrai stampare, inviare, registrare su disco, ecc..."));
 }
 
 std::string ucsConferma::AHeader() const

@@ -13,6 +13,11 @@ public:
 
     std::string AHeader() const override;
     std::string ADescription() const override;
+    // The body names the kind of document the options step chose.
+    void Enter() override;
+
+private:
+    QLabel* Label3 = nullptr;
 };
 
 } // namespace lastrafo

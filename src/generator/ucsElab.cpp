@@ -88,7 +88,14 @@ void ucsElab::CreaDocumento()
         }
     }
 
-    if (esito == EsitoCostruzione::WordProcessorNonDisponibile) {
+    if (esito == EsitoCostruzione::WordProcessorNonDisponibile
+        && ModGlobalLF::ImpostazioniStampa.Documento == TipoDocumento::Pdf) {
+        // The PDF is on disk all the same; the last step says where.
+        piattaforma::MessageBox().Mostra(
+            "Errore in fase di creazione del documento: non è stato possibile aprire il documento PDF."
+            "\r\n\r\nAccertarsi che sul PC sia presente un programma per leggere i documenti PDF.",
+            "Attenzione!", piattaforma::Icona::Errore);
+    } else if (esito == EsitoCostruzione::WordProcessorNonDisponibile) {
         piattaforma::MessageBox().Mostra(
             "Errore in fase di creazione del documento: non è stato possibile interfacciarsi con Microsoft Word."
             "\r\n\r\nAccertarsi che sul PC sia presente un'installazione funzionante di MS-Word (97/2000/XP/2003 o "

@@ -28,6 +28,14 @@ std::string TipoNonRegolare(mode_t modo)
 
 } // namespace
 
+std::string PercheNonUnFile(const std::string& percorso)
+{
+    struct stat info {};
+    if (stat(percorso.c_str(), &info) != 0)
+        return CausaSistema(errno);
+    return S_ISREG(info.st_mode) ? std::string() : TipoNonRegolare(info.st_mode);
+}
+
 std::string CausaSistema(int errore)
 {
     switch (errore) {

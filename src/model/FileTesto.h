@@ -18,6 +18,10 @@ bool LeggiFile(
 // A system failure (an errno value) in words the user can read.
 std::string CausaSistema(int errore);
 
+// Why `percorso` cannot be read as a file ("è una FIFO, non un file", or the
+// system's reason when it cannot be looked at); empty for a regular file.
+std::string PercheNonUnFile(const std::string& percorso);
+
 // "1 MiB", "256 MiB", "300 KiB", "12 byte".
 std::string DimensioneLeggibile(uint64_t byte);
 

@@ -15,21 +15,40 @@ const std::string kVuota;
 struct Sostituzione {
     std::string_view trovato; // lower case; matched without regard to letter case
     std::string_view sostituto;
-    bool nelGeneratore;
 };
 
 // Applied in this order, each over the whole text.
 constexpr Sostituzione kEntita[] = {
-    {"<br>", "\r\n", true},          {"&alpha;", "alfa", true},        {"&beta;", "beta", true},
-    {"&gamma;", "gamma", true},      {"&delta;", "delta", true},       {"&sect;", "\xA7", false},
-    {"&plusmn;", "\xB1", false},     {"&deg;", "\xB0", true},          {"&middot;", "\xB7", true},
-    {"&sup1;", "\xB9", true},        {"&sup2;", "\xB2", true},         {"&sup3;", "\xB3", true},
-    {"&gt;", ">", true},             {"&lt;", "<", true},              {"&le;", "<=", false},
-    {"&ge;", ">=", false},           {"&ne;", "<>", false},            {"&infin;", "[infinito]", false},
-    {"&amp;", "&", true},            {"&pound;", "\xA3", false},       {"&pi;", "PI", true},
-    {"&euro;", "\x80", false},       {"&#36;", "$", false},            {"&#64;", "@", false},
-    {"&rarr;", "-->", false},        {"&lambda;", "[lambda]", false},  {"&xi;", "[xi]", false},
-    {"&psi;", "[psi]", false},       {"\x93", "\"", false},            {"\x94", "\"", false},
+    { "<br>", "\r\n" },
+    { "&alpha;", "alfa" },
+    { "&beta;", "beta" },
+    { "&gamma;", "gamma" },
+    { "&delta;", "delta" },
+    { "&sect;", "\xA7" },
+    { "&plusmn;", "\xB1" },
+    { "&deg;", "\xB0" },
+    { "&middot;", "\xB7" },
+    { "&sup1;", "\xB9" },
+    { "&sup2;", "\xB2" },
+    { "&sup3;", "\xB3" },
+    { "&gt;", ">" },
+    { "&lt;", "<" },
+    { "&le;", "<=" },
+    { "&ge;", ">=" },
+    { "&ne;", "<>" },
+    { "&infin;", "[infinito]" },
+    { "&amp;", "&" },
+    { "&pound;", "\xA3" },
+    { "&pi;", "PI" },
+    { "&euro;", "\x80" },
+    { "&#36;", "$" },
+    { "&#64;", "@" },
+    { "&rarr;", "-->" },
+    { "&lambda;", "[lambda]" },
+    { "&xi;", "[xi]" },
+    { "&psi;", "[psi]" },
+    { "\x93", "\"" },
+    { "\x94", "\"" },
 };
 
 char Minuscola(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -77,14 +96,14 @@ void RiduciSpazi(std::string& testo)
     testo.swap(uscita);
 }
 
-std::string Visuale(const std::string& memorizzato, bool perGeneratore)
+std::string Visuale(const std::string& memorizzato)
 {
-    return TestoVisuale(DecodificaTesto(memorizzato), perGeneratore);
+    return TestoVisuale(DecodificaTesto(memorizzato));
 }
 
 } // namespace
 
-std::string TestoVisuale(std::string testo, bool perGeneratore)
+std::string TestoVisuale(std::string testo)
 {
     SostituisciTutto(testo, "<u>", "<<");
     SostituisciTutto(testo, "</u>", ">>");
@@ -92,8 +111,6 @@ std::string TestoVisuale(std::string testo, bool perGeneratore)
     SostituisciTutto(testo, "\x85", "...");
     const bool conEntita = testo.find('&') != std::string::npos;
     for (const auto& riga : kEntita) {
-        if (perGeneratore && !riga.nelGeneratore)
-            continue;
         if (riga.trovato.front() == '&' && !conEntita)
             continue;
         SostituisciTutto(testo, riga.trovato, riga.sostituto);
@@ -122,10 +139,14 @@ void cQuesito::LimitaRisposte(int32_t massimo)
     numeroRisposte_ = std::clamp(numeroRisposte_, 0, std::max(massimo, 0));
 }
 
-std::string cQuesito::VisualDescrizione() const { return Visuale(Descrizione, false); }
-std::string cQuesito::VisualRisposta(int32_t lettera) const { return Visuale(Risposta(lettera), false); }
-std::string cQuesito::VisualDescrizioneGeneratore() const { return Visuale(Descrizione, true); }
-std::string cQuesito::VisualRispostaGeneratore(int32_t lettera) const { return Visuale(Risposta(lettera), true); }
+std::string cQuesito::VisualDescrizione() const
+{
+    return Visuale(Descrizione);
+}
+std::string cQuesito::VisualRisposta(int32_t lettera) const
+{
+    return Visuale(Risposta(lettera));
+}
 
 std::string cQuesito::Serial() const
 {

@@ -36,12 +36,9 @@ public:
     // no answers, whatever they hold.
     void LimitaRisposte(int32_t massimo);
 
-    // Display texts (Windows-1252) for the trainer; the generator variants skip
-    // the replacements the printed document does without.
+    // Display texts (Windows-1252), the same on screen and on paper.
     std::string VisualDescrizione() const;
     std::string VisualRisposta(int32_t lettera) const;
-    std::string VisualDescrizioneGeneratore() const;
-    std::string VisualRispostaGeneratore(int32_t lettera) const;
 
     // The question as one NUL-separated string of eleven fields (no topic).
     std::string Serial() const;
@@ -62,4 +59,4 @@ private:
 };
 
 // The display conversion of a decoded text (Windows-1252 in and out).
-std::string TestoVisuale(std::string testo, bool perGeneratore);
+std::string TestoVisuale(std::string testo);

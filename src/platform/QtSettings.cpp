@@ -1,17 +1,14 @@
 #include "platform/QtSettings.h"
 
+#include "platform/NomiImpostazioni.h"
 #include "platform/QtTesto.h"
 
 #include <QSettings>
 #include <QStringList>
 
-namespace {
-
-constexpr const char* kOrganizzazione = "Tessalio";
-constexpr const char* kApplicazione = "Tessalio";
-constexpr const char* kGruppo = "ORV1";
-
-} // namespace
+using impostazioni::kApplicazione;
+using impostazioni::kGruppo;
+using impostazioni::kOrganizzazione;
 
 QtSettings::QtSettings()
     : settings_(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,

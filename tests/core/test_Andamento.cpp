@@ -1,4 +1,5 @@
 #include "AndamentoProva.h"
+#include "Comandi.h"
 #include "FakePiattaforma.h"
 #include "Progress.h"
 #include "TempDir.h"
@@ -315,19 +316,61 @@ TEST_F(AndamentoFixture, ProgressJson)
         EXPECT_EQ(uscita.str(), kJsonFixture);
     }
 
-    // Other files named: an empty history with the same bank.
-    std::ostringstream uscita, errori;
-    EXPECT_EQ(banca::Progress(
-                  dir.File(andamento::kBanca), dir.File("altro.log"), dir.File("altro.rec"), true, uscita, errori),
-        0);
-    EXPECT_NE(uscita.str().find("{\"days\": [],"), std::string::npos) << uscita.str();
-    EXPECT_NE(uscita.str().find("\"skipped_lines\": 0}"), std::string::npos);
+    // Files named outright must be there: a slip in the name is no empty history.
+    for (const auto& [log, rec] : { std::pair { "altro.log", "" }, std::pair { "", "altro.rec" } }) {
+        std::ostringstream uscita, errori;
+        EXPECT_EQ(banca::Progress(dir.File(andamento::kBanca), *log ? dir.File(log) : "", *rec ? dir.File(rec) : "",
+                      true, uscita, errori),
+            1);
+        EXPECT_NE(errori.str().find("il file non esiste"), std::string::npos) << errori.str();
+    }
 
     std::ostringstream testo, erroreBanca;
     EXPECT_EQ(banca::Progress(dir.File(andamento::kBanca), "", "", false, testo, erroreBanca), 0);
     EXPECT_NE(testo.str().find("ultimi 7 giorni: 7 risposte, 57% esatte"), std::string::npos) << testo.str();
     EXPECT_EQ(banca::Progress(dir.File("manca.dat"), "", "", true, testo, erroreBanca), 1);
     EXPECT_NE(erroreBanca.str().find("manca.dat"), std::string::npos);
+}
+
+// The command line, from the folder that holds the bank while the program
+// folder is elsewhere: a bare name of a file here is that file; "--log" and
+// "--rec" name the log and the statistics, whichever way they are written.
+TEST_F(AndamentoFixture, ProgressDallaRigaDiComando)
+{
+    std::filesystem::copy_file(dir.File(andamento::kLog), dir.File("vecchio.log"));
+    std::filesystem::copy_file(dir.File(andamento::kStatistiche), dir.File("vecchio.rec"));
+    std::filesystem::create_directory(dir.File("programma"));
+    FileSystem().ImpostaCartellaProgramma(dir.File("programma"));
+    const std::filesystem::path prima = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Percorso());
+
+    struct Caso {
+        std::vector<std::string> parole;
+        int codice;
+        const char* errore; // part of the message; nullptr: the figures of the fixture
+    } const casi[] = {
+        { { "progress", "andamento.dat", "--json" }, 0, nullptr },
+        { { "progress", "andamento.dat", "--log", "vecchio.log", "--json" }, 0, nullptr },
+        { { "progress", "andamento.dat", "--json", "--rec", "vecchio.rec", "--log", "vecchio.log" }, 0, nullptr },
+        { { "progress", "andamento.dat", "--log=vecchio.log", "--rec=vecchio.rec", "--json" }, 0, nullptr },
+        { { "progress", "andamento.dat", "--log", "manca.log" }, 1, "--log manca.log: il file non esiste" },
+        { { "progress", "andamento.dat", "--rec=manca.rec" }, 1, "--rec manca.rec: il file non esiste" },
+        { { "progress", "andamento.dat", "--log", "programma" }, 1, "--log programma: non è un file" },
+        { { "progress", "andamento.dat", "--log" }, 1, "manca il valore di --log" },
+        { { "progress", "andamento.dat", "--log", "--json" }, 1, "manca il valore di --log" },
+        { { "progress", "andamento.dat", "--log", "a", "--log", "b" }, 1, "--log è data due volte" },
+        { { "progress", "manca.dat" }, 1, "banca non trovata: manca.dat" },
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.parole.size() > 2 ? c.parole[2] : c.parole[1]);
+        std::ostringstream uscita, errori;
+        EXPECT_EQ(banca::Esegui(c.parole, {}, uscita, errori), c.codice) << errori.str();
+        if (c.errore)
+            EXPECT_NE(errori.str().find(c.errore), std::string::npos) << errori.str();
+        else
+            EXPECT_EQ(uscita.str(), kJsonFixture);
+    }
+    std::filesystem::current_path(prima);
 }
 
 } // namespace

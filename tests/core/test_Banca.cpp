@@ -61,8 +61,10 @@ TEST(Banca, EncodeDecodeShow)
 
     std::ostringstream generatore;
     ASSERT_EQ(banca::Show(dir.File("b.dat"), true, generatore, errori), 0);
-    EXPECT_NE(generatore.str().find("1024 byte &euro;"), std::string::npos);
-    EXPECT_NE(generatore.str().find("Scegliere “una” risposta"), std::string::npos);
+    // The printed text is the trainer's, each on one line.
+    EXPECT_NE(generatore.str().find("1024 byte €"), std::string::npos);
+    EXPECT_NE(generatore.str().find("Quanto vale 1 KB?  Scegliere \\\"una\\\" risposta"), std::string::npos)
+        << generatore.str();
 
     std::ostringstream controllo;
     EXPECT_EQ(banca::Check(dir.File("b.dat"), controllo, errori), 0);

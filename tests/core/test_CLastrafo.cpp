@@ -599,7 +599,7 @@ TEST_F(Lastrafo, CaricamentoDallaSessione)
     ASSERT_TRUE(generatore.CaricaQuesitiDaSessione(dir.File("s.test"), false).ok());
     const auto& q = *generatore.Quesiti().Item(1);
     EXPECT_EQ(q.IDGazzetta, 117);
-    EXPECT_EQ(q.VisualRispostaGeneratore(2), "q17 r2");
+    EXPECT_EQ(q.VisualRisposta(2), "q17 r2");
     ASSERT_TRUE(q.Argomento);
     EXPECT_EQ(q.Argomento->Descrizione, "Storia");
 }
@@ -615,12 +615,11 @@ TEST_F(Lastrafo, MescolaTutteLeRisposteDellaBanca)
         for (const auto& q : generatore.Quesiti()) {
             const std::string prefisso = "q" + std::to_string(q->Codice) + " r";
             // The correct answer follows its text.
-            EXPECT_EQ(
-                q->VisualRispostaGeneratore(q->RispostaCorretta), prefisso + std::to_string(q->Codice % risposte + 1));
+            EXPECT_EQ(q->VisualRisposta(q->RispostaCorretta), prefisso + std::to_string(q->Codice % risposte + 1));
             std::set<std::string> testi;
             for (int32_t j = 1; j <= risposte; ++j) {
-                testi.insert(q->VisualRispostaGeneratore(j));
-                if (q->VisualRispostaGeneratore(j) != prefisso + std::to_string(j))
+                testi.insert(q->VisualRisposta(j));
+                if (q->VisualRisposta(j) != prefisso + std::to_string(j))
                     slotSpostati.insert(j);
             }
             EXPECT_EQ(testi.size(), static_cast<size_t>(risposte));
@@ -642,11 +641,20 @@ TEST_F(Lastrafo, TestoDomanda)
         int32_t livello;
         const char* atteso;
     };
+    // "\x02" (word::wdUnione) keeps the number with its "n." on paper.
     const Caso casi[] = {
-        { true, false, true, false, 2, "12. Testo  (n.345)" },
-        { false, true, true, true, 2, "Testo  (Diritto, n.345, **)" },
-        { false, false, true, true, 9, "Testo  (n.345, )" },
-        { false, false, true, true, 3, "Testo  (n.345, ***)" },
+        { true, false, true, false, 2,
+            "12. Testo  (n.\x02"
+            "345)" },
+        { false, true, true, true, 2,
+            "Testo  (Diritto, n.\x02"
+            "345, **)" },
+        { false, false, true, true, 9,
+            "Testo  (n.\x02"
+            "345, )" },
+        { false, false, true, true, 3,
+            "Testo  (n.\x02"
+            "345, ***)" },
         { true, false, false, false, 2, "12. Testo" },
         { false, true, false, false, 2, "Testo  (Diritto)" },
         { false, true, false, true, 1, "Testo  (Diritto, *)" },
@@ -684,10 +692,14 @@ TEST_F(Lastrafo, SuPiuRighe)
     const auto testi = word.Testi();
     ASSERT_EQ(testi.size(), 1 + 25 * 4 + 2u);
     EXPECT_EQ(testi[0], "|Normal"); // the new document's own paragraph stays empty
-    EXPECT_EQ(testi[1], "1. domanda 1  (n.101)|Domanda");
+    EXPECT_EQ(testi[1],
+        "1. domanda 1  (n.\x02"
+        "101)|Domanda");
     EXPECT_EQ(testi[2], "A) q1 r1|Risposta");
     EXPECT_EQ(testi[4], "C) q1 r3|Risposta");
-    EXPECT_EQ(testi[97], "25. domanda 25  (n.125)|Domanda");
+    EXPECT_EQ(testi[97],
+        "25. domanda 25  (n.\x02"
+        "125)|Domanda");
     EXPECT_EQ(testi[101], "<pagina>|Normal");
     EXPECT_EQ(testi[102], "|Normal");
 
@@ -764,7 +776,11 @@ TEST_F(Lastrafo, SuPiuColonne)
     const auto celle = Celle(domande);
     ASSERT_EQ(celle.size(), 13u);
     EXPECT_EQ(celle[0], (std::vector<std::string> { "N.", "Domanda", "A", "B", "C" }));
-    EXPECT_EQ(celle[12], (std::vector<std::string> { "12", "domanda 12  (n.112)", "q12 r1", "q12 r2", "q12 r3" }));
+    EXPECT_EQ(celle[12],
+        (std::vector<std::string> { "12",
+            "domanda 12  (n.\x02"
+            "112)",
+            "q12 r1", "q12 r2", "q12 r3" }));
     const char* stili[] = { "NumeroDom", "Domanda", "Risposta", "Risposta", "Risposta" };
     for (size_t c = 0; c < 5; ++c) {
         EXPECT_EQ(domande.righe[0][c].stile, "HeaderTab");

@@ -1,3 +1,4 @@
+#include "Comandi.h"
 #include "Concorsi.h"
 #include "ProvaTrainer.h"
 
@@ -286,7 +287,7 @@ TEST_F(CatalogoUtente, RigaDiComandoAggiungeElencaRimuove)
     const std::string banca = Sorgente();
     auto esegui = [](std::vector<std::string> argomenti, std::string* uscita = nullptr, std::string* errori = nullptr) {
         std::ostringstream out, err;
-        const int stato = banca::Catalogo(argomenti, out, err);
+        const int stato = banca::Esegui(argomenti, {}, out, err);
         if (uscita)
             *uscita = out.str();
         if (errori)
@@ -322,11 +323,11 @@ TEST_F(CatalogoUtente, RigaDiComandoAggiungeElencaRimuove)
     ASSERT_EQ(esegui({ "remove", "penit" }, &out, &err), 0) << err;
     EXPECT_EQ(out, "rimosso il concorso PENIT (statistiche e log restano in " + Cartella() + ")\n");
 
-    // Words that make no command: the caller prints the usage.
+    // Words that make no command: one line says what is wrong.
     for (const auto& parole : std::vector<std::vector<std::string>> { { "add", banca }, { "add", banca, "--code", "X" },
              { "add", banca, "--code", "X", "--description" }, { "add", banca, "--colour", "x" }, { "list", "x" },
              { "remove" } })
-        EXPECT_EQ(esegui(parole), -1) << parole.size();
+        EXPECT_EQ(esegui(parole), 1) << parole.size();
 }
 
 // A hand-edited File= may name any file of the folder: such a section is
@@ -489,7 +490,7 @@ TEST_F(CatalogoUtente, UnCodiceRiusatoNonEreditaLeStatisticheDiUnAltraBanca)
     ASSERT_TRUE(catalogo.Rimuovi("PENIT"));
     std::ostringstream out, err;
     ASSERT_EQ(
-        banca::Catalogo({ "add", dir.File("prima.dat"), "--code", "PENIT", "--description", "Di nuovo" }, out, err), 0);
+        banca::Add({ dir.File("prima.dat"), "--code", "PENIT", "--description", "Di nuovo" }, out, err), 0);
     EXPECT_NE(err.str().find("attenzione: il file " + NelCatalogo("PENIT.dat.rec")), std::string::npos) << err.str();
 }
 

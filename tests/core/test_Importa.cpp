@@ -453,10 +453,10 @@ TEST(ImportaComando, CodiciDiUscita)
         { { errate, dir.File("b.dat") }, 1, false },
         { { errate, dir.File("b.dat"), "--skip-bad" }, 0, true },
         { { kDati + "/import_bom.csv", dir.File("c.dat"), "--format", "csv", "--answers", "3" }, 0, true },
-        { { kDati + "/import_bom.csv", dir.File("d.dat"), "--format", "pdf" }, 2, false },
-        { { kDati + "/import_bom.csv", dir.File("d.dat"), "--answers", "9" }, 2, false },
-        { { kDati + "/import_bom.csv" }, 2, false },
-        { { kDati + "/import_bom.csv", dir.File("d.dat"), "--colonne" }, 2, false },
+        { { kDati + "/import_bom.csv", dir.File("d.dat"), "--format", "pdf" }, 1, false },
+        { { kDati + "/import_bom.csv", dir.File("d.dat"), "--answers", "9" }, 1, false },
+        { { kDati + "/import_bom.csv" }, 1, false },
+        { { kDati + "/import_bom.csv", dir.File("d.dat"), "--colonne" }, 1, false },
     };
     for (const auto& c : casi) {
         std::ostringstream uscita, errori;

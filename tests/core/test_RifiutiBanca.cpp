@@ -94,7 +94,7 @@ TEST_F(RifiutiBanca, CiòCheNonÈUnFileVieneRifiutatoSubito)
             "dispositivo" },
         { "add a FIFO",
             [&](auto& o, auto& e) {
-                return banca::Catalogo({ "add", fifo, "--code", "F", "--description", "F" }, o, e);
+                return banca::Add({ fifo, "--code", "F", "--description", "F" }, o, e);
             },
             "FIFO" },
         { "progress of a FIFO bank", [&](auto& o, auto& e) { return banca::Progress(fifo, "", "", true, o, e); }, "" },
@@ -246,7 +246,7 @@ TEST_F(RifiutiBanca, MemoriaEsauritaEUnErroreNonUnAbort)
             "importare le domande" },
         { "add",
             [&](auto& o, auto& e) {
-                return banca::Catalogo({ "add", dir.File("b.dat"), "--code", "N", "--description", "N" }, o, e);
+                return banca::Add({ dir.File("b.dat"), "--code", "N", "--description", "N" }, o, e);
             },
             "aggiungere il concorso" },
         { "progress", [&](auto& o, auto& e) { return banca::Progress(dir.File("b.dat"), "", "", true, o, e); },

@@ -24,8 +24,7 @@ std::string Unisci(std::initializer_list<std::string> campi)
 
 struct CasoVisuale {
     const char* testo;  // UTF-8 before encoding
-    const char* trainer; // UTF-8 display text
-    const char* generatore;
+    const char* visuale; // UTF-8 display text, on screen and on paper alike
 };
 
 class DisplayText : public testing::TestWithParam<CasoVisuale> {};
@@ -35,32 +34,22 @@ TEST_P(DisplayText, TrainerAndGenerator)
     cQuesito q;
     q.Descrizione = CodificaTesto(Cp(GetParam().testo), false);
     q.ImpostaRisposta(2, q.Descrizione);
-    EXPECT_EQ(Utf8DaCp1252(q.VisualDescrizione()), GetParam().trainer);
-    EXPECT_EQ(Utf8DaCp1252(q.VisualRisposta(2)), GetParam().trainer);
-    EXPECT_EQ(Utf8DaCp1252(q.VisualDescrizioneGeneratore()), GetParam().generatore);
+    EXPECT_EQ(Utf8DaCp1252(q.VisualDescrizione()), GetParam().visuale);
+    EXPECT_EQ(Utf8DaCp1252(q.VisualRisposta(2)), GetParam().visuale);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Casi, DisplayText,
-    testing::Values(
-        CasoVisuale{"Il termine  <u>non</u>   è perentorio", "Il termine <<non>> è perentorio",
-                    "Il termine <<non>> è perentorio"},
-        CasoVisuale{"  <U>x</U>  ", "<<x>>", "<<x>>"},
+INSTANTIATE_TEST_SUITE_P(Casi, DisplayText,
+    testing::Values(CasoVisuale { "Il termine  <u>non</u>   è perentorio", "Il termine <<non>> è perentorio" },
+        CasoVisuale { "  <U>x</U>  ", "<<x>>" },
         // "&lt;" runs before "&amp;", and replaced text is never scanned again.
-        CasoVisuale{"&AMP;lt; e &Amp;gt;", "&lt; e &gt;", "&lt; e &gt;"},
-        CasoVisuale{"a&lt;b&GT;c", "a<b>c", "a<b>c"},
-        CasoVisuale{"riga<br>due<BR>tre", "riga\r\ndue\r\ntre", "riga\r\ndue\r\ntre"},
-        CasoVisuale{"100&euro; e 20&deg;", "100€ e 20°", "100&euro; e 20°"},
-        CasoVisuale{"&sect;1 &plusmn; &le; &ge; &ne; &infin;", "§1 ± <= >= <> [infinito]",
-                    "&sect;1 &plusmn; &le; &ge; &ne; &infin;"},
-        CasoVisuale{"&alpha;&beta;&gamma;&delta; &pi; &middot; x&sup2;", "alfabetagammadelta PI · x²",
-                    "alfabetagammadelta PI · x²"},
-        CasoVisuale{"“citato” e …", "\"citato\" e ...", "“citato” e ..."},
-        CasoVisuale{"&#36; &#64; &rarr; &lambda; &xi; &psi; &pound;", "$ @ --> [lambda] [xi] [psi] £",
-                    "&#36; &#64; &rarr; &lambda; &xi; &psi; &pound;"},
+        CasoVisuale { "&AMP;lt; e &Amp;gt;", "&lt; e &gt;" }, CasoVisuale { "a&lt;b&GT;c", "a<b>c" },
+        CasoVisuale { "riga<br>due<BR>tre", "riga\r\ndue\r\ntre" }, CasoVisuale { "100&euro; e 20&deg;", "100€ e 20°" },
+        CasoVisuale { "&sect;1 &plusmn; &le; &ge; &ne; &infin;", "§1 ± <= >= <> [infinito]" },
+        CasoVisuale { "&alpha;&beta;&gamma;&delta; &pi; &middot; x&sup2;", "alfabetagammadelta PI · x²" },
+        CasoVisuale { "“citato” e …", "\"citato\" e ..." },
+        CasoVisuale { "&#36; &#64; &rarr; &lambda; &xi; &psi; &pound;", "$ @ --> [lambda] [xi] [psi] £" },
         // Entities outside the table stay as they are.
-        CasoVisuale{"a&nbsp;b", "a&nbsp;b", "a&nbsp;b"},
-        CasoVisuale{"", "", ""}));
+        CasoVisuale { "a&nbsp;b", "a&nbsp;b" }, CasoVisuale { "", "" }));
 
 TEST(cQuesito, RispostaFuoriIntervallo)
 {

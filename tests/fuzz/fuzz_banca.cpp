@@ -14,7 +14,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t dimensione)
     documento.LoadFromText(percorso);
     for (const auto& q : *documento.Quesiti()) {
         (void)q->VisualDescrizione();
-        (void)q->VisualDescrizioneGeneratore();
         for (int k = 0; k <= 6; ++k)
             (void)q->VisualRisposta(k);
         // A question offers its own answers, never more than the bank's count,

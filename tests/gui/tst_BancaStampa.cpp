@@ -6,6 +6,8 @@
 
 #include "TempDir.h"
 
+#include <filesystem>
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -103,7 +105,7 @@ QString Confronta(const QString& pdf, const QJsonArray& domande, bool inOrdineBa
             return QStringLiteral("risposte mescolate con --no-shuffle");
         da = i;
     }
-    static const QRegularExpression coppia(QStringLiteral("(\\d+)\\s+([A-E@])\\b"));
+    static const QRegularExpression coppia(QStringLiteral("(\\d+)\\s+([A-E-])(?=\\s|$)"));
     int n = 0;
     // The grid read line by line as laid out, so its rows keep their order.
     const QStringList impaginate = Testo(pdf, true).split(QChar('\f'), Qt::SkipEmptyParts);
@@ -206,6 +208,7 @@ private slots:
         const QJsonArray versioni = Json(cartella + "/chiave.json")[QStringLiteral("versions")].toArray();
         QCOMPARE(versioni.size(), 3);
         QSet<QString> ordini;
+        QSet<QList<int>> domandeDi;
         for (int v = 0; v < 3; ++v) {
             const QJsonObject versione = versioni[v].toObject();
             QCOMPARE(versione[QStringLiteral("file")].toString(), QStringLiteral("prova-%1.pdf").arg(v + 1));
@@ -215,8 +218,14 @@ private slots:
                 = Confronta(cartella + "/" + versione[QStringLiteral("file")].toString(), domande, false);
             QVERIFY2(differenza.isEmpty(), qPrintable(differenza));
             ordini.insert(QString::fromUtf8(QJsonDocument(domande).toJson()));
+            QList<int> ids;
+            for (const auto& d : domande)
+                ids.append(d.toObject()[QStringLiteral("id")].toInt());
+            std::sort(ids.begin(), ids.end());
+            domandeDi.insert(ids);
         }
         QCOMPARE(ordini.size(), 3); // each variant its own order and letters
+        QCOMPARE(domandeDi.size(), 1); // but all of them the same questions
         QVERIFY(!QFile::exists(cartella + "/prova.pdf"));
         // Nothing of the work is left behind.
         QCOMPARE(QDir(cartella).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -350,6 +359,113 @@ private slots:
         }
     }
 
+    // The official order: the variants keep it and differ in their letters only.
+    void versioniInOrdineUfficiale()
+    {
+        TempDir dir;
+        dir.Scrivi("banca.dat", Banca());
+        const QString cartella = QString::fromStdString(dir.Percorso());
+        const Esito e = Stampa(cartella,
+            { "banca.dat", "u.pdf", "--order=original", "--first=520", "--questions=10", "--versions=2", "--seed=9",
+                "--key=k.json" });
+        QVERIFY2(e.codice == 0, qPrintable(e.errori));
+        const QJsonArray versioni = Json(cartella + "/k.json")[QStringLiteral("versions")].toArray();
+        QCOMPARE(versioni.size(), 2);
+        QStringList lettere;
+        for (const auto& v : versioni) {
+            const QJsonArray domande = v.toObject()[QStringLiteral("questions")].toArray();
+            QList<int> ids;
+            QString l;
+            for (const auto& d : domande) {
+                ids.append(d.toObject()[QStringLiteral("id")].toInt());
+                l += d.toObject()[QStringLiteral("letter")].toString();
+            }
+            QCOMPARE(ids, (QList<int> { 20, 21, 22, 23, 24, 25, 26, 27, 28, 29 }));
+            const QString differenza
+                = Confronta(cartella + "/" + v.toObject()[QStringLiteral("file")].toString(), domande, false);
+            QVERIFY2(differenza.isEmpty(), qPrintable(differenza));
+            lettere.append(l);
+        }
+        QVERIFY(lettere[0] != lettere[1]);
+
+        // Without a shuffle either, the variants could only be copies.
+        const Esito f
+            = Stampa(cartella, { "banca.dat", "v.pdf", "--order", "original", "--no-shuffle", "--versions", "2" });
+        QCOMPARE(f.codice, 1);
+        QVERIFY2(f.errori.contains("sarebbero tutte uguali"), qPrintable(f.errori));
+    }
+
+    // A correct answer that names no printed answer is "-" in the key as in the
+    // grid; the printed texts are the trainer's, entities included; the number
+    // label never breaks; a teacher's heading and name line come first.
+    void chiaveTestiEIntestazione()
+    {
+        // Questions of growing length, so that some label falls at a line's end.
+        std::string t = "NR:3\r\nAM:Diritto\r\n";
+        for (int k = 1; k <= 60; ++k) {
+            const int corretta = k == 1 ? 4 : (k == 2 ? 0 : 1);
+            t += "QI:" + std::to_string(4600 + k) + ",1,1," + std::to_string(corretta) + "\r\n";
+            std::string testo = "Quanto costa " + std::to_string(k) + " &euro; &le; x";
+            for (int p = 0; p < k; ++p)
+                testo += p % 2 ? " ab" : " parola";
+            t += "QD:" + CodificaTesto(testo, false) + "\r\n";
+            for (int j = 1; j <= 3; ++j)
+                t += "R" + std::to_string(j) + ":" + CodificaTesto("risposta &sect;" + std::to_string(j), false)
+                    + "\r\n";
+        }
+        TempDir dir;
+        dir.Scrivi("banca.dat", t);
+        const QString cartella = QString::fromStdString(dir.Percorso());
+        const Esito e = Stampa(cartella,
+            { "banca.dat", "t.pdf", "--questions", "60", "--order", "original", "--no-shuffle", "--key", "k.json",
+                "--title=Verifica di diritto \u2013 classe 5\u00aaB", "--name-line" });
+        QVERIFY2(e.codice == 0, qPrintable(e.errori));
+        const QJsonArray domande = Json(cartella + "/k.json")[QStringLiteral("versions")]
+                                       .toArray()[0]
+                                       .toObject()[QStringLiteral("questions")]
+                                       .toArray();
+        QCOMPARE(domande.size(), 60);
+        QCOMPARE(domande[0].toObject()[QStringLiteral("letter")].toString(), QStringLiteral("-"));
+        QCOMPARE(domande[1].toObject()[QStringLiteral("letter")].toString(), QStringLiteral("-"));
+        QCOMPARE(domande[2].toObject()[QStringLiteral("letter")].toString(), QStringLiteral("A"));
+        static const QRegularExpression coppia(QStringLiteral("(\\d+)\\s+([A-E-])(?=\\s|$)"));
+        const QStringList impaginate = Testo(cartella + "/t.pdf", true).split(QChar('\f'), Qt::SkipEmptyParts);
+        int n = 0;
+        for (auto m = coppia.globalMatch(impaginate.last()); m.hasNext(); ++n) {
+            const auto c = m.next();
+            QCOMPARE(c.captured(1).toInt(), n + 1);
+            QCOMPARE(c.captured(2), domande[n].toObject()[QStringLiteral("letter")].toString());
+        }
+        QCOMPARE(n, 60);
+
+        QString testo = Testo(cartella + "/t.pdf");
+        testo.remove(QChar(0x2060));
+        QVERIFY2(testo.startsWith(QStringLiteral("Verifica di diritto \u2013 classe 5\u00aaB\n")),
+            qPrintable(testo.left(200)));
+        QVERIFY(testo.contains(QRegularExpression(
+            QStringLiteral("^Cognome e nome _+\\s+Data _+\\s*$"), QRegularExpression::MultilineOption)));
+        QVERIFY(testo.indexOf(QStringLiteral("Cognome e nome")) < testo.indexOf(QStringLiteral("1. Quanto costa")));
+        QVERIFY2(testo.contains(QStringLiteral("Quanto costa 7 \u20ac <= x")), qPrintable(testo.left(600)));
+        QVERIFY(testo.contains(QStringLiteral("risposta \u00a72")));
+        QVERIFY(!testo.contains(QStringLiteral("&euro;")) && !testo.contains(QStringLiteral("&sect;")));
+        for (int k = 1; k <= 60; ++k)
+            QVERIFY2(testo.contains(QStringLiteral("(n.%1)").arg(4600 + k)), qPrintable(QString::number(k)));
+
+        // The .docx says the same: the heading in its style, the label held together.
+        const Esito f = Stampa(cartella, { "banca.dat", "t.docx", "--title", "Prova", "--order", "original" });
+        QVERIFY2(f.codice == 0, qPrintable(f.errori));
+        QProcess unzip;
+        unzip.start(QStringLiteral("unzip"),
+            { QStringLiteral("-p"), cartella + "/t.docx", QStringLiteral("word/document.xml") });
+        QVERIFY(unzip.waitForFinished(60000));
+        const QString xml = QString::fromUtf8(unzip.readAllStandardOutput());
+        QVERIFY2(
+            xml.contains(QRegularExpression(QStringLiteral("<w:pStyle w:val=\"Titolodocumento\"/></w:pPr><w:r><w:t[^>]*>Prova</w:t>"))),
+            qPrintable(xml.left(800)));
+        QVERIFY(xml.contains(QStringLiteral("(n.\u2060%1)").arg(4601)));
+        QVERIFY(xml.contains(QStringLiteral("\u20ac")) && !xml.contains(QStringLiteral("&amp;euro;")));
+    }
+
     void errori_data()
     {
         QTest::addColumn<QStringList>("argomenti");
@@ -369,6 +485,14 @@ private slots:
             << QStringList { "banca.dat", "t.pdf", "--order", "original", "--first", "900" } << "nessun quesito";
         QTest::newRow("unknown option") << QStringList { "banca.dat", "t.pdf", "--colour", "red" } << "sconosciuta";
         QTest::newRow("value missing") << QStringList { "banca.dat", "t.pdf", "--seed" } << "manca il valore";
+        QTest::newRow("value missing, = form")
+            << QStringList { "banca.dat", "t.pdf", "--questions=" } << "manca il valore";
+        QTest::newRow("option repeated") << QStringList { "banca.dat", "t.pdf", "--questions", "5", "--questions=6" }
+                                         << "data due volte";
+        QTest::newRow("flag with a value") << QStringList { "banca.dat", "t.pdf", "--name-line=yes" } << "non vuole";
+        QTest::newRow("bank is a folder") << QStringList { "sotto", "t.pdf" } << "non è un file";
+        QTest::newRow("title outside Windows-1252")
+            << QStringList { "banca.dat", "t.pdf", "--title", "中" } << "il titolo ha un carattere";
     }
 
     void errori()
@@ -378,6 +502,7 @@ private slots:
         TempDir dir;
         dir.Scrivi("banca.dat", Banca());
         dir.Scrivi("guasta.dat", "\x01\x02garbage\r\nQD:zzz\r\n");
+        std::filesystem::create_directory(dir.File("sotto"));
         const QString cartella = QString::fromStdString(dir.Percorso());
         const QStringList prima = QDir(cartella).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         const Esito e = Stampa(cartella, argomenti);

@@ -30,7 +30,8 @@ namespace {
 // markup characters and a control code that XML cannot hold.
 const std::string kTestoSpeciale = "Perch\xE9 l'\x80 \xE8 \x93"
                                    "citato\x94 &lt;b&gt; & co?\x01";
-const QString kTestoSpecialeAtteso = QStringLiteral("Perché l'€ è “citato” <b> & co?");
+// The printed text is the trainer's: curly quotes go plain, as on screen.
+const QString kTestoSpecialeAtteso = QStringLiteral("Perché l'€ è \"citato\" <b> & co?");
 
 // A bank of `numero` questions with `risposte` answers: question k has the
 // official number 100 + k, answers "qk rj", the correct one at slot k % risposte + 1.
@@ -190,17 +191,17 @@ private slots:
             QCOMPARE(q.Codice, numero - n + 1);
             QString testo = q.Codice == 1 ? kTestoSpecialeAtteso : QStringLiteral("domanda %1").arg(q.Codice);
             if (codici)
-                testo += QStringLiteral("  (n.%1)").arg(100 + q.Codice);
+                testo += QStringLiteral("  (n.\u2060%1)").arg(100 + q.Codice); // the word joiner holds it together
             corrette.append(QJsonObject {
                 { "n", n }, { "testo", QStringLiteral("q%1 r%2").arg(q.Codice).arg(q.Codice % risposte + 1) } });
             if (formato == 1) {
                 corpo.append(Paragrafo(QStringLiteral("%1. ").arg(n) + testo, "Domanda"));
                 for (int j = 1; j <= risposte; ++j)
-                    corpo.append(Paragrafo(Lettera(j) + ") " + DaCp1252(q.VisualRispostaGeneratore(j)), "Risposta"));
+                    corpo.append(Paragrafo(Lettera(j) + ") " + DaCp1252(q.VisualRisposta(j)), "Risposta"));
             } else {
                 QJsonArray riga { QString::number(n), testo };
                 for (int j = 1; j <= risposte; ++j)
-                    riga.append(DaCp1252(q.VisualRispostaGeneratore(j)));
+                    riga.append(DaCp1252(q.VisualRisposta(j)));
                 righeDomande.append(riga);
             }
         }

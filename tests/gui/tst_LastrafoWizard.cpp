@@ -37,6 +37,7 @@ private slots:
     void documento();
     void tipoDocumento_data();
     void tipoDocumento();
+    void pdfSenzaApplicazione();
     void progressSlider_data();
     void progressSlider();
 };
@@ -407,7 +408,10 @@ void tst_LastrafoWizard::documento()
         // The first question of the session is code 7, official number 203.
         const std::string xml = wizard::VoceDocx(percorso, "word/document.xml");
         QVERIFY(xml.find("Un foglio di calcolo") != std::string::npos);
-        QCOMPARE(xml.find("(n.203)") != std::string::npos, numeri);
+        QCOMPARE(xml.find("(n.\u2060"
+                          "203)")
+                != std::string::npos,
+            numeri);
     }
 
     banco.Clicca("cmdWalk1");
@@ -478,6 +482,11 @@ void tst_LastrafoWizard::tipoDocumento()
         QCOMPARE(optPdf->isChecked(), predefinito == "optPdf");
         banco.Clicca(scelta.toLatin1().constData());
     }
+    // The go-ahead step names the kind of document chosen.
+    QVERIFY(AlPasso(banco, 5));
+    QCOMPARE(banco.Testo(4, "Label3"),
+        QString::fromUtf8("Verrà creato un documento %1, che potrai stampare, inviare, registrare su disco, ecc...")
+            .arg(estensione == ".pdf" ? "PDF" : "Word"));
     QVERIFY(AlPasso(banco, 6));
     QVERIFY(banco.AttendiFine());
 
@@ -491,6 +500,31 @@ void tst_LastrafoWizard::tipoDocumento()
     QCOMPARE(banco.piattaforma.opener.aperti, std::vector<std::string> { percorso });
     QCOMPARE(banco.piattaforma.settings.valori["FormatoDocumento"], estensione.mid(1).toStdString());
     QVERIFY(banco.piattaforma.messageBox.mostrati.empty());
+}
+
+// A desktop that cannot show the PDF: the message speaks of the PDF, not of
+// Microsoft Word, and the end step says where the file is.
+void tst_LastrafoWizard::pdfSenzaApplicazione()
+{
+    Banco banco;
+    banco.cartella.Scrivi("wiz_banca.dat", wizard::LeggiDato("wiz_banca.dat"));
+    banco.cartella.Scrivi("wiz_sessione.tmp", wizard::LeggiDato("wiz_sessione.tmp"));
+    banco.piattaforma.settings.valori["FormatoDocumento"] = "pdf";
+    banco.piattaforma.opener.esito = false;
+    QVERIFY(banco.Avvia("wiz_sessione.tmp"));
+    QVERIFY(banco.AttendiLettura());
+    QVERIFY(AlPasso(banco, 6));
+    QVERIFY(banco.AttendiFine());
+
+    const auto& mostrati = banco.piattaforma.messageBox.mostrati;
+    QCOMPARE(mostrati.size(), size_t { 1 });
+    QCOMPARE(QString::fromStdString(mostrati[0].testo),
+        QString::fromUtf8("Errore in fase di creazione del documento: non è stato possibile aprire il documento PDF."
+                          "\r\n\r\nAccertarsi che sul PC sia presente un programma per leggere i documenti PDF."));
+    QVERIFY(!QString::fromStdString(mostrati[0].testo).contains("Word"));
+    const std::string percorso = ModGlobalLF::Generatore->PercorsoDocumento();
+    QVERIFY2(QString::fromStdString(percorso).endsWith(".pdf"), percorso.c_str());
+    QVERIFY(wizard::Controllo<QLabel>(banco.finestra, "lbPercorso")->text().contains(QString::fromStdString(percorso)));
 }
 
 void tst_LastrafoWizard::progressSlider_data()

@@ -19,7 +19,8 @@ namespace {
 
 const std::string kTestoSpeciale = "Perch\xE9 l'\x80 \xE8 \x93"
                                    "citato\x94 pi\xF9 cos\xEC?";
-const QString kTestoSpecialeAtteso = QStringLiteral("Perché l'€ è “citato” più così?");
+// Printed as the trainer shows it: curly quotes go plain.
+const QString kTestoSpecialeAtteso = QStringLiteral("Perché l'€ è \"citato\" più così?");
 
 // Question k: "inizio k", a body of `parole` words, "fine k"; answers "qk rj";
 // the correct one at slot k % risposte + 1; official number 100 + k.
@@ -147,7 +148,7 @@ private slots:
             for (int j = 1; j <= risposte; ++j) {
                 const QString letteraRisposta
                     = formato == 1 ? QStringLiteral("%1) ").arg(QChar('A' + j - 1)) : QString();
-                const QString risposta = letteraRisposta + QString::fromStdString(q.VisualRispostaGeneratore(j));
+                const QString risposta = letteraRisposta + QString::fromStdString(q.VisualRisposta(j));
                 const qsizetype r = domande.indexOf(risposta, i);
                 QVERIFY2(r > i, qPrintable(risposta));
                 if (formato == 1)

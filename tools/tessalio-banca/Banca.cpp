@@ -2,6 +2,7 @@
 #include "Indizi.h"
 #include "Json.h"
 
+#include "generator/CLastrafo.h"
 #include "model/FileTesto.h"
 #include "model/ModEncoding.h"
 #include "model/Numeri.h"
@@ -107,11 +108,13 @@ int Show(const std::string& banca, bool perGeneratore, std::ostream& uscita, std
         if (q->NumeroRisposte() != documento.NumRisposte())
             uscita << ", \"NumeroRisposte\": " << q->NumeroRisposte();
         uscita << ", \"Descrizione\": "
-               << Json(Utf8DaCp1252(perGeneratore ? q->VisualDescrizioneGeneratore() : q->VisualDescrizione()))
+               << Json(Utf8DaCp1252(
+                      perGeneratore ? CLastrafo::SenzaACapo(q->VisualDescrizione()) : q->VisualDescrizione()))
                << ", \"Risposte\": [";
         for (int k = 1; k <= cQuesito::kMaxRisposte; ++k)
             uscita << (k > 1 ? ", " : "")
-                   << Json(Utf8DaCp1252(perGeneratore ? q->VisualRispostaGeneratore(k) : q->VisualRisposta(k)));
+                   << Json(Utf8DaCp1252(
+                          perGeneratore ? CLastrafo::SenzaACapo(q->VisualRisposta(k)) : q->VisualRisposta(k)));
         uscita << "]}";
         primo = false;
     }

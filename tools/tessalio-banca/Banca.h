@@ -15,7 +15,8 @@ int Encode(const std::string& sorgente, const std::string& destinazione, bool co
 // Bank file back to readable source.
 int Decode(const std::string& banca, std::ostream& uscita, std::ostream& errori);
 
-// The bank as the loader and the display conversion see it, as JSON.
+// The bank as the loader and the display conversion see it, as JSON; with
+// `perGeneratore`, the texts as a printed test has them (each on one line).
 int Show(const std::string& banca, bool perGeneratore, std::ostream& uscita, std::ostream& errori);
 
 // Every line the loader skips or cannot read fully, one per line; 1 if any.

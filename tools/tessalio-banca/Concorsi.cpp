@@ -1,16 +1,21 @@
 #include "Concorsi.h"
 
-#include "model/Numeri.h"
+#include "RigaComando.h"
+#include "TrovaBanca.h"
+
 #include "platform/cFileSystem.h"
 #include "trainer/ModTessalio.h"
 #include "trainer/cCatalogoConcorsi.h"
 
 #include <cctype>
+#include <limits>
 #include <ostream>
 
 namespace banca {
 
 namespace {
+
+using kQualsiasi = std::numeric_limits<int32_t>;
 
 void Avvisi(const cCatalogoConcorsi& catalogo, std::ostream& errori)
 {
@@ -18,36 +23,27 @@ void Avvisi(const cCatalogoConcorsi& catalogo, std::ostream& errori)
         errori << "attenzione: " << problema << "\n";
 }
 
-int Add(const std::vector<std::string>& a, std::ostream& uscita, std::ostream& errori)
+} // namespace
+
+int Add(const std::vector<std::string>& parole, std::ostream& uscita, std::ostream& errori)
 {
-    if (a.size() < 2)
-        return -1;
+    std::string nome, banca;
     cVoceCatalogo voce;
-    bool conCodice = false;
-    bool conDescrizione = false;
-    for (size_t i = 2; i < a.size(); i += 2) {
-        if (i + 1 >= a.size())
-            return -1;
-        const std::string& valore = a[i + 1];
-        if (a[i] == "--code") {
-            voce.Codice = valore;
-            conCodice = true;
-        } else if (a[i] == "--description") {
-            voce.Descrizione = valore;
-            conDescrizione = true;
-        } else if (a[i] == "--exam-questions" || a[i] == "--exam-minutes") {
-            const auto n = LeggiIntero(valore);
-            if (!n || valore.find('.') != std::string::npos) {
-                errori << "tessalio-banca: " << a[i] << " vuole un numero intero, non \"" << valore << "\"\n";
-                return 1;
-            }
-            (a[i] == "--exam-questions" ? voce.DomandeEsame : voce.MinutiEsame) = *n;
-        } else {
-            return -1;
-        }
+    RigaComando riga("add");
+    riga.Argomento("BANCA", nome)
+        .Testo("--code", "CODICE", voce.Codice)
+        .Obbligatoria()
+        .Testo("--description", "TESTO", voce.Descrizione)
+        .Obbligatoria()
+        // The catalogue says which numbers a simulated exam may have.
+        .Intero("--exam-questions", "N", voce.DomandeEsame, kQualsiasi::min(), kQualsiasi::max())
+        .Intero("--exam-minutes", "M", voce.MinutiEsame, kQualsiasi::min(), kQualsiasi::max());
+    if (auto fine = riga.Leggi(parole, uscita, errori))
+        return *fine;
+    if (auto trovata = TrovaBanca(nome, banca); !trovata) {
+        errori << "tessalio-banca add: " << trovata.Descrizione() << "\n";
+        return 1;
     }
-    if (!conCodice || !conDescrizione)
-        return -1;
 
     cCatalogoConcorsi catalogo;
     if (auto letto = catalogo.Carica(); !letto) {
@@ -56,7 +52,7 @@ int Add(const std::vector<std::string>& a, std::ostream& uscita, std::ostream& e
     }
     Avvisi(catalogo, errori);
     const bool copiaGuasti = !catalogo.Problemi().empty();
-    if (auto aggiunto = catalogo.Aggiungi(a[1], voce); !aggiunto) {
+    if (auto aggiunto = catalogo.Aggiungi(banca, voce); !aggiunto) {
         errori << "tessalio-banca: " << aggiunto.Descrizione() << "\n";
         return 1;
     }
@@ -69,8 +65,11 @@ int Add(const std::vector<std::string>& a, std::ostream& uscita, std::ostream& e
     return 0;
 }
 
-int List(std::ostream& uscita, std::ostream& errori)
+int List(const std::vector<std::string>& parole, std::ostream& uscita, std::ostream& errori)
 {
+    RigaComando riga("list");
+    if (auto fine = riga.Leggi(parole, uscita, errori))
+        return *fine;
     cCatalogoConcorsi catalogo;
     if (auto letto = catalogo.Carica(); !letto)
         errori << "attenzione: " << letto.Descrizione() << "\n";
@@ -93,8 +92,13 @@ int List(std::ostream& uscita, std::ostream& errori)
     return 0;
 }
 
-int Remove(const std::string& codice, std::ostream& uscita, std::ostream& errori)
+int Remove(const std::vector<std::string>& parole, std::ostream& uscita, std::ostream& errori)
 {
+    std::string codice;
+    RigaComando riga("remove");
+    riga.Argomento("CODICE", codice);
+    if (auto fine = riga.Leggi(parole, uscita, errori))
+        return *fine;
     cCatalogoConcorsi catalogo;
     if (auto letto = catalogo.Carica(); !letto) {
         errori << "tessalio-banca: " << letto.Descrizione() << "\n";
@@ -123,21 +127,6 @@ int Remove(const std::string& codice, std::ostream& uscita, std::ostream& errori
     else
         uscita << "rimosso il concorso " << nome << " (statistiche e log restano in " << catalogo.Cartella() << ")\n";
     return 0;
-}
-
-} // namespace
-
-int Catalogo(const std::vector<std::string>& a, std::ostream& uscita, std::ostream& errori)
-{
-    if (a.empty())
-        return -1;
-    if (a[0] == "add")
-        return Add(a, uscita, errori);
-    if (a[0] == "list" && a.size() == 1)
-        return List(uscita, errori);
-    if (a[0] == "remove" && a.size() == 2)
-        return Remove(a[1], uscita, errori);
-    return -1;
 }
 
 } // namespace banca

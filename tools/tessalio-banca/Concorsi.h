@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-// The user's competitions from the command line: add, list, remove.
+// The user's competitions from the command line. Each takes the words after
+// its command's name and returns the exit status.
 namespace banca {
 
-// `argomenti` are the command line words after the program name, the command
-// ("add", "list" or "remove") first. Returns the exit status, or -1 when the
-// words do not make a valid command (the caller prints the usage).
-int Catalogo(const std::vector<std::string>& argomenti, std::ostream& uscita, std::ostream& errori);
+int Add(const std::vector<std::string>& parole, std::ostream& uscita, std::ostream& errori);
+int List(const std::vector<std::string>& parole, std::ostream& uscita, std::ostream& errori);
+int Remove(const std::vector<std::string>& parole, std::ostream& uscita, std::ostream& errori);
 
 } // namespace banca

@@ -1,7 +1,7 @@
 #include "Import.h"
 
+#include "RigaComando.h"
 #include "import/ImportaBanca.h"
-#include "model/Numeri.h"
 
 #include <ostream>
 
@@ -26,42 +26,29 @@ std::vector<std::string> Dividi(const std::string& elenco)
 
 } // namespace
 
-int Import(const std::vector<std::string>& a, std::ostream& uscita, std::ostream& errori)
+int Import(const std::vector<std::string>& parole, std::ostream& uscita, std::ostream& errori)
 {
-    std::vector<std::string> posizionali;
+    std::string sorgente, banca;
     importa::Opzioni opzioni;
-    for (size_t i = 0; i < a.size(); ++i) {
-        const bool conValore = i + 1 < a.size();
-        if (a[i] == "--skip-bad") {
-            opzioni.scartaErrate = true;
-        } else if (a[i] == "--format" && conValore) {
-            opzioni.formato = importa::FormatoDaNome(a[++i]);
-            if (opzioni.formato == importa::Formato::Automatico) {
-                errori << "formato sconosciuto: " << a[i] << " (csv, xlsx, aiken, gift, moodle)\n";
-                return 2;
-            }
-        } else if (a[i] == "--answers" && conValore) {
-            const auto n = LeggiIntero(a[++i]);
-            if (!n || *n < 2 || *n > 5) {
-                errori << "--answers vuole un numero da 2 a 5\n";
-                return 2;
-            }
-            opzioni.risposte = *n;
-        } else if (a[i] == "--columns" && conValore) {
-            opzioni.colonne = Dividi(a[++i]);
-        } else if (a[i].starts_with("--")) {
-            errori << "opzione sconosciuta o senza valore: " << a[i] << "\n";
-            return 2;
-        } else {
-            posizionali.push_back(a[i]);
-        }
-    }
-    if (posizionali.size() != 2) {
-        errori << "uso: tessalio-banca import SORGENTE BANCA [--format csv|xlsx|aiken|gift|moodle] [--answers N] "
-                  "[--skip-bad] [--columns c1,c2,...]\n";
-        return 2;
-    }
-    const importa::Esito esito = importa::ImportaBanca(posizionali[0], posizionali[1], opzioni);
+    RigaComando riga("import");
+    riga.Argomento("SORGENTE", sorgente)
+        .Argomento("BANCA", banca)
+        .Valore("--format", "csv|xlsx|aiken|gift|moodle",
+            [&opzioni](const std::string& nome) {
+                opzioni.formato = importa::FormatoDaNome(nome);
+                return opzioni.formato == importa::Formato::Automatico
+                    ? "formato sconosciuto: " + nome + " (csv, xlsx, aiken, gift, moodle)"
+                    : std::string();
+            })
+        .Intero("--answers", "N", opzioni.risposte, 2, 5)
+        .Interruttore("--skip-bad", opzioni.scartaErrate)
+        .Valore("--columns", "c1,c2,...", [&opzioni](const std::string& elenco) {
+            opzioni.colonne = Dividi(elenco);
+            return std::string();
+        });
+    if (auto fine = riga.Leggi(parole, uscita, errori))
+        return *fine;
+    const importa::Esito esito = importa::ImportaBanca(sorgente, banca, opzioni);
     for (size_t k = 0; k < esito.errori.size() && k < kRigheMostrate; ++k)
         errori << esito.errori[k] << "\n";
     if (esito.errori.size() > kRigheMostrate)
@@ -74,7 +61,7 @@ int Import(const std::vector<std::string>& a, std::ostream& uscita, std::ostream
                << "\n";
         return 1;
     }
-    uscita << posizionali[1] << ": " << esito.riepilogo << "\n";
+    uscita << banca << ": " << esito.riepilogo << "\n";
     return 0;
 }
 

@@ -7,8 +7,8 @@
 namespace banca {
 
 // tessalio-banca import SOURCE BANK [--format F] [--answers N] [--skip-bad] [--columns a,b,...]:
-// another program's question file to a bank file. `argomenti` are the words after
-// "import". Returns 0 when the bank was written, 1 when not, 2 on a usage fault.
-int Import(const std::vector<std::string>& argomenti, std::ostream& uscita, std::ostream& errori);
+// another program's question file to a bank file. `parole` are the words after
+// "import". Returns 0 when the bank was written, 1 when not.
+int Import(const std::vector<std::string>& parole, std::ostream& uscita, std::ostream& errori);
 
 } // namespace banca

@@ -6,8 +6,10 @@
 #include "stats/ModAndamento.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <ostream>
 #include <string_view>
+#include <utility>
 
 namespace banca {
 namespace {
@@ -56,16 +58,31 @@ void ScriviJsonAndamento(const Andamento& andamento, std::ostream& uscita)
 int Progress(const std::string& banca, const std::string& log, const std::string& rec, bool json, std::ostream& uscita,
     std::ostream& errori)
 {
-    // The trainer names its banks bare and finds them in the program folder; a bare
-    // name of a file right here means this one, as for the other commands.
-    const std::string fileBanca
-        = banca.find('/') == std::string::npos && cFileSystem::Esiste(banca) ? "./" + banca : banca;
+    // The bank comes found (TrovaBanca); a whole path keeps the file-system
+    // service from taking a relative name for one of the program folder's.
+    std::error_code errore;
+    std::string fileBanca = std::filesystem::absolute(banca, errore).string();
+    if (errore)
+        fileBanca = banca; // no current folder: the name as it is
+    // A file named outright that is not there is a slip, not an empty history;
+    // a folder or a FIFO named by mistake would fail obscurely or block for ever.
+    for (const auto& [nome, percorso] : { std::pair { "--log", &log }, std::pair { "--rec", &rec } }) {
+        if (percorso->empty())
+            continue;
+        if (!std::filesystem::exists(*percorso, errore)) {
+            errori << "progress: " << nome << " " << *percorso << ": il file non esiste\n";
+            return 1;
+        }
+        if (!std::filesystem::is_regular_file(*percorso, errore)) {
+            errori << "progress: " << nome << " " << *percorso << ": non è un file\n";
+            return 1;
+        }
+    }
     const std::string percorsoLog = log.empty() ? FileSystem().PercorsoLog(fileBanca) : log;
     const std::string percorsoRec = rec.empty() ? FileSystem().PercorsoStatistiche(fileBanca) : rec;
 
     Andamento andamento;
-    const Esito esito
-        = CaricaAndamento(FileSystem().PercorsoBanca(fileBanca), percorsoRec, percorsoLog, OggiAndamento(), andamento);
+    const Esito esito = CaricaAndamento(fileBanca, percorsoRec, percorsoLog, OggiAndamento(), andamento);
     if (!esito) {
         errori << "progress: " << esito.Descrizione() << '\n';
         return 1;

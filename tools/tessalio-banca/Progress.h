@@ -9,8 +9,10 @@ struct Andamento;
 namespace banca {
 
 // "progress": the preparation on a bank over time, from its usage log and its
-// statistics file. Empty `log` or `rec` stand for the files the trainer keeps
-// for that bank. JSON when `json`, otherwise a few lines of text.
+// statistics file. `banca` is a path that can be opened from the current
+// folder. Empty `log` or `rec` stand for the files the trainer keeps for that
+// bank; files named outright must exist. JSON when `json`, otherwise a few
+// lines of text.
 int Progress(const std::string& banca, const std::string& log, const std::string& rec, bool json, std::ostream& uscita,
     std::ostream& errori);
 

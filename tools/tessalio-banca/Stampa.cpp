@@ -1,5 +1,7 @@
 #include "Stampa.h"
 #include "Json.h"
+#include "RigaComando.h"
+#include "TrovaBanca.h"
 
 #include "generator/CLastrafo.h"
 #include "generator/TipoDocumento.h"
@@ -7,6 +9,7 @@
 #include "model/Casuale.h"
 #include "model/FileTesto.h"
 #include "model/Numeri.h"
+#include "model/Testo1252.h"
 #include "model/cDocumento.h"
 #include "platform/QtTesto.h"
 #include "platform/ScritturaSicura.h"
@@ -24,6 +27,7 @@
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -53,6 +57,8 @@ struct Opzioni {
     std::optional<uint64_t> seme;
     int32_t versioni = 1;
     std::string chiave;
+    std::string titolo; // Windows-1252; empty: no heading
+    bool rigaNome = false;
 };
 
 struct Voce {
@@ -76,66 +82,39 @@ std::optional<uint64_t> LeggiSeme(const std::string& testo)
     return valore;
 }
 
-// The options, or the message that says what is wrong with them.
-std::optional<std::string> LeggiOpzioni(const std::vector<std::string>& a, Opzioni& o)
+// Declares the command line; what the words alone cannot tell is checked after.
+void Dichiara(RigaComando& riga, Opzioni& o, std::string& ordine, std::string& impaginazione, bool& nonMescolare)
 {
-    if (a.size() < 2)
-        return "servono la banca e il file da scrivere: tessalio-banca stampa BANCA USCITA.pdf|.docx [opzioni]";
-    o.banca = a[0];
-    o.uscita = a[1];
-    const auto tipo = TipoDaNomeFile(o.uscita);
-    if (!tipo)
-        return "il file da scrivere deve finire in .docx o .pdf: " + o.uscita;
-    o.tipo = *tipo;
-
-    for (size_t i = 2; i < a.size(); ++i) {
-        const std::string& nome = a[i];
-        if (nome == "--no-shuffle") {
-            o.mescola = false;
-            continue;
-        }
-        if (i + 1 >= a.size())
-            return "manca il valore di " + nome;
-        const std::string& valore = a[++i];
-        const auto numero = LeggiIntero(valore);
-        const bool intero = numero && valore.find_first_not_of("0123456789") == std::string::npos;
-        if (nome == "--questions") {
-            if (!intero || *numero < 1 || *numero > kMassimoQuesiti)
-                return "il numero di quesiti deve essere tra 1 e " + std::to_string(kMassimoQuesiti) + ": " + valore;
-            o.quesiti = *numero;
-        } else if (nome == "--topic") {
-            if (!intero || *numero < 1)
-                return "numero di argomento non valido: " + valore;
-            o.argomento = *numero;
-        } else if (nome == "--order") {
-            if (valore != "random" && valore != "original")
-                return "ordine sconosciuto (random o original): " + valore;
-            o.originale = valore == "original";
-        } else if (nome == "--first") {
-            if (!intero || *numero < 1)
-                return "numero iniziale non valido: " + valore;
-            o.primo = *numero;
-        } else if (nome == "--layout") {
-            if (valore != "rows" && valore != "columns")
-                return "impaginazione sconosciuta (rows o columns): " + valore;
-            o.formato = valore == "rows" ? 1 : 2;
-        } else if (nome == "--seed") {
-            o.seme = LeggiSeme(valore);
-            if (!o.seme)
-                return "seme non valido: " + valore;
-        } else if (nome == "--versions") {
-            if (!intero || *numero < 1 || *numero > kMassimoVersioni)
-                return "il numero di versioni deve essere tra 1 e " + std::to_string(kMassimoVersioni) + ": " + valore;
-            o.versioni = *numero;
-        } else if (nome == "--key") {
-            if (valore.empty())
-                return "manca il nome del file delle risposte";
-            o.chiave = valore;
-        } else {
-            return "opzione sconosciuta: " + nome;
-        }
-    }
-    return std::nullopt;
+    constexpr int32_t kQualsiasi = std::numeric_limits<int32_t>::max();
+    riga.Argomento("BANCA", o.banca)
+        .Argomento("USCITA.pdf|USCITA.docx", o.uscita)
+        .Intero("--questions", "N", o.quesiti, 1, kMassimoQuesiti)
+        .Intero("--topic", "K", o.argomento, 1, kQualsiasi)
+        .Scelta("--order", { "random", "original" }, ordine)
+        .Intero("--first", "ID", o.primo, 1, kQualsiasi)
+        .Interruttore("--no-shuffle", nonMescolare)
+        .Scelta("--layout", { "rows", "columns" }, impaginazione)
+        .Valore("--seed", "S",
+            [&o](const std::string& valore) {
+                o.seme = LeggiSeme(valore);
+                return o.seme ? std::string() : "seme non valido: " + valore;
+            })
+        .Intero("--versions", "K", o.versioni, 1, kMassimoVersioni)
+        .Testo("--key", "FILE.json", o.chiave)
+        .Valore("--title", "TESTO",
+            [&o](const std::string& valore) {
+                size_t posizione = 0;
+                const auto titolo = Cp1252DaUtf8(valore, &posizione);
+                if (!titolo)
+                    return "il titolo ha un carattere che il documento non può contenere (alla posizione "
+                        + std::to_string(posizione + 1) + ")";
+                o.titolo = *titolo;
+                // A heading is one line; control codes would print as nothing or break it.
+                std::replace_if(
+                    o.titolo.begin(), o.titolo.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }, ' ');
+                return std::string();
+            })
+        .Interruttore("--name-line", o.rigaNome);
 }
 
 // OUT for a single test; OUT with "-k" before the extension for variant k.
@@ -168,10 +147,10 @@ std::string Chiave(const std::vector<Versione>& versioni)
     return json + "\n]}\n";
 }
 
-// Builds one variant in `lavoro` through the trainer's test builder, the
-// hand-off session file and the generator's document builder.
-std::optional<std::string> CostruisciVersione(
-    const Opzioni& o, const std::string& nomeBanca, const std::string& lavoro, int32_t numero, Versione& versione)
+// Draws the test once, through the trainer's test builder: every variant
+// prints these questions.
+std::optional<std::string> EstraiTest(
+    const Opzioni& o, const std::string& nomeBanca, std::vector<cQuesiti::Puntatore>& estratti)
 {
     TestCorrente = cTestCorrente {};
     TestCorrente.FileBanca = nomeBanca;
@@ -184,18 +163,36 @@ std::optional<std::string> CostruisciVersione(
     TestCorrente.Ordine = o.originale ? kOrdineGazzetta : kOrdineCasuale;
     TestCorrente.StampaRichiesta = true;
     CostruisciTest();
-    const int32_t estratti = QuesitiTest ? QuesitiTest->Count() : 0;
-    if (estratti == 0) {
+    for (int32_t p = 1; QuesitiTest && p <= QuesitiTest->Count(); ++p)
+        estratti.push_back(QuesitiTest->Item(p));
+    if (estratti.empty()) {
         RilasciaTest();
         return std::string("nessun quesito da stampare con queste opzioni");
     }
+    return std::nullopt;
+}
+
+// Builds variant `numero` of the drawn test in `lavoro`: the first keeps the
+// drawn order, the others get their own unless the order is the official one;
+// the generator shuffles the answers of each as it reads its session.
+std::optional<std::string> CostruisciVersione(const Opzioni& o, const std::vector<cQuesiti::Puntatore>& estratti,
+    const std::string& lavoro, int32_t numero, Versione& versione)
+{
+    std::vector<cQuesiti::Puntatore> ordine = estratti;
+    if (numero > 1 && !o.originale) {
+        casuale::Randomize();
+        for (size_t i = ordine.size(); i > 1; --i)
+            std::swap(ordine[i - 1], ordine[static_cast<size_t>(casuale::Rnd() * static_cast<double>(i))]);
+    }
+    auto quesiti = std::make_shared<cQuesiti>();
+    for (const auto& q : ordine)
+        quesiti->AddObject(q);
+    QuesitiTest = quesiti;
     const std::string sessione = cFileSystem::Unisci(lavoro, "sessione-" + std::to_string(numero) + ".tmp");
-    const bool salvata = SalvaSessione(sessione, 0);
-    RilasciaTest();
-    if (!salvata)
+    if (!SalvaSessione(sessione, 0))
         return "impossibile scrivere la sessione in " + lavoro;
 
-    const std::string documenti = cFileSystem::Unisci(lavoro, "documenti");
+    const std::string documenti = cFileSystem::Unisci(lavoro, "documenti-" + std::to_string(numero));
     std::error_code errore;
     fs::create_directories(documenti, errore);
     CLastrafo generatore([&] { return CreaWordIn(o.tipo, documenti, false); });
@@ -203,9 +200,12 @@ std::optional<std::string> CostruisciVersione(
         return esito.Descrizione();
     generatore.Formato = o.formato;
     generatore.MostraCodici = true;
+    generatore.Titolo = o.titolo;
+    generatore.RigaNome = o.rigaNome;
     if (generatore.Build() != EsitoCostruzione::Ok)
         return "impossibile creare il documento: " + generatore.DescrizioneErrore();
     versione.temporaneo = generatore.PercorsoDocumento();
+    // The key says what the grid says, letter for letter.
     for (const auto& quesito : generatore.Quesiti())
         versione.voci.push_back({ quesito->IDGazzetta, quesito->Codice, CLastrafo::LetteraCorretta(*quesito) });
     return std::nullopt;
@@ -305,15 +305,31 @@ int Fallisce(std::ostream& errori, const std::string& messaggio)
 
 } // namespace
 
-int Stampa(const std::vector<std::string>& argomenti, std::ostream& uscita, std::ostream& errori)
+int Stampa(const std::vector<std::string>& parole, std::ostream& uscita, std::ostream& errori)
 {
     Opzioni o;
-    if (auto errore = LeggiOpzioni(argomenti, o))
-        return Fallisce(errori, *errore);
+    std::string ordine, impaginazione;
+    bool nonMescolare = false;
+    RigaComando riga("stampa");
+    Dichiara(riga, o, ordine, impaginazione, nonMescolare);
+    if (auto fine = riga.Leggi(parole, uscita, errori))
+        return *fine;
+    o.originale = ordine == "original";
+    o.formato = impaginazione == "columns" ? 2 : 1;
+    o.mescola = !nonMescolare;
+    const auto tipoUscita = TipoDaNomeFile(o.uscita);
+    if (!tipoUscita)
+        return Fallisce(errori, "il file da scrivere deve finire in .docx o .pdf: " + o.uscita);
+    o.tipo = *tipoUscita;
+    if (o.versioni > 1 && o.originale && !o.mescola)
+        return Fallisce(errori,
+            "con --order original e --no-shuffle le versioni sarebbero tutte uguali: togliere --versions o una delle "
+            "due opzioni");
 
-    std::error_code erroreFs;
-    if (!fs::is_regular_file(o.banca, erroreFs))
-        return Fallisce(errori, "banca non trovata: " + o.banca);
+    std::string banca;
+    if (auto trovata = TrovaBanca(o.banca, banca); !trovata)
+        return Fallisce(errori, trovata.Descrizione());
+    o.banca = banca;
     {
         cDocumento prova;
         prova.LoadFromText(o.banca);
@@ -356,13 +372,19 @@ int Stampa(const std::vector<std::string>& argomenti, std::ostream& uscita, std:
     FileSystem().ImpostaCartellaProgramma(lavoro);
     casuale::FissaSeme(o.seme);
 
+    std::vector<cQuesiti::Puntatore> estratti;
+    if (auto errore = EstraiTest(o, nomeBanca, estratti))
+        return Fallisce(errori, *errore);
     std::vector<Versione> versioni(static_cast<size_t>(o.versioni));
     for (int32_t v = 1; v <= o.versioni; ++v) {
         Versione& versione = versioni[static_cast<size_t>(v - 1)];
         versione.file = NomeVersione(o.uscita, v, o.versioni);
-        if (auto errore = CostruisciVersione(o, nomeBanca, lavoro, v, versione))
+        if (auto errore = CostruisciVersione(o, estratti, lavoro, v, versione)) {
+            RilasciaTest();
             return Fallisce(errori, *errore);
+        }
     }
+    RilasciaTest();
 
     if (auto errore = Consegna(versioni, o.chiave, o.chiave.empty() ? std::string() : Chiave(versioni)))
         return Fallisce(errori, *errore);

@@ -106,7 +106,7 @@ void ScriviParagrafo(Xml& x, const docx::Documento& d, const docx::Paragrafo& p)
     }
     if (!p.testo.empty()) {
         x.Apri("w:r");
-        const QString testo = SoloXml(DaCp1252(p.testo));
+        const QString testo = SoloXml(TestoParagrafo(p.testo));
         // Tabs are elements of their own; every piece between them is a w:t.
         qsizetype da = 0;
         while (da <= testo.size()) {
@@ -745,6 +745,13 @@ Esito Comprimi(const std::vector<std::pair<const char*, QByteArray>>& parti, QBy
 }
 
 } // namespace
+
+QString TestoParagrafo(const std::string& testo)
+{
+    QString s = DaCp1252(testo);
+    s.replace(QChar(static_cast<char16_t>(word::wdUnione)), QChar(0x2060));
+    return s;
+}
 
 Esito PacchettoDocx(const docx::Documento& documento, QByteArray& pacchetto)
 {

@@ -9,6 +9,10 @@
 // Writing a document of our own word processor as an Office Open XML
 // word-processing package (.docx).
 
+// A paragraph's text as the page shows it: Windows-1252 to Unicode, and
+// word::wdUnione as the word joiner (U+2060), which no line breaks at.
+QString TestoParagrafo(const std::string& testo);
+
 // The whole package, in memory.
 Esito PacchettoDocx(const docx::Documento& documento, QByteArray& pacchetto);
 

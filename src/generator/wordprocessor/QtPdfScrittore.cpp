@@ -1,5 +1,6 @@
 #include "generator/wordprocessor/QtPdfScrittore.h"
 
+#include "generator/wordprocessor/QtDocxScrittore.h"
 #include "platform/QtTesto.h"
 
 #include <QBuffer>
@@ -38,7 +39,7 @@ double U(double punti)
 // A bank text may hold control codes, which no font can show.
 QString Stampabile(const std::string& testo)
 {
-    QString s = DaCp1252(testo);
+    QString s = TestoParagrafo(testo);
     for (QChar& c : s)
         if (c.unicode() < 0x20 && c != QLatin1Char('\t'))
             c = QLatin1Char(' ');
@@ -225,7 +226,14 @@ private:
     {
         const Formato& f = FormatoDi(p);
         Blocco b;
-        b.layout = std::make_unique<QTextLayout>(Stampabile(p.testo), f.font, &writer_);
+        const QString testo = Stampabile(p.testo);
+        QFont font = f.font;
+        // The word joiner has no glyph in the document's fonts: without this Qt
+        // would embed a whole other font to draw nothing. Every other character
+        // of a Windows-1252 text is in them.
+        if (testo.contains(QChar(0x2060)))
+            font.setStyleStrategy(QFont::NoFontMerging);
+        b.layout = std::make_unique<QTextLayout>(testo, font, &writer_);
         QTextOption opzioni(p.allineamento ? Allineamento(*p.allineamento) : f.allineamento);
         opzioni.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         opzioni.setTabStopDistance(U(kTabulazione));
