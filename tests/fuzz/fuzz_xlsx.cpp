@@ -5,7 +5,6 @@
 #include "FuzzImporta.h"
 
 #include "import/QtLettoreXlsx.h"
-#include "import/Tabella.h"
 
 #include <zip.h>
 
@@ -66,7 +65,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t dimensione)
 {
     const std::string_view byte(reinterpret_cast<const char*>(dati), dimensione);
     const std::string zip = byte.starts_with("PK") ? std::string(byte) : Impacchetta(byte);
-    const auto tabella = importa::LeggiXlsx(zip);
-    ControllaBancaImportata(importa::QuesitiDaTabella(tabella, {}));
+    ControllaBancaImportata(importa::LeggiXlsx(zip));
     return 0;
 }

@@ -49,6 +49,12 @@ int Import(const std::vector<std::string>& a, std::ostream& uscita, std::ostream
             opzioni.risposte = *n;
         } else if (a[i] == "--columns" && conValore) {
             opzioni.colonne = Dividi(a[++i]);
+        } else if (a[i] == "--sheet" && conValore) {
+            opzioni.foglio = a[++i];
+            if (opzioni.foglio.empty()) {
+                errori << "--sheet vuole il nome o il numero di un foglio\n";
+                return 2;
+            }
         } else if (a[i].starts_with("--")) {
             errori << "opzione sconosciuta o senza valore: " << a[i] << "\n";
             return 2;
@@ -58,7 +64,7 @@ int Import(const std::vector<std::string>& a, std::ostream& uscita, std::ostream
     }
     if (posizionali.size() != 2) {
         errori << "uso: tessalio-banca import SORGENTE BANCA [--format csv|xlsx|aiken|gift|moodle] [--answers N] "
-                  "[--skip-bad] [--columns c1,c2,...]\n";
+                  "[--skip-bad] [--columns c1,c2,...] [--sheet NOME|N]\n";
         return 2;
     }
     const importa::Esito esito = importa::ImportaBanca(posizionali[0], posizionali[1], opzioni);

@@ -26,7 +26,7 @@ int Uso()
                  "      [--order random|original] [--first ID] [--no-shuffle] [--layout rows|columns]\n"
                  "      [--seed S] [--versions K] [--key FILE.json]\n"
                  "  tessalio-banca import SORGENTE BANCA [--format csv|xlsx|aiken|gift|moodle] [--answers N]\n"
-                 "                        [--skip-bad] [--columns c1,c2,...]\n"
+                 "                        [--skip-bad] [--columns c1,c2,...] [--sheet NOME|N]\n"
                  "  tessalio-banca progress BANCA [--log LOG] [--rec REC] [--json]\n"
                  "  tessalio-banca add BANCA --code CODICE --description TESTO\n"
                  "                     [--exam-questions N] [--exam-minutes M]\n"
