@@ -29,6 +29,13 @@ constexpr qint64 kMassimoParteMinore = 16ll * 1024 * 1024;
 constexpr int kMassimoColonne = 16384; // Excel's own: column XFD
 constexpr int kMassimaRiga = 1048576; // Excel's own
 constexpr size_t kMassimoFogli = 4096;
+// Rows holding something, over all the sheets read: the largest banks of real
+// competitions hold a few tens of thousands of questions, and every row read
+// costs its question's memory.
+constexpr int kMassimeRighe = 250000;
+// What a cell and a shared string cost against the text cap beyond their text,
+// so that a file of empty cells is bounded too.
+constexpr qsizetype kCostoCella = 16;
 
 QString Mib(qint64 byte) { return QString::number(byte / (1024 * 1024)) + QStringLiteral(" MiB"); }
 
@@ -515,7 +522,7 @@ struct Foglio {
 };
 
 struct Condivisa {
-    uint64_t inizio = 0;
+    uint32_t inizio = 0; // the shared strings are within the text cap, far below 4 GiB
     uint32_t lunghezza = 0;
 };
 
@@ -553,6 +560,7 @@ private:
     std::string testi_; // the shared strings, one after another
     std::vector<Condivisa> condivise_;
     size_t lunghezzaCondivise_ = 0;
+    int righeRestanti_ = kMassimeRighe;
 };
 
 template <class F> Cartella::Esito Cartella::LeggiParte(const std::string& nome, qint64 massimo, F&& lettore)
@@ -702,8 +710,10 @@ QString Cartella::LeggiCondivise()
         LettoreXml lettore(xml, condiviseRestante_);
         while (!xml.atEnd())
             if (lettore.Avanti() == QXmlStreamReader::StartElement && xml.name() == u"si") {
+                if (!lettore.Conta(kCostoCella))
+                    return;
                 const std::string testo = TestoStringa(lettore).toStdString();
-                condivise_.push_back({ testi_.size(), static_cast<uint32_t>(testo.size()) });
+                condivise_.push_back({ static_cast<uint32_t>(testi_.size()), static_cast<uint32_t>(testo.size()) });
                 testi_ += testo;
             }
     });
@@ -743,8 +753,13 @@ QString Cartella::LeggiFoglio(const Foglio& foglio, Tabella& tabella)
         bool inRiga = false;
         int ultimaRiga = 0;
         auto chiudiRiga = [&] {
-            if (inRiga && !riga.sparse.empty())
+            if (inRiga && !riga.sparse.empty()) {
+                if (--righeRestanti_ < 0) {
+                    xml.raiseError(QStringLiteral("più di %1 righe con dati: troppe per una banca").arg(kMassimeRighe));
+                    return;
+                }
                 tabella.righe.push_back(std::move(riga));
+            }
             riga = RigaTabella {};
             inRiga = false;
         };
@@ -789,12 +804,13 @@ QString Cartella::LeggiFoglio(const Foglio& foglio, Tabella& tabella)
             if (xml.hasError() || colonna >= kMassimoColonne)
                 continue;
             const auto col = static_cast<uint32_t>(colonna);
-            auto conta = [&](size_t lunghezza) {
-                if (static_cast<qsizetype>(lunghezza) > testoRestante_) {
+            auto conta = [&](size_t testo) {
+                const qsizetype lunghezza = static_cast<qsizetype>(testo) + kCostoCella;
+                if (lunghezza > testoRestante_) {
                     xml.raiseError(QStringLiteral("il testo delle celle supera il limite di ") + Mib(kMassimoTestoXml));
                     return false;
                 }
-                testoRestante_ -= static_cast<qsizetype>(lunghezza);
+                testoRestante_ -= lunghezza;
                 return true;
             };
             if (tipoCella == u"s") {
