@@ -449,11 +449,12 @@ std::string Cifre(double v, const FormatoNumero& f)
     if (f.scientifico) {
         int esponente = v == 0 ? 0 : static_cast<int>(std::floor(std::log10(v)));
         double mantissa = v / std::pow(10.0, esponente);
-        std::snprintf(buffer, sizeof buffer, "%.*f", f.decimaliMassimi, mantissa);
+        const int decimali = std::min(f.decimaliMassimi, 30);
+        std::snprintf(buffer, sizeof buffer, "%.*f", decimali, mantissa);
         if (std::string_view(buffer).starts_with("10")) {
             ++esponente;
             mantissa /= 10;
-            std::snprintf(buffer, sizeof buffer, "%.*f", f.decimaliMassimi, mantissa);
+            std::snprintf(buffer, sizeof buffer, "%.*f", decimali, mantissa);
         }
         char e[16];
         std::snprintf(e, sizeof e, "E%c%0*d", esponente < 0 ? '-' : '+', std::max(f.cifreEsponente, 1),
@@ -549,6 +550,7 @@ private:
     QString LeggiCartella();
     QString LeggiStili();
     QString LeggiCondivise();
+    std::string_view Formato(int stile) const;
 
     Zip zip_;
     qint64 xmlRestante_ = kMassimoXml;
@@ -556,7 +558,8 @@ private:
     qsizetype condiviseRestante_ = kMassimoTestoXml;
     std::vector<Foglio> fogli_;
     bool data1904_ = false;
-    std::vector<std::string> formatiStile_; // by the cell's style index: its number format
+    std::vector<int> stili_; // by the cell's style index: its number format's id
+    std::map<int, std::string> formatiPropri_; // the workbook's own number formats, by id
     std::string testi_; // the shared strings, one after another
     std::vector<Condivisa> condivise_;
     size_t lunghezzaCondivise_ = 0;
@@ -669,8 +672,8 @@ QString Cartella::LeggiCartella()
 // The number format of every cell style.
 QString Cartella::LeggiStili()
 {
-    std::map<int, std::string> propri;
-    std::vector<int> stili;
+    auto& propri = formatiPropri_;
+    auto& stili = stili_;
     const auto esito = LeggiParte("xl/styles.xml", kMassimoParteMinore, [&](QXmlStreamReader& xml) {
         qsizetype restante = kMassimoTestoXml;
         LettoreXml lettore(xml, restante);
@@ -694,14 +697,16 @@ QString Cartella::LeggiStili()
             }
         }
     });
-    if (!esito.errore.isEmpty())
-        return esito.errore;
-    formatiStile_.reserve(stili.size());
-    for (const int id : stili) {
-        const auto proprio = propri.find(id);
-        formatiStile_.push_back(proprio != propri.end() ? proprio->second : std::string(FormatoIncorporato(id)));
-    }
-    return {};
+    return esito.errore;
+}
+
+std::string_view Cartella::Formato(int stile) const
+{
+    if (stile < 0 || static_cast<size_t>(stile) >= stili_.size())
+        return "General";
+    const int id = stili_[static_cast<size_t>(stile)];
+    const auto proprio = formatiPropri_.find(id);
+    return proprio != formatiPropri_.end() ? std::string_view(proprio->second) : FormatoIncorporato(id);
 }
 
 QString Cartella::LeggiCondivise()
@@ -845,10 +850,7 @@ QString Cartella::LeggiFoglio(const Foglio& foglio, Tabella& tabella)
                 double numero = 0;
                 const auto [fine, errore] = std::from_chars(grezzo.data(), grezzo.data() + grezzo.size(), numero);
                 if (errore == std::errc() && fine == grezzo.data() + grezzo.size() && !grezzo.empty()) {
-                    const std::string_view formato = stile >= 0 && static_cast<size_t>(stile) < formatiStile_.size()
-                        ? std::string_view(formatiStile_[static_cast<size_t>(stile)])
-                        : std::string_view("General");
-                    mostrato = NumeroComeExcel(numero, formato, data1904_);
+                    mostrato = NumeroComeExcel(numero, Formato(stile), data1904_);
                 } else {
                     mostrato = grezzo; // not a number after all: as written
                 }
