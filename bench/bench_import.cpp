@@ -154,7 +154,8 @@ int main(int argc, char** argv)
         const double lettura = Millisecondi([&] { LeggiFile(percorso, byte); });
         const bool foglio = std::string(nome) == "XLSX";
         // A workbook is read sheet by sheet straight into questions.
-        const double tabella = Millisecondi([&] { (void)(foglio ? importa::LeggiXlsx(byte).quesiti.size() : importa::LeggiCsv(byte).righe.size()); });
+        const double tabella = Millisecondi(
+            [&] { (void)(foglio ? importa::LeggiXlsx(byte).quesiti.size() : importa::LeggiCsv(byte).righe.size()); });
         const auto righe = importa::LeggiCsv(foglio ? std::string() : byte);
         const double colonne = foglio ? 0.0 : Millisecondi([&] { (void)importa::QuesitiDaTabella(righe, {}); });
         const auto lettura2 = foglio ? importa::LeggiXlsx(byte) : importa::QuesitiDaTabella(righe, {});

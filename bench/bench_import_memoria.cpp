@@ -87,7 +87,8 @@ bool XlsxNormale(const std::string& percorso, int quesiti)
             + condivisa('B', r, Frase(g, 80 + g() % 200) + "?");
         for (char c = 'C'; c <= 'F'; ++c)
             foglio += condivisa(c, r, Frase(g, 20 + g() % 80));
-        foglio += Cella('G', r, " t=\"inlineStr\"><is><t>" + std::string(1, static_cast<char>('A' + g() % 4)) + "</t></is>")
+        foglio += Cella('G', r,
+                      " t=\"inlineStr\"><is><t>" + std::string(1, static_cast<char>('A' + g() % 4)) + "</t></is>")
             + condivisa('H', r, "Argomento " + std::to_string(1 + g() % 8)) + "</row>";
     }
     return ScriviXlsx(percorso, foglio, condivise);
@@ -110,8 +111,8 @@ bool XlsxCondivisaRipetuta(const std::string& percorso, int righe, size_t lunghe
                          "t=\"s\"><v>2</v></c><c r=\"D1\" t=\"s\"><v>3</v></c></row>";
     for (int r = 2; r <= righe + 1; ++r) {
         const std::string n = std::to_string(r);
-        foglio += "<row r=\"" + n + "\"><c r=\"A" + n + "\" t=\"inlineStr\"><is><t>Q" + n + "?</t></is></c><c r=\"B"
-            + n + "\" t=\"inlineStr\"><is><t>x</t></is></c><c r=\"C" + n
+        foglio += "<row r=\"" + n + "\"><c r=\"A" + n + "\" t=\"inlineStr\"><is><t>Q" + n + "?</t></is></c><c r=\"B" + n
+            + "\" t=\"inlineStr\"><is><t>x</t></is></c><c r=\"C" + n
             + "\" t=\"inlineStr\"><is><t>y</t></is></c><c r=\"E" + n + "\" t=\"s\"><v>4</v></c></row>";
     }
     return ScriviXlsx(percorso, foglio,
@@ -126,8 +127,9 @@ bool XlsxMoltissimeRighe(const std::string& percorso, int righe)
                          "t=\"s\"><v>2</v></c></row>";
     for (int r = 2; r <= righe + 1; ++r) {
         const std::string n = std::to_string(r);
-        foglio += "<row r=\"" + n + "\"><c r=\"A" + n + "\" t=\"inlineStr\"><is><t>Quesito " + n + "?</t></is></c><c r=\"B"
-            + n + "\" t=\"inlineStr\"><is><t>vero</t></is></c><c r=\"C" + n + "\" t=\"inlineStr\"><is><t>falso</t></is></c></row>";
+        foglio += "<row r=\"" + n + "\"><c r=\"A" + n + "\" t=\"inlineStr\"><is><t>Quesito " + n
+            + "?</t></is></c><c r=\"B" + n + "\" t=\"inlineStr\"><is><t>vero</t></is></c><c r=\"C" + n
+            + "\" t=\"inlineStr\"><is><t>falso</t></is></c></row>";
     }
     return ScriviXlsx(percorso, foglio, "<si><t>Domanda</t></si><si><t>A</t></si><si><t>B</t></si>");
 }
@@ -173,7 +175,10 @@ Misura ImportaAParte(const char* programma, const std::string& sorgente, const s
     return m;
 }
 
-double Mib(double byte) { return byte / (1024.0 * 1024.0); }
+double Mib(double byte)
+{
+    return byte / (1024.0 * 1024.0);
+}
 
 } // namespace
 
@@ -194,12 +199,13 @@ int main(int argc, char** argv)
         importa::Opzioni opzioni;
         opzioni.scartaErrate = true;
         const auto esito = importa::ImportaBanca(argv[2], argv[3], opzioni);
-        std::printf("    %s\n", esito.scritto ? esito.riepilogo.c_str()
-                                               : (esito.errori.empty() ? "NOT WRITTEN" : esito.errori[0].c_str()));
+        std::printf("    %s\n",
+            esito.scritto ? esito.riepilogo.c_str() : (esito.errori.empty() ? "NOT WRITTEN" : esito.errori[0].c_str()));
         return esito.scritto ? 0 : 1;
     }
     const double mb = argc > 1 ? std::stod(argv[1]) : 10.0;
-    const auto cartella = std::filesystem::temp_directory_path() / ("tessalio-bench-memoria-" + std::to_string(getpid()));
+    const auto cartella
+        = std::filesystem::temp_directory_path() / ("tessalio-bench-memoria-" + std::to_string(getpid()));
     std::filesystem::create_directories(cartella);
     const std::string banca = (cartella / "banca.dat").string();
     const std::string programma = std::filesystem::canonical("/proc/self/exe").string();

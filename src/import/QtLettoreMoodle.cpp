@@ -37,7 +37,10 @@ TestoFormattato LeggiTesto(LettoreXml& lettore)
     return t;
 }
 
-bool Html(const TestoFormattato& t) { return t.formato == u"html" || t.formato.isEmpty(); }
+bool Html(const TestoFormattato& t)
+{
+    return t.formato == u"html" || t.formato.isEmpty();
+}
 
 std::string Semplice(const TestoFormattato& t)
 {
@@ -82,7 +85,10 @@ double Frazione(QStringView frazione)
     return ok ? valore : 0.0;
 }
 
-bool Cento(double frazione) { return frazione > 99.999 && frazione < 100.001; }
+bool Cento(double frazione)
+{
+    return frazione > 99.999 && frazione < 100.001;
+}
 
 // The kinds of question Moodle exports, as a teacher knows them.
 std::string NomeTipo(const QString& tipo)

@@ -37,7 +37,10 @@ constexpr int kMassimeRighe = 250000;
 // so that a file of empty cells is bounded too.
 constexpr qsizetype kCostoCella = 16;
 
-QString Mib(qint64 byte) { return QString::number(byte / (1024 * 1024)) + QStringLiteral(" MiB"); }
+QString Mib(qint64 byte)
+{
+    return QString::number(byte / (1024 * 1024)) + QStringLiteral(" MiB");
+}
 
 struct ChiudiZip {
     void operator()(zip_t* z) const { zip_discard(z); }
@@ -73,8 +76,12 @@ protected:
             return 0;
         }
         letti_ += letti;
-        if (letti > restante_ || letti_ > massimo_) {
-            guasto_ = QStringLiteral("la parte supera ") + Mib(std::min(massimo_, restante_ + letti_ - letti))
+        if (letti_ > massimo_) {
+            guasto_ = QStringLiteral("la parte supera ") + Mib(massimo_) + QStringLiteral(" una volta decompressa");
+            return 0;
+        }
+        if (letti > restante_) {
+            guasto_ = QStringLiteral("la cartella di lavoro supera ") + Mib(kMassimoXml)
                 + QStringLiteral(" una volta decompressa");
             return 0;
         }
@@ -301,8 +308,8 @@ FormatoNumero Analizza(std::string_view sezione)
             const std::string_view dentro
                 = sezione.substr(i + 1, (fine == std::string_view::npos ? sezione.size() : fine) - i - 1);
             if (dentro.starts_with('$'))
-                aggiungi(dentro.substr(1, dentro.find('-') == std::string_view::npos ? dentro.size() - 1
-                                                                                     : dentro.find('-') - 1));
+                aggiungi(dentro.substr(
+                    1, dentro.find('-') == std::string_view::npos ? dentro.size() - 1 : dentro.find('-') - 1));
             else if (!dentro.empty() && (dentro[0] == 'h' || dentro[0] == 'H'))
                 f.ora = f.oreTrascorse = true;
             else if (!dentro.empty() && (dentro[0] == 'm' || dentro[0] == 'M' || dentro[0] == 's' || dentro[0] == 'S'))
@@ -457,8 +464,8 @@ std::string Cifre(double v, const FormatoNumero& f)
             std::snprintf(buffer, sizeof buffer, "%.*f", decimali, mantissa);
         }
         char e[16];
-        std::snprintf(e, sizeof e, "E%c%0*d", esponente < 0 ? '-' : '+', std::max(f.cifreEsponente, 1),
-            std::abs(esponente));
+        std::snprintf(
+            e, sizeof e, "E%c%0*d", esponente < 0 ? '-' : '+', std::max(f.cifreEsponente, 1), std::abs(esponente));
         return ConVirgola(buffer) + e;
     }
     std::snprintf(buffer, sizeof buffer, "%.*f", std::min(f.decimaliMassimi, 30), v);
@@ -576,8 +583,8 @@ template <class F> Cartella::Esito Cartella::LeggiParte(const std::string& nome,
         if (zip_error_code_zip(errore) == ZIP_ER_NOENT) {
             esito.manca = true;
         } else {
-            esito.errore = parte + QStringLiteral(": parte illeggibile (") + QString::fromUtf8(zip_error_strerror(errore))
-                + QStringLiteral(")");
+            esito.errore = parte + QStringLiteral(": parte illeggibile (")
+                + QString::fromUtf8(zip_error_strerror(errore)) + QStringLiteral(")");
         }
         zip_error_clear(zip_.get());
         return esito;
@@ -871,13 +878,16 @@ QString Cartella::LeggiFoglio(const Foglio& foglio, Tabella& tabella)
 bool HaQuesiti(const Lettura& lettura)
 {
     return std::any_of(lettura.quesiti.begin(), lettura.quesiti.end(), [](const QuesitoImportato& q) {
-        return !q.domanda.empty()
-            && std::count_if(q.risposte.begin(), q.risposte.end(), [](const std::string& r) { return !r.empty(); })
-            >= 2;
+        return !q.domanda.empty() && std::count_if(q.risposte.begin(), q.risposte.end(), [](const std::string& r) {
+            return !r.empty();
+        }) >= 2;
     });
 }
 
-std::string Virgolettato(const QString& nome) { return "\"" + nome.toStdString() + "\""; }
+std::string Virgolettato(const QString& nome)
+{
+    return "\"" + nome.toStdString() + "\"";
+}
 
 } // namespace
 

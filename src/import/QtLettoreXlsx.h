@@ -17,8 +17,7 @@ namespace importa {
 // Excel shows them (dates, percentages, numbers in the Italian form, VERO and
 // FALSO), the number, difficulty and correct-answer columns their stored value.
 // A file that is no readable workbook, or a damaged part, gives one error naming it.
-Lettura LeggiXlsx(
-    std::string_view byte, const std::vector<std::string>& colonne = {}, const std::string& foglio = {});
+Lettura LeggiXlsx(std::string_view byte, const std::vector<std::string>& colonne = {}, const std::string& foglio = {});
 
 // How an Italian Excel shows the number `valore` with the number format
 // `formato`: decimal comma, thousands point where the format groups, dates as

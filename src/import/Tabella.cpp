@@ -66,8 +66,8 @@ std::string Normalizza(std::string_view nome)
 
 std::string_view Trova(const std::string& testi, const std::vector<CellaTabella>& celle, size_t colonna)
 {
-    const auto c = std::lower_bound(celle.begin(), celle.end(), colonna,
-        [](const CellaTabella& cella, size_t k) { return cella.colonna < k; });
+    const auto c = std::lower_bound(
+        celle.begin(), celle.end(), colonna, [](const CellaTabella& cella, size_t k) { return cella.colonna < k; });
     if (c == celle.end() || c->colonna != colonna)
         return {};
     return std::string_view(testi).substr(c->inizio, c->lunghezza);
@@ -282,7 +282,7 @@ Lettura QuesitiDaTabella(const Tabella& tabella, const std::vector<std::string>&
         q.domanda = cella(Colonna::Domanda);
         q.numero = cella(Colonna::Numero);
         q.argomento = posizione[static_cast<size_t>(Colonna::Argomento)] < 0 ? std::string(argomento)
-                                                                              : cella(Colonna::Argomento);
+                                                                             : cella(Colonna::Argomento);
         q.difficolta = cella(Colonna::Difficolta);
         q.corretta = lettura.correttaSempreA ? "A" : cella(Colonna::Esatta);
         for (int r = 0; r <= ultimaRisposta; ++r)

@@ -89,9 +89,8 @@ std::string Cartella(const std::vector<FoglioDiProva>& fogli, const std::string&
         parti.emplace_back("xl/worksheets/sheet" + n + ".xml", Foglio(fogli[k].righe));
     }
     parti.emplace_back("xl/workbook.xml",
-        kXml + "<workbook" + kNs
-            + " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">" + proprieta
-            + "<sheets>" + elenco + "</sheets></workbook>");
+        kXml + "<workbook" + kNs + " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+            + proprieta + "<sheets>" + elenco + "</sheets></workbook>");
     parti.emplace_back("xl/_rels/workbook.xml.rels",
         kXml + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" + relazioni
             + "</Relationships>");
@@ -137,8 +136,8 @@ TEST(ImportaXml, AnnidamentoProfondoEDtd)
     const std::string inLinea = "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>" + profondo
         + "</t></is></c><c r=\"B2\" t=\"s\"><v>0</v></c><c r=\"C2\" t=\"inlineStr\"><is><t>y</t></is></c>"
           "<c r=\"D2\"><v><x>1</x></v></c></row>";
-    const Lettura x = importa::LeggiXlsx(
-        Cartella({ { "Foglio1", kIntestazione + inLinea } }, "<si><t>" + profondo + "</t></si>"));
+    const Lettura x
+        = importa::LeggiXlsx(Cartella({ { "Foglio1", kIntestazione + inLinea } }, "<si><t>" + profondo + "</t></si>"));
     ASSERT_EQ(x.quesiti.size(), 1u) << Elenco(x.errori);
     EXPECT_EQ(x.quesiti[0].domanda, "fondo");
     EXPECT_EQ(x.quesiti[0].risposte[0], "fondo");
@@ -154,8 +153,8 @@ TEST(ImportaXml, AnnidamentoProfondoEDtd)
         "<?xml version=\"1.0\"?><!DOCTYPE worksheet [<!ENTITY a \"x\">]><worksheet><sheetData/></worksheet>" } });
     const Lettura f = importa::LeggiXlsx(foglioDtd);
     ASSERT_EQ(f.errori.size(), 1u);
-    EXPECT_EQ(f.errori[0].motivo,
-        "xl/worksheets/sheet1.xml: il documento dichiara una DTD (<!DOCTYPE>), che non è ammessa");
+    EXPECT_EQ(
+        f.errori[0].motivo, "xl/worksheets/sheet1.xml: il documento dichiara una DTD (<!DOCTYPE>), che non è ammessa");
 }
 
 // The text a document may give is capped; a shared string counts once for every
@@ -229,14 +228,15 @@ TEST(ImportaXml, FogliDiLavoro)
         { "Diritto", kIntestazione + Riga(2, { "Art. 1?", "x", "y", "A" }) + Riga(3, { "Art. 2?", "x", "y", "B" }) },
         { "Istruzioni", Riga(1, { "Compilare le colonne" }) + Riga(2, { "Una domanda per riga" }) },
         { "Vuoto", "" },
-        { "Misto", Riga(1, { "Domanda", "A", "B", "Esatta", "Materia" }) + Riga(2, { "Storia?", "x", "y", "A", "Storia" })
+        { "Misto",
+            Riga(1, { "Domanda", "A", "B", "Esatta", "Materia" }) + Riga(2, { "Storia?", "x", "y", "A", "Storia" })
                 + Riga(3, { "Senza?", "x", "y", "A" }) },
     });
     const Lettura tutti = importa::LeggiXlsx(cartella);
     EXPECT_EQ(Elenco(tutti.errori), "");
     ASSERT_EQ(tutti.quesiti.size(), 4u);
-    const std::pair<std::string, std::string> attesi[] = {
-        { "Art. 1?", "Diritto" }, { "Art. 2?", "Diritto" }, { "Storia?", "Storia" }, { "Senza?", "" } };
+    const std::pair<std::string, std::string> attesi[]
+        = { { "Art. 1?", "Diritto" }, { "Art. 2?", "Diritto" }, { "Storia?", "Storia" }, { "Senza?", "" } };
     for (size_t k = 0; k < 4; ++k) {
         EXPECT_EQ(tutti.quesiti[k].domanda, attesi[k].first);
         EXPECT_EQ(tutti.quesiti[k].argomento, attesi[k].second);
@@ -380,8 +380,7 @@ TEST(ImportaXml, CelleComeLeMostraExcel)
     const std::string data = Riga(1, { "Domanda", "A", "B" })
         + "<row r=\"2\"><c r=\"A2\" s=\"1\"><v>0</v></c><c r=\"B2\" t=\"d\"><v>2024-03-01T00:00:00</v></c>"
           "<c r=\"C2\" t=\"e\"><v>#N/A</v></c></row>";
-    const Lettura d
-        = importa::LeggiXlsx(Cartella({ { "Foglio1", data } }, {}, stili, "<workbookPr date1904=\"1\"/>"));
+    const Lettura d = importa::LeggiXlsx(Cartella({ { "Foglio1", data } }, {}, stili, "<workbookPr date1904=\"1\"/>"));
     ASSERT_EQ(d.quesiti.size(), 1u) << Elenco(d.errori);
     EXPECT_EQ(d.quesiti[0].domanda, "01/01/1904");
     EXPECT_EQ(d.quesiti[0].risposte, (std::vector<std::string> { "01/03/2024", "#N/A" }));
