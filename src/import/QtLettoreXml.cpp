@@ -9,6 +9,14 @@ QXmlStreamReader::TokenType LettoreXml::Avanti()
         xml_.raiseError(QStringLiteral("il documento dichiara una DTD (<!DOCTYPE>), che non è ammessa"));
         return QXmlStreamReader::Invalid;
     }
+    // Qt's reader keeps every open element, some 170 bytes each: a small
+    // compressed part of nothing but opening tags would fill the memory.
+    if (tipo == QXmlStreamReader::StartElement && ++profondita_ > kMassimaProfonditaXml) {
+        xml_.raiseError(QStringLiteral("elementi annidati oltre %1 livelli").arg(kMassimaProfonditaXml));
+        return QXmlStreamReader::Invalid;
+    }
+    if (tipo == QXmlStreamReader::EndElement)
+        --profondita_;
     return tipo;
 }
 

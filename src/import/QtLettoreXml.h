@@ -10,6 +10,8 @@ namespace importa {
 
 // The text a whole document may give, in characters.
 constexpr qsizetype kMassimoTestoXml = 64 * 1024 * 1024;
+// How deep elements may nest; real files nest a few levels.
+constexpr int kMassimaProfonditaXml = 250000;
 
 class LettoreXml {
 public:
@@ -20,7 +22,7 @@ public:
     {
     }
 
-    // The next token; a DTD stops the reading with an error.
+    // The next token; a DTD, or elements nested too deep, stop the reading with an error.
     QXmlStreamReader::TokenType Avanti();
 
     // The text of the element just started, its children's text included; leaves
@@ -36,6 +38,7 @@ public:
 private:
     QXmlStreamReader& xml_;
     qsizetype& restante_;
+    int profondita_ = 0;
 };
 
 // "PARTE: XML non valido alla riga N (reason)", or the reason alone when it is ours.

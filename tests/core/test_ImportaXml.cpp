@@ -149,6 +149,10 @@ TEST(ImportaXml, AnnidamentoProfondoEDtd)
     EXPECT_EQ(d.errori[0].motivo, "il documento dichiara una DTD (<!DOCTYPE>), che non è ammessa");
     EXPECT_TRUE(d.quesiti.empty());
 
+    // Deeper than any file: refused before Qt's reader fills the memory with open elements.
+    const Lettura abisso = importa::LeggiMoodle("<quiz>" + Ripeti("<b>", 250001));
+    EXPECT_EQ(Elenco(abisso.errori), "0: elementi annidati oltre 250000 livelli\n");
+
     const std::string foglioDtd = Zip({ { "xl/worksheets/sheet1.xml",
         "<?xml version=\"1.0\"?><!DOCTYPE worksheet [<!ENTITY a \"x\">]><worksheet><sheetData/></worksheet>" } });
     const Lettura f = importa::LeggiXlsx(foglioDtd);
