@@ -153,11 +153,12 @@ int main(int argc, char** argv)
         std::string byte;
         const double lettura = Millisecondi([&] { LeggiFile(percorso, byte); });
         const bool foglio = std::string(nome) == "XLSX";
-        const double tabella
-            = Millisecondi([&] { (void)(foglio ? importa::LeggiXlsx(byte) : importa::LeggiCsv(byte)); });
-        const auto righe = foglio ? importa::LeggiXlsx(byte) : importa::LeggiCsv(byte);
-        const double colonne = Millisecondi([&] { (void)importa::QuesitiDaTabella(righe, {}); });
-        const auto lettura2 = importa::QuesitiDaTabella(righe, {});
+        // A workbook is read sheet by sheet straight into questions.
+        const double tabella = Millisecondi(
+            [&] { (void)(foglio ? importa::LeggiXlsx(byte).quesiti.size() : importa::LeggiCsv(byte).righe.size()); });
+        const auto righe = importa::LeggiCsv(foglio ? std::string() : byte);
+        const double colonne = foglio ? 0.0 : Millisecondi([&] { (void)importa::QuesitiDaTabella(righe, {}); });
+        const auto lettura2 = foglio ? importa::LeggiXlsx(byte) : importa::QuesitiDaTabella(righe, {});
         const double scrittura = Millisecondi([&] { (void)importa::ScriviBanca(lettura2, 0, false); });
         importa::Esito esito;
         const double intera = Millisecondi([&] { esito = importa::ImportaBanca(percorso, banca, {}); });

@@ -21,6 +21,7 @@ struct Opzioni {
     int risposte = 0; // at most this many answers per question; 0 = as many as the source has
     bool scartaErrate = false; // leave bad rows out instead of writing nothing
     std::vector<std::string> colonne; // column names in order, for a table without a known header
+    std::string foglio; // XLSX: the one worksheet to read, by name or number (1 = the first); empty: all
 };
 
 struct Esito {

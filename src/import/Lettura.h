@@ -31,6 +31,7 @@ struct Lettura {
     std::vector<Segnalazione> errori;
     std::vector<Segnalazione> avvisi;
     bool correttaSempreA = false; // a table without a correct-answer column: column A holds it
+    int notizie = 0; // of the avvisi, those that are no question left out (a sheet, images not imported)
 };
 
 } // namespace importa

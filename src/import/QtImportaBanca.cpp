@@ -72,11 +72,12 @@ Formato RiconosciFormato(const std::string& sorgente, std::string_view byte)
     return Formato::Csv;
 }
 
-Lettura LeggiSorgente(Formato formato, std::string_view byte, const std::vector<std::string>& colonne)
+Lettura LeggiSorgente(Formato formato, std::string_view byte, const Opzioni& opzioni)
 {
+    const auto& colonne = opzioni.colonne;
     switch (formato) {
     case Formato::Xlsx:
-        return QuesitiDaTabella(LeggiXlsx(byte), colonne);
+        return LeggiXlsx(byte, colonne, opzioni.foglio);
     case Formato::Aiken:
         return LeggiAiken(byte);
     case Formato::Gift:
@@ -108,7 +109,7 @@ Esito ImportaBanca(const std::string& sorgente, const std::string& banca, const 
         return esito;
     }
     const Formato formato = opzioni.formato == Formato::Automatico ? RiconosciFormato(sorgente, byte) : opzioni.formato;
-    const Lettura lettura = LeggiSorgente(formato, byte, opzioni.colonne);
+    const Lettura lettura = LeggiSorgente(formato, byte, opzioni);
     byte.clear();
     byte.shrink_to_fit();
     const BancaScritta scritta = ScriviBanca(lettura, opzioni.risposte, opzioni.scartaErrate);
@@ -139,9 +140,9 @@ Esito ImportaBanca(const std::string& sorgente, const std::string& banca, const 
     if (esito.scartate > 0)
         esito.riepilogo += ", " + std::to_string(esito.scartate)
             + (esito.scartate == 1 ? " riga errata scartata" : " righe errate scartate");
-    if (!lettura.avvisi.empty())
-        esito.riepilogo += ", " + std::to_string(lettura.avvisi.size())
-            + (lettura.avvisi.size() == 1 ? " quesito di altro tipo saltato" : " quesiti di altro tipo saltati");
+    if (const size_t saltati = lettura.avvisi.size() - static_cast<size_t>(lettura.notizie); saltati > 0)
+        esito.riepilogo += ", " + std::to_string(saltati)
+            + (saltati == 1 ? " quesito di altro tipo saltato" : " quesiti di altro tipo saltati");
     if (lettura.correttaSempreA)
         esito.riepilogo += " (senza colonna della risposta esatta: è sempre la A)";
     return esito;

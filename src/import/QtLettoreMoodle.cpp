@@ -1,5 +1,6 @@
 #include "import/QtLettoreMoodle.h"
 
+#include "import/QtLettoreXml.h"
 #include "import/TestoImportato.h"
 
 #include <QByteArray>
@@ -16,36 +17,58 @@ struct TestoFormattato {
 
 // The <text> of the element just opened (questiontext, answer, category, name),
 // its other children skipped. Leaves the reader at the element's end.
-TestoFormattato LeggiTesto(QXmlStreamReader& xml)
+TestoFormattato LeggiTesto(LettoreXml& lettore)
 {
+    auto& xml = lettore.xml();
     TestoFormattato t;
     t.formato = xml.attributes().value(QLatin1String("format")).toString();
-    const QString fine = xml.name().toString();
-    int profondita = 0;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement()) {
-            if (profondita == 0 && xml.name() == u"text") {
-                t.testo = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-                continue;
-            }
-            ++profondita;
-        } else if (xml.isEndElement()) {
-            if (profondita == 0 && xml.name() == fine)
-                break;
+    int profondita = 1;
+    while (profondita > 0 && !xml.atEnd()) {
+        const auto tipo = lettore.Avanti();
+        if (tipo == QXmlStreamReader::StartElement) {
+            if (profondita == 1 && xml.name() == u"text")
+                t.testo = lettore.Testo();
+            else
+                ++profondita;
+        } else if (tipo == QXmlStreamReader::EndElement) {
             --profondita;
         }
     }
     return t;
 }
 
+bool Html(const TestoFormattato& t)
+{
+    return t.formato == u"html" || t.formato.isEmpty();
+}
+
 std::string Semplice(const TestoFormattato& t)
 {
     const std::string testo = t.testo.toStdString();
-    if (t.formato == u"html" || t.formato.isEmpty())
+    if (Html(t))
         return RiduciHtml(testo);
     return std::string(Rifila(testo));
 }
+
+// Images and formulas an HTML text shows: the bank has no place for them.
+struct NonImportati {
+    int immagini = 0;
+    int formule = 0;
+
+    void Conta(const TestoFormattato& t)
+    {
+        if (!Html(t))
+            return;
+        immagini += static_cast<int>(t.testo.count(QLatin1String("<img"), Qt::CaseInsensitive)
+            + t.testo.count(QLatin1String("<svg"), Qt::CaseInsensitive));
+        formule += static_cast<int>(t.testo.count(QLatin1String("<math"), Qt::CaseInsensitive));
+    }
+    void operator+=(const NonImportati& altri)
+    {
+        immagini += altri.immagini;
+        formule += altri.formule;
+    }
+};
 
 std::string NomeCategoria(const QString& percorso)
 {
@@ -55,11 +78,43 @@ std::string NomeCategoria(const QString& percorso)
     return p.mid(p.lastIndexOf(u'/') + 1).trimmed().toStdString();
 }
 
-bool Cento(QStringView frazione)
+double Frazione(QStringView frazione)
 {
     bool ok = false;
     const double valore = frazione.trimmed().toDouble(&ok);
-    return ok && valore > 99.999 && valore < 100.001;
+    return ok ? valore : 0.0;
+}
+
+bool Cento(double frazione)
+{
+    return frazione > 99.999 && frazione < 100.001;
+}
+
+// The kinds of question Moodle exports, as a teacher knows them.
+std::string NomeTipo(const QString& tipo)
+{
+    static const std::pair<const char16_t*, const char*> kNomi[] = {
+        { u"truefalse", "vero/falso" },
+        { u"shortanswer", "a risposta breve" },
+        { u"numerical", "numerico" },
+        { u"matching", "di abbinamento" },
+        { u"essay", "a risposta aperta" },
+        { u"description", "descrittivo" },
+        { u"cloze", "con risposte incorporate (cloze)" },
+        { u"multianswer", "con risposte incorporate (cloze)" },
+        { u"calculated", "calcolato" },
+        { u"calculatedsimple", "calcolato" },
+        { u"calculatedmulti", "calcolato a scelta multipla" },
+        { u"ddwtos", "di trascinamento" },
+        { u"ddimageortext", "di trascinamento" },
+        { u"ddmarker", "di trascinamento" },
+        { u"gapselect", "a completamento" },
+        { u"randomsamatch", "di abbinamento casuale" },
+    };
+    for (const auto& [nome, italiano] : kNomi)
+        if (tipo == QStringView(nome))
+            return std::string("quesito ") + italiano + " (\"" + tipo.toStdString() + "\")";
+    return "quesito di tipo \"" + tipo.toStdString() + "\"";
 }
 
 } // namespace
@@ -68,9 +123,13 @@ Lettura LeggiMoodle(std::string_view byte)
 {
     Lettura lettura;
     QXmlStreamReader xml(QByteArray::fromRawData(byte.data(), static_cast<qsizetype>(byte.size())));
+    qsizetype restante = kMassimoTestoXml;
+    LettoreXml lettore(xml, restante);
     std::string argomento;
+    NonImportati nonImportati;
+    int primaRigaNonImportata = 0;
     while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != u"question")
+        if (lettore.Avanti() != QXmlStreamReader::StartElement || xml.name() != u"question")
             continue;
         const int riga = static_cast<int>(xml.lineNumber());
         const QString tipo = xml.attributes().value(QLatin1String("type")).toString();
@@ -78,52 +137,93 @@ Lettura LeggiMoodle(std::string_view byte)
         q.riga = riga;
         q.argomento = argomento;
         int giuste = 0;
+        int parziali = 0; // answers worth part of the mark
         bool singola = true;
-        while (!xml.atEnd()) {
-            xml.readNext();
-            if (xml.isEndElement() && xml.name() == u"question")
-                break;
-            if (!xml.isStartElement())
+        NonImportati questo;
+        int profondita = 1;
+        while (profondita > 0 && !xml.atEnd()) {
+            const auto token = lettore.Avanti();
+            if (token == QXmlStreamReader::EndElement) {
+                --profondita;
                 continue;
+            }
+            if (token != QXmlStreamReader::StartElement)
+                continue;
+            if (profondita > 1) {
+                ++profondita; // inside an element this reader does not know
+                continue;
+            }
             if (xml.name() == u"category") {
-                argomento = NomeCategoria(LeggiTesto(xml).testo);
+                argomento = NomeCategoria(LeggiTesto(lettore).testo);
             } else if (xml.name() == u"questiontext") {
-                q.domanda = Semplice(LeggiTesto(xml));
+                const auto testo = LeggiTesto(lettore);
+                questo.Conta(testo);
+                q.domanda = Semplice(testo);
             } else if (xml.name() == u"answer") {
-                const bool giusta = Cento(xml.attributes().value(QLatin1String("fraction")));
-                q.risposte.push_back(Semplice(LeggiTesto(xml)));
-                if (giusta) {
+                const double frazione = Frazione(xml.attributes().value(QLatin1String("fraction")));
+                const auto testo = LeggiTesto(lettore);
+                questo.Conta(testo);
+                q.risposte.push_back(Semplice(testo));
+                if (Cento(frazione)) {
                     ++giuste;
                     q.corretta = std::to_string(q.risposte.size());
+                } else if (frazione > 0) {
+                    ++parziali;
                 }
             } else if (xml.name() == u"single") {
-                singola = xml.readElementText().trimmed() != u"false";
+                singola = lettore.Testo().trimmed() != u"false";
             } else {
-                xml.skipCurrentElement();
+                ++profondita;
             }
         }
         if (xml.hasError())
             break;
         if (tipo == u"category")
             continue;
-        if (tipo != u"multichoice") {
-            lettura.avvisi.push_back({ riga, "quesito di tipo \"" + tipo.toStdString() + "\": saltato" });
+        // Kinds a bank cannot hold are left out with a warning each; they never block the import.
+        std::string salta;
+        if (tipo != u"multichoice")
+            salta = NomeTipo(tipo);
+        else if (!singola)
+            salta = "quesito a risposte multiple (<single>false</single>)";
+        else if (giuste > 1)
+            salta = "quesito con " + std::to_string(giuste) + " risposte da 100";
+        else if (giuste == 0)
+            salta = parziali > 0 ? "quesito con soli punteggi parziali" : "quesito senza risposta da 100";
+        if (!salta.empty()) {
+            lettura.avvisi.push_back({ riga, salta + ": saltato" });
             continue;
         }
-        if (giuste != 1) {
-            lettura.errori.push_back({ riga,
-                giuste == 0
-                    ? "nessuna risposta con punteggio 100"
-                    : (singola ? "più di una risposta con punteggio 100" : "risposte multiple con punteggio 100") });
-            continue;
+        if (parziali > 0) {
+            lettura.avvisi.push_back({ riga,
+                (parziali == 1 ? std::string("punteggio parziale tralasciato (1 risposta)")
+                               : "punteggi parziali tralasciati (" + std::to_string(parziali) + " risposte)")
+                    + ": vale solo la risposta da 100" });
+            ++lettura.notizie;
         }
+        if (questo.immagini + questo.formule > 0 && primaRigaNonImportata == 0)
+            primaRigaNonImportata = riga;
+        nonImportati += questo;
         lettura.quesiti.push_back(std::move(q));
     }
     if (xml.hasError()) {
-        lettura.quesiti.clear();
-        lettura.errori = { { 0,
-            "XML non valido alla riga " + std::to_string(xml.lineNumber()) + " (" + xml.errorString().toStdString()
-                + ")" } };
+        Lettura errore;
+        errore.errori = { { 0, ErroreXml(xml, QString()).toStdString() } };
+        return errore;
+    }
+    if (nonImportati.immagini + nonImportati.formule > 0) {
+        auto quante = [](int n, const char* uno, const char* molti) {
+            return std::to_string(n) + " " + (n == 1 ? uno : molti);
+        };
+        std::string cosa;
+        if (nonImportati.immagini > 0)
+            cosa = quante(nonImportati.immagini, "immagine", "immagini");
+        if (nonImportati.formule > 0)
+            cosa += (cosa.empty() ? "" : " e ") + quante(nonImportati.formule, "formula", "formule");
+        const bool una = nonImportati.immagini + nonImportati.formule == 1;
+        lettura.avvisi.push_back({ primaRigaNonImportata,
+            cosa + (una ? " non importata" : " non importate") + " (la banca tiene solo testo)" });
+        ++lettura.notizie;
     }
     return lettura;
 }

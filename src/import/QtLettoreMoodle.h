@@ -7,9 +7,11 @@
 namespace importa {
 
 // Moodle XML: every "multichoice" question with one answer of fraction 100
-// becomes a question; category entries name the topic of the questions after
-// them; HTML texts are reduced to the bank's mark-up. Questions of other types
-// are reported and left out.
+// becomes a question (other answers' partial credit is dropped with a warning);
+// category entries name the topic of the questions after them; HTML texts are
+// reduced to the bank's mark-up, the images and formulas they lose counted in one
+// warning. Questions of other kinds, with several right answers or partial
+// credit only are left out with a warning each. A document with a DTD is refused.
 Lettura LeggiMoodle(std::string_view byte);
 
 } // namespace importa

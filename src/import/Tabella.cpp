@@ -64,7 +64,36 @@ std::string Normalizza(std::string_view nome)
     return r;
 }
 
+std::string_view Trova(const std::string& testi, const std::vector<CellaTabella>& celle, size_t colonna)
+{
+    const auto c = std::lower_bound(
+        celle.begin(), celle.end(), colonna, [](const CellaTabella& cella, size_t k) { return cella.colonna < k; });
+    if (c == celle.end() || c->colonna != colonna)
+        return {};
+    return std::string_view(testi).substr(c->inizio, c->lunghezza);
+}
+
 } // namespace
+
+std::string_view Tabella::Cella(const RigaTabella& riga, size_t colonna) const
+{
+    if (riga.sparse.empty())
+        return colonna < riga.celle.size() ? std::string_view(riga.celle[colonna]) : std::string_view {};
+    return Trova(testi, riga.sparse, colonna);
+}
+
+std::string_view Tabella::Valore(const RigaTabella& riga, size_t colonna) const
+{
+    if (!riga.valori.empty())
+        if (const auto valore = Trova(testi, riga.valori, colonna); !valore.empty())
+            return valore;
+    return Cella(riga, colonna);
+}
+
+size_t Tabella::Larghezza(const RigaTabella& riga) const
+{
+    return riga.sparse.empty() ? riga.celle.size() : riga.sparse.back().colonna + size_t { 1 };
+}
 
 Tabella LeggiCsv(std::string_view byte)
 {
@@ -165,7 +194,7 @@ Colonna ColonnaDaNome(std::string_view nome)
     return Colonna::Ignota;
 }
 
-Lettura QuesitiDaTabella(const Tabella& tabella, const std::vector<std::string>& colonne)
+Lettura QuesitiDaTabella(const Tabella& tabella, const std::vector<std::string>& colonne, std::string_view argomento)
 {
     Lettura lettura;
     lettura.errori = tabella.errori;
@@ -181,13 +210,20 @@ Lettura QuesitiDaTabella(const Tabella& tabella, const std::vector<std::string>&
         return std::find(r.begin(), r.end(), Colonna::Domanda) != r.end() && risposte >= 2;
     };
 
+    auto ruoliRiga = [&](const RigaTabella& riga) {
+        std::vector<Colonna> r(tabella.Larghezza(riga), Colonna::Nessuna);
+        for (size_t k = 0; k < r.size(); ++k)
+            r[k] = ColonnaDaNome(tabella.Cella(riga, k));
+        return r;
+    };
+
     std::vector<Colonna> ruolo;
     size_t primaRiga = 0;
     // Official lists often open with a title row or two above the header.
     constexpr size_t kRigheSopraIntestazione = 10;
     size_t intestazione = tabella.righe.size();
     for (size_t k = 0; k < std::min(tabella.righe.size(), kRigheSopraIntestazione + 1); ++k)
-        if (intestazioneNota(ruoli(tabella.righe[k].celle))) {
+        if (intestazioneNota(ruoliRiga(tabella.righe[k]))) {
             intestazione = k;
             break;
         }
@@ -211,7 +247,7 @@ Lettura QuesitiDaTabella(const Tabella& tabella, const std::vector<std::string>&
                 "(oppure indicare le colonne con --columns)" });
             return lettura;
         }
-        ruolo = ruoli(tabella.righe[intestazione].celle);
+        ruolo = ruoliRiga(tabella.righe[intestazione]);
         primaRiga = intestazione + 1;
     }
     // The first column of a role counts; a repeated header is left alone.
@@ -228,19 +264,25 @@ Lettura QuesitiDaTabella(const Tabella& tabella, const std::vector<std::string>&
 
     for (size_t i = primaRiga; i < tabella.righe.size(); ++i) {
         const auto& riga = tabella.righe[i];
+        // The number, difficulty and correct-answer columns read a workbook cell's value, not its looks.
         auto cella = [&](Colonna c) -> std::string {
             const int p = posizione[static_cast<size_t>(c)];
-            if (p < 0 || static_cast<size_t>(p) >= riga.celle.size())
+            if (p < 0)
                 return {};
-            return std::string(Rifila(riga.celle[static_cast<size_t>(p)]));
+            const bool valore = c == Colonna::Numero || c == Colonna::Esatta || c == Colonna::Difficolta;
+            const size_t k = static_cast<size_t>(p);
+            return std::string(Rifila(valore ? tabella.Valore(riga, k) : tabella.Cella(riga, k)));
         };
-        if (std::all_of(riga.celle.begin(), riga.celle.end(), [](const std::string& s) { return Rifila(s).empty(); }))
+        if (std::all_of(riga.celle.begin(), riga.celle.end(), [](const std::string& s) { return Rifila(s).empty(); })
+            && std::all_of(riga.sparse.begin(), riga.sparse.end(),
+                [&](const CellaTabella& c) { return Rifila(tabella.Cella(riga, c.colonna)).empty(); }))
             continue;
         QuesitoImportato q;
         q.riga = riga.numero;
         q.domanda = cella(Colonna::Domanda);
         q.numero = cella(Colonna::Numero);
-        q.argomento = cella(Colonna::Argomento);
+        q.argomento = posizione[static_cast<size_t>(Colonna::Argomento)] < 0 ? std::string(argomento)
+                                                                             : cella(Colonna::Argomento);
         q.difficolta = cella(Colonna::Difficolta);
         q.corretta = lettura.correttaSempreA ? "A" : cella(Colonna::Esatta);
         for (int r = 0; r <= ultimaRisposta; ++r)

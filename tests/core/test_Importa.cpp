@@ -192,8 +192,10 @@ TEST(Importa, MoodleXml)
     const std::string f = kDati + "/import.xml";
     const auto r = Importa(dir, f, opzioni);
     ASSERT_TRUE(r.esito.scritto);
-    EXPECT_EQ(Elenco(r.esito.errori), f + ":32: nessuna risposta con punteggio 100\n");
-    EXPECT_EQ(Elenco(r.esito.avvisi), f + ":16: quesito di tipo \"truefalse\": saltato\n");
+    EXPECT_EQ(Elenco(r.esito.errori), "");
+    EXPECT_EQ(Elenco(r.esito.avvisi),
+        f + ":16: quesito vero/falso (\"truefalse\"): saltato\n" + f
+            + ":32: quesito con soli punteggi parziali: saltato\n");
     EXPECT_EQ(r.json, R"({"NumRisposte": 3, "Argomenti": ["Storia", "Matematica"], "Quesiti": [
 {"Codice": 1, "IDGazzetta": 1, "Argomento": 1, "Difficolta": 0, "RispostaCorretta": 1, "Descrizione": "In che anno è nata la <<Repubblica>>?\r\nIndica l'anno & basta.", "Risposte": ["1946", "1948", "1861", "", ""]},
 {"Codice": 2, "IDGazzetta": 2, "Argomento": 2, "Difficolta": 0, "RispostaCorretta": 2, "Descrizione": "Quanto fa 3 < 4?\r\nScegli.", "Risposte": ["falso", "vero", "dipende", "", ""]}

@@ -1,11 +1,11 @@
 // The XLSX reader. An input that is a zip file goes in as it is; any other input
-// is cut at NUL bytes into a worksheet, shared strings and a workbook, packed
-// into a fresh zip, so the fuzzer reaches the XML reading past the compression.
+// is cut at NUL bytes into a worksheet, shared strings, a workbook and styles,
+// packed into a fresh zip, so the fuzzer reaches the XML reading past the
+// compression. The styles part is also tried as a number format of its own.
 
 #include "FuzzImporta.h"
 
 #include "import/QtLettoreXlsx.h"
-#include "import/Tabella.h"
 
 #include <zip.h>
 
@@ -15,17 +15,23 @@
 
 namespace {
 
-std::string Impacchetta(std::string_view byte)
+std::vector<std::string_view> Parti(std::string_view byte)
 {
     std::vector<std::string_view> parti;
     for (size_t inizio = 0;;) {
         const size_t nul = byte.find('\0', inizio);
         parti.push_back(byte.substr(inizio, nul == std::string_view::npos ? std::string_view::npos : nul - inizio));
-        if (nul == std::string_view::npos || parti.size() == 3)
+        if (nul == std::string_view::npos || parti.size() == 4)
             break;
         inizio = nul + 1;
     }
-    static const char* const kNomi[] = { "xl/worksheets/sheet1.xml", "xl/sharedStrings.xml", "xl/workbook.xml" };
+    return parti;
+}
+
+std::string Impacchetta(const std::vector<std::string_view>& parti)
+{
+    static const char* const kNomi[]
+        = { "xl/worksheets/sheet1.xml", "xl/sharedStrings.xml", "xl/workbook.xml", "xl/styles.xml" };
     zip_error_t errore;
     zip_error_init(&errore);
     zip_source_t* memoria = zip_source_buffer_create(nullptr, 0, 0, &errore);
@@ -65,8 +71,14 @@ std::string Impacchetta(std::string_view byte)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t dimensione)
 {
     const std::string_view byte(reinterpret_cast<const char*>(dati), dimensione);
-    const std::string zip = byte.starts_with("PK") ? std::string(byte) : Impacchetta(byte);
-    const auto tabella = importa::LeggiXlsx(zip);
-    ControllaBancaImportata(importa::QuesitiDaTabella(tabella, {}));
+    if (byte.starts_with("PK")) {
+        ControllaBancaImportata(importa::LeggiXlsx(byte));
+        return 0;
+    }
+    const auto parti = Parti(byte);
+    ControllaBancaImportata(importa::LeggiXlsx(Impacchetta(parti)));
+    if (parti.size() == 4 && parti[3].size() < 256)
+        for (const double valore : { 0.0, -1.5, 45352.75, 1e300, -1e-300, 2958466.0, 0.999999999 })
+            (void)importa::NumeroComeExcel(valore, parti[3], valore < 0);
     return 0;
 }

@@ -45,7 +45,8 @@ int Import(const std::vector<std::string>& parole, std::ostream& uscita, std::os
         .Valore("--columns", "c1,c2,...", [&opzioni](const std::string& elenco) {
             opzioni.colonne = Dividi(elenco);
             return std::string();
-        });
+        })
+        .Testo("--sheet", "NOME|N", opzioni.foglio);
     if (auto fine = riga.Leggi(parole, uscita, errori))
         return *fine;
     const importa::Esito esito = importa::ImportaBanca(sorgente, banca, opzioni);

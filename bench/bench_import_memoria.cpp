@@ -1,0 +1,273 @@
+// The peak resident memory of an import, each in a fresh process of its own
+// (this program started again with --una), for workbooks of up to 10 MB, plain
+// and hostile, and for a CSV. Prints each figure beside its goal.
+//
+//   bench_import_memoria [MB]      (the size of the plain workbook and CSV; 10 by default)
+
+#include "import/ImportaBanca.h"
+#include "import/QtLettoreXlsx.h"
+#include "model/FileTesto.h"
+
+#include <zip.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kXml = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+const std::string kNs = " xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
+
+bool ScriviXlsx(const std::string& percorso, const std::string& foglio, const std::string& condivise)
+{
+    std::filesystem::remove(percorso);
+    int errore = 0;
+    zip_t* zip = zip_open(percorso.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &errore);
+    if (!zip)
+        return false;
+    const std::string sheet = kXml + "<worksheet" + kNs + "><sheetData>" + foglio + "</sheetData></worksheet>";
+    const std::string sst = kXml + "<sst" + kNs + ">" + condivise + "</sst>";
+    for (const auto& [nome, dati] : { std::pair<const char*, const std::string*> { "xl/worksheets/sheet1.xml", &sheet },
+             { "xl/sharedStrings.xml", &sst } }) {
+        zip_source_t* sorgente = zip_source_buffer(zip, dati->data(), dati->size(), 0);
+        if (!sorgente || zip_file_add(zip, nome, sorgente, ZIP_FL_OVERWRITE) < 0) {
+            zip_discard(zip);
+            return false;
+        }
+    }
+    return zip_close(zip) == 0;
+}
+
+std::string Frase(std::mt19937& g, size_t lunghezza)
+{
+    static const char* const kParole[] = { "amministrazione", "procedimento", "pubblico", "decreto", "legge",
+        "articolo", "comma", "ufficio", "è", "più", "qualità", "città", "ente", "regione", "termine", "consiglio",
+        "sindaco", "giunta", "bilancio", "tributo", "appalto", "contratto", "dirigente", "responsabile" };
+    std::string s;
+    while (s.size() < lunghezza) {
+        if (!s.empty())
+            s += ' ';
+        s += kParole[g() % std::size(kParole)];
+    }
+    return s;
+}
+
+std::string Cella(char colonna, int riga, const std::string& dentro)
+{
+    return std::string("<c r=\"") + colonna + std::to_string(riga) + "\"" + dentro + "</c>";
+}
+
+// A plain question list of `quesiti` rows, every text a shared string.
+bool XlsxNormale(const std::string& percorso, int quesiti)
+{
+    std::mt19937 g(2026);
+    std::string foglio = "<row r=\"1\">";
+    std::string condivise;
+    int indice = 0;
+    auto condivisa = [&](char colonna, int riga, const std::string& testo) {
+        condivise += "<si><t xml:space=\"preserve\">" + testo + "</t></si>";
+        return Cella(colonna, riga, " t=\"s\"><v>" + std::to_string(indice++) + "</v>");
+    };
+    const char* const kIntestazione[] = { "N.", "Domanda", "A", "B", "C", "D", "Esatta", "Materia" };
+    for (int k = 0; k < 8; ++k)
+        foglio += condivisa(static_cast<char>('A' + k), 1, kIntestazione[k]);
+    foglio += "</row>";
+    for (int i = 1; i <= quesiti; ++i) {
+        const int r = i + 1;
+        foglio += "<row r=\"" + std::to_string(r) + "\">" + Cella('A', r, "><v>" + std::to_string(i) + "</v>")
+            + condivisa('B', r, Frase(g, 80 + g() % 200) + "?");
+        for (char c = 'C'; c <= 'F'; ++c)
+            foglio += condivisa(c, r, Frase(g, 20 + g() % 80));
+        foglio += Cella('G', r,
+                      " t=\"inlineStr\"><is><t>" + std::string(1, static_cast<char>('A' + g() % 4)) + "</t></is>")
+            + condivisa('H', r, "Argomento " + std::to_string(1 + g() % 8)) + "</row>";
+    }
+    return ScriviXlsx(percorso, foglio, condivise);
+}
+
+// The attack of one cell at column AMJ in every row.
+bool XlsxColonnaLontana(const std::string& percorso, int righe)
+{
+    std::string foglio = "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c><c r=\"C1\" "
+                         "t=\"s\"><v>2</v></c></row>";
+    for (int r = 2; r <= righe + 1; ++r)
+        foglio += "<row r=\"" + std::to_string(r) + "\"><c r=\"AMJ" + std::to_string(r) + "\"><v>1</v></c></row>";
+    return ScriviXlsx(percorso, foglio, "<si><t>Domanda</t></si><si><t>A</t></si><si><t>B</t></si>");
+}
+
+// One long shared string shown by many cells of a column nobody reads.
+bool XlsxCondivisaRipetuta(const std::string& percorso, int righe, size_t lunghezza)
+{
+    std::string foglio = "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c><c r=\"C1\" "
+                         "t=\"s\"><v>2</v></c><c r=\"D1\" t=\"s\"><v>3</v></c></row>";
+    for (int r = 2; r <= righe + 1; ++r) {
+        const std::string n = std::to_string(r);
+        foglio += "<row r=\"" + n + "\"><c r=\"A" + n + "\" t=\"inlineStr\"><is><t>Q" + n + "?</t></is></c><c r=\"B" + n
+            + "\" t=\"inlineStr\"><is><t>x</t></is></c><c r=\"C" + n
+            + "\" t=\"inlineStr\"><is><t>y</t></is></c><c r=\"E" + n + "\" t=\"s\"><v>4</v></c></row>";
+    }
+    return ScriviXlsx(percorso, foglio,
+        "<si><t>Domanda</t></si><si><t>A</t></si><si><t>B</t></si><si><t>Esatta</t></si><si><t>"
+            + std::string(lunghezza, 'x') + "</t></si>");
+}
+
+// As many rows as the reader takes, each a short good question.
+bool XlsxMoltissimeRighe(const std::string& percorso, int righe)
+{
+    std::string foglio = "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c><c r=\"C1\" "
+                         "t=\"s\"><v>2</v></c></row>";
+    for (int r = 2; r <= righe + 1; ++r) {
+        const std::string n = std::to_string(r);
+        foglio += "<row r=\"" + n + "\"><c r=\"A" + n + "\" t=\"inlineStr\"><is><t>Quesito " + n
+            + "?</t></is></c><c r=\"B" + n + "\" t=\"inlineStr\"><is><t>vero</t></is></c><c r=\"C" + n
+            + "\" t=\"inlineStr\"><is><t>falso</t></is></c></row>";
+    }
+    return ScriviXlsx(percorso, foglio, "<si><t>Domanda</t></si><si><t>A</t></si><si><t>B</t></si>");
+}
+
+bool Csv(const std::string& percorso, size_t byte)
+{
+    std::mt19937 g(7);
+    std::ofstream file(percorso, std::ios::binary | std::ios::trunc);
+    file << "N.;Domanda;Risposta A;Risposta B;Risposta C;Risposta D;Risposta esatta;Materia\r\n";
+    size_t scritti = 0;
+    for (int i = 1; scritti < byte; ++i) {
+        std::string riga = std::to_string(i) + ";" + Frase(g, 80 + g() % 200) + "?";
+        for (int k = 0; k < 4; ++k)
+            riga += ";" + Frase(g, 20 + g() % 80);
+        riga += ";" + std::string(1, static_cast<char>('A' + g() % 4)) + ";Argomento " + std::to_string(1 + g() % 8)
+            + "\r\n";
+        file << riga;
+        scritti += riga.size();
+    }
+    return static_cast<bool>(file);
+}
+
+struct Misura {
+    long piccoKib = 0;
+    int uscita = -1;
+};
+
+// Runs this program again to import one file, and gives the child's peak resident memory.
+Misura ImportaAParte(const char* programma, const std::string& sorgente, const std::string& banca)
+{
+    Misura m;
+    const pid_t figlio = fork();
+    if (figlio == 0) {
+        execl(programma, programma, "--una", sorgente.c_str(), banca.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int stato = 0;
+    rusage uso {};
+    if (figlio > 0 && wait4(figlio, &stato, 0, &uso) == figlio) {
+        m.piccoKib = uso.ru_maxrss;
+        m.uscita = WIFEXITED(stato) ? WEXITSTATUS(stato) : -1;
+    }
+    return m;
+}
+
+double Mib(double byte)
+{
+    return byte / (1024.0 * 1024.0);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], "--lettura") == 0) {
+        // Reading the workbook into questions alone, without writing the bank.
+        std::string byte;
+        LeggiFile(argv[2], byte);
+        const auto lettura = importa::LeggiXlsx(byte);
+        rusage uso {};
+        getrusage(RUSAGE_SELF, &uso);
+        std::printf("    reading alone: %zu questions, peak %.1f MiB\n", lettura.quesiti.size(),
+            static_cast<double>(uso.ru_maxrss) / 1024.0);
+        return 0;
+    }
+    if (argc == 4 && std::strcmp(argv[1], "--una") == 0) {
+        importa::Opzioni opzioni;
+        opzioni.scartaErrate = true;
+        const auto esito = importa::ImportaBanca(argv[2], argv[3], opzioni);
+        std::printf("    %s\n",
+            esito.scritto ? esito.riepilogo.c_str() : (esito.errori.empty() ? "NOT WRITTEN" : esito.errori[0].c_str()));
+        return esito.scritto ? 0 : 1;
+    }
+    const double mb = argc > 1 ? std::stod(argv[1]) : 10.0;
+    const auto cartella
+        = std::filesystem::temp_directory_path() / ("tessalio-bench-memoria-" + std::to_string(getpid()));
+    std::filesystem::create_directories(cartella);
+    const std::string banca = (cartella / "banca.dat").string();
+    const std::string programma = std::filesystem::canonical("/proc/self/exe").string();
+
+    // The plain workbook: as many questions as make about `mb` MB.
+    const std::string prova = (cartella / "prova.xlsx").string();
+    XlsxNormale(prova, 2000);
+    const double perQuesito = static_cast<double>(std::filesystem::file_size(prova)) / 2000.0;
+    const int quesiti = static_cast<int>(mb * 1e6 / perQuesito);
+
+    struct Caso {
+        std::string nome;
+        std::string file;
+        bool pronto;
+        double obiettivoMib; // 0: none
+    };
+    const std::string x1 = (cartella / "normale.xlsx").string();
+    const std::string x2 = (cartella / "amj.xlsx").string();
+    const std::string x3 = (cartella / "condivisa.xlsx").string();
+    const std::string x4 = (cartella / "righe.xlsx").string();
+    const std::string c1 = (cartella / "normale.csv").string();
+    const std::string vuoto = (cartella / "minimo.csv").string();
+    std::ofstream(vuoto) << "Domanda;A;B\r\nUno?;x;y\r\n";
+    std::vector<Caso> casi = {
+        { "floor: a one-question CSV", vuoto, true, 0 },
+        { "XLSX, " + std::to_string(quesiti) + " plain questions", x1, XlsxNormale(x1, quesiti), 300 },
+        { "XLSX, 200 000 rows with one cell at column AMJ", x2, XlsxColonnaLontana(x2, 200000), 300 },
+        { "XLSX, a 100 KiB shared string in 600 cells", x3, XlsxCondivisaRipetuta(x3, 600, 100 * 1024), 300 },
+        { "XLSX, 249 999 short questions (the most rows read)", x4, XlsxMoltissimeRighe(x4, 249999), 300 },
+        { "XLSX, 1 000 000 short questions (refused)", (cartella / "troppe.xlsx").string(),
+            XlsxMoltissimeRighe((cartella / "troppe.xlsx").string(), 1000000), 300 },
+        { "CSV, plain questions", c1, Csv(c1, static_cast<size_t>(mb * 1e6)), -1 },
+    };
+    std::printf("Peak resident memory of one import (a fresh process each, --skip-bad)\n");
+    for (const auto& c : casi) {
+        if (!c.pronto) {
+            std::printf("%s: could not be written\n", c.nome.c_str());
+            continue;
+        }
+        const double dimensione = static_cast<double>(std::filesystem::file_size(c.file));
+        std::printf("%s, %.2f MB:\n", c.nome.c_str(), dimensione / 1e6);
+        std::fflush(stdout);
+        if (c.file.ends_with(".xlsx")) {
+            if (const pid_t figlio = fork(); figlio == 0) {
+                execl(programma.c_str(), programma.c_str(), "--lettura", c.file.c_str(), static_cast<char*>(nullptr));
+                _exit(127);
+            } else if (figlio > 0) {
+                waitpid(figlio, nullptr, 0);
+            }
+            std::fflush(stdout);
+        }
+        const Misura m = ImportaAParte(programma.c_str(), c.file, banca);
+        const double picco = static_cast<double>(m.piccoKib) / 1024.0;
+        // The CSV goal: 50 MB plus 20 times the file.
+        const double obiettivo = c.obiettivoMib < 0 ? 50.0 + 20.0 * Mib(dimensione) : c.obiettivoMib;
+        if (obiettivo > 0)
+            std::printf("    peak %.1f MiB (goal %.0f MiB: %s), exit %d\n", picco, obiettivo,
+                picco <= obiettivo ? "met" : "MISSED", m.uscita);
+        else
+            std::printf("    peak %.1f MiB, exit %d\n", picco, m.uscita);
+    }
+    std::error_code ignorato;
+    std::filesystem::remove_all(cartella, ignorato);
+    return 0;
+}
