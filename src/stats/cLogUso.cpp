@@ -1,11 +1,8 @@
 #include "stats/cLogUso.h"
 
-#include "model/FileTesto.h"
 #include "model/Numeri.h"
 
 #include <array>
-#include <cerrno>
-#include <sys/stat.h>
 
 namespace {
 
@@ -58,25 +55,6 @@ size_t Dividi(std::string_view testo, std::array<std::string_view, kCampiTest + 
 
 } // namespace
 
-bool cLogUso::Carica(const std::string& percorso)
-{
-    struct stat info { };
-    if (stat(percorso.c_str(), &info) != 0 && errno == ENOENT)
-        return true; // no test taken yet with this bank
-    std::string testo;
-    if (!LeggiFile(percorso, testo))
-        return false;
-    LeggiTesto(testo);
-    return true;
-}
-
-void cLogUso::LeggiTesto(std::string_view testo)
-{
-    // Answer lines are about 35 bytes; reserving avoids regrowing the list of a long history.
-    risposte_.reserve(risposte_.size() + testo.size() / 32);
-    PerOgniRiga(testo, [this](std::string_view riga) { LeggiRiga(riga); });
-}
-
 cLogUso::TipoRiga cLogUso::LeggiRiga(std::string_view riga)
 {
     // Answer lines are nearly all of a long log: they are taken apart in one pass,
@@ -104,7 +82,7 @@ cLogUso::TipoRiga cLogUso::LeggiRiga(std::string_view riga)
             const std::string_view esito(b2 + 1, fine - b2 - 1);
             if (Cifre(std::string_view(b1 + 1, b2 - b1 - 1), 1, 9, codice) && codice >= 1 && codice <= quesiti_
                 && (esito == "1" || esito == "0")) {
-                risposte_.push_back({ quando, codice, esito[0] == '1' });
+                risposta_ = { quando, codice, esito[0] == '1' };
                 return TipoRiga::Risposta;
             }
         } else {
@@ -118,7 +96,7 @@ cLogUso::TipoRiga cLogUso::LeggiRiga(std::string_view riga)
                 for (const size_t i : { 5, 6 })
                     valida = valida && LeggiBooleano(campi[i]).has_value();
                 if (valida) {
-                    test_.push_back({ quando, std::string(riga) });
+                    test_ = { quando, riga };
                     return TipoRiga::Test;
                 }
             }
