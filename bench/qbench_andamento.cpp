@@ -1,10 +1,11 @@
 // How long the progress figures take on a usage log of a million answers, and
 // the progress window until its charts are drawn, against the floor of reading
 // the log's bytes and splitting its lines. Prints the figures; run a Release
-// build for numbers that mean something.
+// build for numbers that mean something. With "--memoria MB [FOLDER]" it
+// measures instead the peak memory for a generated log of that size.
 
-#include "Misura.h"
 #include "FakePiattaforma.h"
+#include "Misura.h"
 #include "TempDir.h"
 
 #include "Banca.h"
@@ -22,10 +23,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <random>
 #include <vector>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -34,7 +39,10 @@ constexpr int32_t kRisposte = 1000000;
 constexpr int32_t kGiorni = 400; // about 2 500 answers a day over thirteen months
 constexpr int kRipetizioni = 5;
 
-double MedianaMs(const std::function<void()>& lavoro) { return misura::MedianaMs(lavoro, kRipetizioni); }
+double MedianaMs(const std::function<void()>& lavoro)
+{
+    return misura::MedianaMs(lavoro, kRipetizioni);
+}
 
 std::string Data(int32_t giorno, int32_t secondi)
 {
@@ -46,10 +54,89 @@ std::string Data(int32_t giorno, int32_t secondi)
     return testo;
 }
 
+// The peak resident memory of the process so far, in MB.
+double PiccoMb()
+{
+    rusage uso {};
+    getrusage(RUSAGE_SELF, &uso);
+    return static_cast<double>(uso.ru_maxrss) / 1024.0;
+}
+
+// "--memoria MB [FOLDER]": the figures of a log of MB megabytes written into
+// FOLDER (default /tmp) and deleted after, with the peak resident memory. Run
+// on its own, so that nothing else of the benchmark is in the peak.
+int Memoria(int64_t megabyte, const std::string& cartella)
+{
+    const std::string base = cartella + "/qbench_andamento_" + std::to_string(getpid());
+    const std::string percorsoBanca = base + ".dat", percorsoLog = base + ".log";
+    {
+        std::ofstream banca(percorsoBanca, std::ios::binary);
+        banca::Synth(kQuesiti, 42, 4, banca);
+    }
+    {
+        cDocumento banca;
+        banca.LoadFromText(percorsoBanca);
+    }
+    const double conBanca = PiccoMb();
+
+    // The trainer's lines, a test every fifty answers, about 2 500 answers a day.
+    const int64_t byte = megabyte << 20;
+    const int64_t risposte = byte / 32;
+    const int32_t giorni = static_cast<int32_t>(std::max<int64_t>(400, risposte / 2500));
+    const int32_t oggi = OggiAndamento();
+    std::mt19937 generatore(7);
+    std::uniform_int_distribution<int32_t> codice(1, kQuesiti);
+    std::uniform_int_distribution<int32_t> esito(0, 99);
+    {
+        std::ofstream log(percorsoLog, std::ios::binary);
+        std::string blocco;
+        int64_t scritti = 0;
+        for (int64_t i = 0; scritti < byte; ++i) {
+            const int32_t giorno = oggi - giorni + 1 + static_cast<int32_t>(i * giorni / risposte);
+            const int32_t secondi = 8 * 3600 + static_cast<int32_t>(i % 2500) * 20;
+            if (i % 50 == 0)
+                blocco += "DOM:" + Data(giorno, secondi).substr(0, 16) + "|0|b.dat|0|50|False|True|0|0|1\r\n";
+            blocco += "DOM:" + Data(giorno, secondi) + "|" + std::to_string(codice(generatore)) + "|"
+                + (esito(generatore) < 70 ? "1" : "0") + "\r\n";
+            if (blocco.size() > (1 << 22)) {
+                log << blocco;
+                scritti += static_cast<int64_t>(blocco.size());
+                blocco.clear();
+            }
+        }
+        log << blocco;
+        if (!log)
+            std::fprintf(stderr, "the log could not be written in full\n");
+    }
+    const double prima = PiccoMb();
+
+    Andamento figure;
+    const auto inizio = std::chrono::steady_clock::now();
+    const Esito risultato = CaricaAndamento(percorsoBanca, "", percorsoLog, oggi, figure);
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inizio).count();
+    const double dopo = PiccoMb();
+    std::remove(percorsoLog.c_str());
+    std::remove(percorsoBanca.c_str());
+    if (!risultato) {
+        std::fprintf(stderr, "%s\n", risultato.Descrizione().c_str());
+        return 1;
+    }
+    std::printf("usage log of %lld MB: %lld answers over %zu days, bank of %d questions; figures in %.0f ms\n",
+        static_cast<long long>(megabyte), static_cast<long long>(figure.tutti.risposte), figure.giorni.size(), kQuesiti,
+        ms);
+    std::printf("  peak resident memory with the bank loaded:   %8.1f MB\n", conBanca);
+    std::printf("  peak resident memory before the figures:     %8.1f MB\n", prima);
+    std::printf("  peak resident memory after the figures:      %8.1f MB  (goal <= 100 MB plus the bank)\n", dopo);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc >= 3 && std::string(argv[1]) == "--memoria")
+        return Memoria(std::atoll(argv[2]), argc >= 4 ? argv[3] : "/tmp");
+
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -117,7 +204,8 @@ int main(int argc, char** argv)
     });
     const double soloLog = MedianaMs([&] {
         cLogUso log(kQuesiti);
-        if (!log.Carica(percorsoLog))
+        int64_t righeLette = 0;
+        if (!log.Carica(percorsoLog, [&](cLogUso::TipoRiga) { ++righeLette; }))
             std::abort();
     });
 
