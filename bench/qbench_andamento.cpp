@@ -5,12 +5,12 @@
 // measures instead the peak memory for a generated log of that size.
 
 #include "FakePiattaforma.h"
-#include "Misura.h"
 #include "TempDir.h"
 
 #include "Banca.h"
 #include "model/FileTesto.h"
 #include "model/cDocumento.h"
+#include "model/cLettoreRighe.h"
 #include "stats/ModAndamento.h"
 #include "stats/cRecordBase.h"
 #include "stats/frmAndamento.h"
@@ -29,6 +29,7 @@
 #include <random>
 #include <vector>
 
+#include <ctime>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -37,11 +38,27 @@ namespace {
 constexpr int32_t kQuesiti = 5000;
 constexpr int32_t kRisposte = 1000000;
 constexpr int32_t kGiorni = 400; // about 2 500 answers a day over thirteen months
-constexpr int kRipetizioni = 5;
+constexpr int kRipetizioni = 9;
 
-double MedianaMs(const std::function<void()>& lavoro)
+// The processor time of the process, rather than the clock on the wall: on a
+// machine shared with other work the ratios to the floor then stay put.
+double ProcessoreMs()
 {
-    return misura::MedianaMs(lavoro, kRipetizioni);
+    timespec t {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// The best of the runs: other work on the machine only ever adds to a run.
+double MiglioreMs(const std::function<void()>& lavoro)
+{
+    double migliore = 1e300;
+    for (int i = 0; i < kRipetizioni; ++i) {
+        const double inizio = ProcessoreMs();
+        lavoro();
+        migliore = std::min(migliore, ProcessoreMs() - inizio);
+    }
+    return migliore;
 }
 
 std::string Data(int32_t giorno, int32_t secondi)
@@ -184,7 +201,7 @@ int main(int argc, char** argv)
 
     size_t byte = 0;
     int64_t righe = 0;
-    const double pavimento = MedianaMs([&] {
+    const double pavimento = MiglioreMs([&] {
         std::string testo;
         if (!LeggiFile(percorsoLog, testo))
             std::abort();
@@ -194,15 +211,23 @@ int main(int argc, char** argv)
     });
 
     Andamento figure;
-    const double calcolo = MedianaMs([&] {
+    const double calcolo = MiglioreMs([&] {
         if (!CaricaAndamento(cartella.File(nomeBanca), cartella.File(nomeBanca + ".rec"), percorsoLog, oggi, figure))
             std::abort();
     });
-    const double soloBanca = MedianaMs([&] {
+    const double soloBanca = MiglioreMs([&] {
         cDocumento banca;
         banca.LoadFromText(cartella.File(nomeBanca));
     });
-    const double soloLog = MedianaMs([&] {
+    const double soloRighe = MiglioreMs([&] {
+        cLettoreRighe file;
+        int64_t n = 0;
+        if (!file.Apri(percorsoLog) || !file.PerOgniRiga([&](std::string_view riga) { n += riga.empty() ? 0 : 1; }))
+            std::abort();
+        if (n != righe)
+            std::abort();
+    });
+    const double soloLog = MiglioreMs([&] {
         cLogUso log(kQuesiti);
         int64_t righeLette = 0;
         if (!log.Carica(percorsoLog, [&](cLogUso::TipoRiga) { ++righeLette; }))
@@ -210,7 +235,7 @@ int main(int argc, char** argv)
     });
 
     // The window from its creation to its charts painted, under the progress runner as for any long log.
-    const double finestra = MedianaMs([&] {
+    const double finestra = MiglioreMs([&] {
         frmAndamento w(nomeBanca);
         w.show();
         if (!QTest::qWaitFor([&] { return w.Caricata(); }, 60000))
@@ -218,10 +243,13 @@ int main(int argc, char** argv)
         (void)w.grab();
     });
 
-    std::printf("usage log: %lld lines, %.1f MB, %lld answers over %zu days; bank of %d questions; median of %d runs\n",
+    std::printf("usage log: %lld lines, %.1f MB, %lld answers over %zu days; bank of %d questions; best of %d runs, "
+                "processor time\n",
         static_cast<long long>(righe), byte / 1e6, static_cast<long long>(figure.tutti.risposte), figure.giorni.size(),
         kQuesiti, kRipetizioni);
     std::printf("  floor (read the bytes, split the lines): %8.1f ms\n", pavimento);
+    std::printf(
+        "  lines read as a stream (cLettoreRighe):  %8.1f ms  (%.2fx the floor)\n", soloRighe, soloRighe / pavimento);
     std::printf(
         "  log reader alone (cLogUso):              %8.1f ms  (%.2fx the floor)\n", soloLog, soloLog / pavimento);
     std::printf("  bank load alone (cDocumento):            %8.1f ms\n", soloBanca);

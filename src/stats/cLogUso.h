@@ -64,7 +64,15 @@ public:
     static void DataDaGiorno(int32_t giorno, int32_t& anno, int32_t& mese, int32_t& giornoDelMese);
 
 private:
+    // LeggiIstante, with the date of the line before remembered.
+    bool LeggiQuando(std::string_view testo, Istante& istante);
+    // An answer of the day of the line before, read the short way; false: read it the long way.
+    bool RispostaDelGiorno(std::string_view riga);
+
     int32_t quesiti_ = 0;
+    char data_[10] = {};
+    size_t lunghezzaData_ = 0;
+    int32_t giornoData_ = 0;
     Risposta risposta_;
     Test test_;
     int64_t scartate_ = 0;
@@ -83,5 +91,7 @@ template <class F> Esito cLogUso::Carica(const std::string& percorso, F&& dopoRi
 template <class F> void cLogUso::LeggiTesto(std::string_view testo, F&& dopoRiga)
 {
     scartate_ = 0;
-    PerOgniRiga(testo, [&](std::string_view riga) { dopoRiga(LeggiRiga(riga)); });
+    // Cut as the file reader cuts, so that the same bytes give the same lines either way.
+    PerOgniRiga(
+        testo, [&](std::string_view riga) { dopoRiga(LeggiRiga(riga.substr(0, cLettoreRighe::kRigaMassima))); });
 }

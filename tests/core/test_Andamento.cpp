@@ -34,6 +34,9 @@ TEST(LogUso, OgniRigaSecondoISuoiCampi)
         { "DOM:12/12/2026 21:49:52|10|0", Tipo::Risposta },
         { "DOM:1/2/2026 9:05|3|1", Tipo::Risposta },
         { "DOM:29/02/2028 00:00:00|3|1", Tipo::Risposta },
+        { "DOM:12/12/2026 9:05|3|1", Tipo::Risposta },
+        { "DOM:12/12/2026 09:05:07|0003|1", Tipo::Risposta },
+        { "DOM:12/12/2026 23:59:59|10|0", Tipo::Risposta },
         // tests built: the ten fields of the parameter line
         { "DOM:12/12/2026 21:49|2|gui_banca.dat|3|0|False|True|0|0|5", Tipo::Test },
         { "DOM:12/12/2026 21:49|0|prova.dat|7|3|true|0|-1|45|1", Tipo::Test },
@@ -71,6 +74,14 @@ TEST(LogUso, OgniRigaSecondoISuoiCampi)
         { "DOM:12/12/2026 21:49:52|99999999999|1", Tipo::Scartata },
         { "DOM:12/12/2026 21:49:52|3|2", Tipo::Scartata },
         { "DOM:12/12/2026 21:49:52|3|True", Tipo::Scartata },
+        { "DOM:12/12/2026 21:49:52|0000000003|1", Tipo::Scartata },
+        { "DOM:12/12/2026 21:49:5|3|1", Tipo::Scartata },
+        { "DOM:12/12/2026 21:49:52|3|1 ", Tipo::Scartata },
+        { "DOM:12/12/2026 21:49:52||1", Tipo::Scartata },
+        { "DOM:12/12/2026 021:49|3|1", Tipo::Scartata },
+        { "DOM:12/12/2026 21:49:52:10|3|1", Tipo::Scartata },
+        { "DOM:12/12/2026  21:49|3|1", Tipo::Scartata },
+        { "DOM:12/12/20266 21:49|3|1", Tipo::Scartata },
         // not a log line at all
         { "", Tipo::Scartata },
         { "dom:12/12/2026 21:49:52|1|1", Tipo::Scartata },
@@ -78,10 +89,22 @@ TEST(LogUso, OgniRigaSecondoISuoiCampi)
     };
     int64_t scartate = 0;
     for (const auto& caso : casi) {
-        cLogUso log(10);
-        EXPECT_EQ(log.LeggiRiga(caso.riga), caso.tipo) << caso.riga;
+        // Alone, and after a line of the same day, which the reader takes a shorter way.
+        for (const char* prima : { "", "DOM:12/12/2026 08:00:00|2|0" }) {
+            cLogUso log(10);
+            if (*prima)
+                ASSERT_EQ(log.LeggiRiga(prima), Tipo::Risposta);
+            EXPECT_EQ(log.LeggiRiga(caso.riga), caso.tipo) << caso.riga << " after " << prima;
+            EXPECT_EQ(log.RigheScartate(), caso.tipo == Tipo::Scartata ? 1 : 0) << caso.riga;
+            if (caso.tipo == Tipo::Risposta) {
+                cLogUso::Istante atteso;
+                ASSERT_TRUE(cLogUso::LeggiIstante(
+                    std::string_view(caso.riga + 4).substr(0, std::string_view(caso.riga + 4).find('|')), atteso));
+                EXPECT_EQ(log.UltimaRisposta().quando.giorno, atteso.giorno) << caso.riga;
+                EXPECT_EQ(log.UltimaRisposta().quando.secondi, atteso.secondi) << caso.riga;
+            }
+        }
         scartate += caso.tipo == Tipo::Scartata ? 1 : 0;
-        EXPECT_EQ(log.RigheScartate(), caso.tipo == Tipo::Scartata ? 1 : 0) << caso.riga;
     }
     EXPECT_GT(scartate, 0);
 }
@@ -310,9 +333,8 @@ TEST_F(AndamentoFixture, GiorniCheTornanoIndietro)
     cDocumento banca;
     banca.LoadFromText(dir.File(andamento::kBanca));
     // Read from the file; from memory with the bits of every day at once, and of one day per reading.
-    const Andamento casi[]
-        = { Calcola(Giorno(2026, 12, 12)), CalcolaAndamento(banca, {}, log, Giorno(2026, 12, 12)),
-              CalcolaAndamento(banca, {}, log, Giorno(2026, 12, 12), 1) };
+    const Andamento casi[] = { Calcola(Giorno(2026, 12, 12)), CalcolaAndamento(banca, {}, log, Giorno(2026, 12, 12)),
+        CalcolaAndamento(banca, {}, log, Giorno(2026, 12, 12), 1) };
     for (const Andamento& a : casi) {
         ASSERT_EQ(a.giorni.size(), 4u);
         const int64_t quesiti[] = { 2, 2, 2, 1 }; // 9th: 4, 6; 10th: 1, 2; 11th: 1, 2; 12th: 5
@@ -348,8 +370,8 @@ TEST(Andamento, ArgomentiComePartizione)
     andamento::partizione::Scrivi(dir);
     namespace p = andamento::partizione;
     Andamento a;
-    ASSERT_TRUE(CaricaAndamento(dir.File(p::kBanca), dir.File(p::kStatistiche), dir.File(p::kLog),
-        Giorno(2026, 12, 12), a));
+    ASSERT_TRUE(
+        CaricaAndamento(dir.File(p::kBanca), dir.File(p::kStatistiche), dir.File(p::kLog), Giorno(2026, 12, 12), a));
     struct Atteso {
         int32_t quesiti, visti, esatteUltima, marcati, maiVisti;
         PilaArgomento pila;
@@ -376,8 +398,8 @@ TEST(Andamento, ArgomentiComePartizione)
     }
 
     std::ostringstream uscita, errori;
-    ASSERT_EQ(banca::Progress(dir.File(p::kBanca), dir.File(p::kLog), dir.File(p::kStatistiche), true, uscita, errori),
-        0);
+    ASSERT_EQ(
+        banca::Progress(dir.File(p::kBanca), dir.File(p::kLog), dir.File(p::kStatistiche), true, uscita, errori), 0);
     EXPECT_NE(uscita.str().find(R"({"topic": "Uno", "questions": 4, "seen": 2, "right_last": 2, "marked": 2, )"
                                 R"("never_seen": 2, "stack": {"right_last": 2, "wrong_last": 2, )"
                                 R"("seen_without_log": 0, "never_seen": 0}})"),
