@@ -1,15 +1,16 @@
 // How long the progress figures take on a usage log of a million answers, and
 // the progress window until its charts are drawn, against the floor of reading
 // the log's bytes and splitting its lines. Prints the figures; run a Release
-// build for numbers that mean something.
+// build for numbers that mean something. With "--memoria MB [FOLDER]" it
+// measures instead the peak memory for a generated log of that size.
 
-#include "Misura.h"
 #include "FakePiattaforma.h"
 #include "TempDir.h"
 
 #include "Banca.h"
 #include "model/FileTesto.h"
 #include "model/cDocumento.h"
+#include "model/cLettoreRighe.h"
 #include "stats/ModAndamento.h"
 #include "stats/cRecordBase.h"
 #include "stats/frmAndamento.h"
@@ -22,19 +23,43 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <random>
 #include <vector>
+
+#include <ctime>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr int32_t kQuesiti = 5000;
 constexpr int32_t kRisposte = 1000000;
 constexpr int32_t kGiorni = 400; // about 2 500 answers a day over thirteen months
-constexpr int kRipetizioni = 5;
+constexpr int kRipetizioni = 9;
 
-double MedianaMs(const std::function<void()>& lavoro) { return misura::MedianaMs(lavoro, kRipetizioni); }
+// The processor time of the process, rather than the clock on the wall: on a
+// machine shared with other work the ratios to the floor then stay put.
+double ProcessoreMs()
+{
+    timespec t {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// The best of the runs: other work on the machine only ever adds to a run.
+double MiglioreMs(const std::function<void()>& lavoro)
+{
+    double migliore = 1e300;
+    for (int i = 0; i < kRipetizioni; ++i) {
+        const double inizio = ProcessoreMs();
+        lavoro();
+        migliore = std::min(migliore, ProcessoreMs() - inizio);
+    }
+    return migliore;
+}
 
 std::string Data(int32_t giorno, int32_t secondi)
 {
@@ -46,10 +71,89 @@ std::string Data(int32_t giorno, int32_t secondi)
     return testo;
 }
 
+// The peak resident memory of the process so far, in MB.
+double PiccoMb()
+{
+    rusage uso {};
+    getrusage(RUSAGE_SELF, &uso);
+    return static_cast<double>(uso.ru_maxrss) / 1024.0;
+}
+
+// "--memoria MB [FOLDER]": the figures of a log of MB megabytes written into
+// FOLDER (default /tmp) and deleted after, with the peak resident memory. Run
+// on its own, so that nothing else of the benchmark is in the peak.
+int Memoria(int64_t megabyte, const std::string& cartella)
+{
+    const std::string base = cartella + "/qbench_andamento_" + std::to_string(getpid());
+    const std::string percorsoBanca = base + ".dat", percorsoLog = base + ".log";
+    {
+        std::ofstream banca(percorsoBanca, std::ios::binary);
+        banca::Synth(kQuesiti, 42, 4, banca);
+    }
+    {
+        cDocumento banca;
+        banca.LoadFromText(percorsoBanca);
+    }
+    const double conBanca = PiccoMb();
+
+    // The trainer's lines, a test every fifty answers, about 2 500 answers a day.
+    const int64_t byte = megabyte << 20;
+    const int64_t risposte = byte / 32;
+    const int32_t giorni = static_cast<int32_t>(std::max<int64_t>(400, risposte / 2500));
+    const int32_t oggi = OggiAndamento();
+    std::mt19937 generatore(7);
+    std::uniform_int_distribution<int32_t> codice(1, kQuesiti);
+    std::uniform_int_distribution<int32_t> esito(0, 99);
+    {
+        std::ofstream log(percorsoLog, std::ios::binary);
+        std::string blocco;
+        int64_t scritti = 0;
+        for (int64_t i = 0; scritti < byte; ++i) {
+            const int32_t giorno = oggi - giorni + 1 + static_cast<int32_t>(i * giorni / risposte);
+            const int32_t secondi = 8 * 3600 + static_cast<int32_t>(i % 2500) * 20;
+            if (i % 50 == 0)
+                blocco += "DOM:" + Data(giorno, secondi).substr(0, 16) + "|0|b.dat|0|50|False|True|0|0|1\r\n";
+            blocco += "DOM:" + Data(giorno, secondi) + "|" + std::to_string(codice(generatore)) + "|"
+                + (esito(generatore) < 70 ? "1" : "0") + "\r\n";
+            if (blocco.size() > (1 << 22)) {
+                log << blocco;
+                scritti += static_cast<int64_t>(blocco.size());
+                blocco.clear();
+            }
+        }
+        log << blocco;
+        if (!log)
+            std::fprintf(stderr, "the log could not be written in full\n");
+    }
+    const double prima = PiccoMb();
+
+    Andamento figure;
+    const auto inizio = std::chrono::steady_clock::now();
+    const Esito risultato = CaricaAndamento(percorsoBanca, "", percorsoLog, oggi, figure);
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inizio).count();
+    const double dopo = PiccoMb();
+    std::remove(percorsoLog.c_str());
+    std::remove(percorsoBanca.c_str());
+    if (!risultato) {
+        std::fprintf(stderr, "%s\n", risultato.Descrizione().c_str());
+        return 1;
+    }
+    std::printf("usage log of %lld MB: %lld answers over %zu days, bank of %d questions; figures in %.0f ms\n",
+        static_cast<long long>(megabyte), static_cast<long long>(figure.tutti.risposte), figure.giorni.size(), kQuesiti,
+        ms);
+    std::printf("  peak resident memory with the bank loaded:   %8.1f MB\n", conBanca);
+    std::printf("  peak resident memory before the figures:     %8.1f MB\n", prima);
+    std::printf("  peak resident memory after the figures:      %8.1f MB  (goal <= 100 MB plus the bank)\n", dopo);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc >= 3 && std::string(argv[1]) == "--memoria")
+        return Memoria(std::atoll(argv[2]), argc >= 4 ? argv[3] : "/tmp");
+
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -97,7 +201,7 @@ int main(int argc, char** argv)
 
     size_t byte = 0;
     int64_t righe = 0;
-    const double pavimento = MedianaMs([&] {
+    const double pavimento = MiglioreMs([&] {
         std::string testo;
         if (!LeggiFile(percorsoLog, testo))
             std::abort();
@@ -107,22 +211,31 @@ int main(int argc, char** argv)
     });
 
     Andamento figure;
-    const double calcolo = MedianaMs([&] {
+    const double calcolo = MiglioreMs([&] {
         if (!CaricaAndamento(cartella.File(nomeBanca), cartella.File(nomeBanca + ".rec"), percorsoLog, oggi, figure))
             std::abort();
     });
-    const double soloBanca = MedianaMs([&] {
+    const double soloBanca = MiglioreMs([&] {
         cDocumento banca;
         banca.LoadFromText(cartella.File(nomeBanca));
     });
-    const double soloLog = MedianaMs([&] {
+    const double soloRighe = MiglioreMs([&] {
+        cLettoreRighe file;
+        int64_t n = 0;
+        if (!file.Apri(percorsoLog) || !file.PerOgniRiga([&](std::string_view riga) { n += riga.empty() ? 0 : 1; }))
+            std::abort();
+        if (n != righe)
+            std::abort();
+    });
+    const double soloLog = MiglioreMs([&] {
         cLogUso log(kQuesiti);
-        if (!log.Carica(percorsoLog))
+        int64_t righeLette = 0;
+        if (!log.Carica(percorsoLog, [&](cLogUso::TipoRiga) { ++righeLette; }))
             std::abort();
     });
 
     // The window from its creation to its charts painted, under the progress runner as for any long log.
-    const double finestra = MedianaMs([&] {
+    const double finestra = MiglioreMs([&] {
         frmAndamento w(nomeBanca);
         w.show();
         if (!QTest::qWaitFor([&] { return w.Caricata(); }, 60000))
@@ -130,10 +243,13 @@ int main(int argc, char** argv)
         (void)w.grab();
     });
 
-    std::printf("usage log: %lld lines, %.1f MB, %lld answers over %zu days; bank of %d questions; median of %d runs\n",
+    std::printf("usage log: %lld lines, %.1f MB, %lld answers over %zu days; bank of %d questions; best of %d runs, "
+                "processor time\n",
         static_cast<long long>(righe), byte / 1e6, static_cast<long long>(figure.tutti.risposte), figure.giorni.size(),
         kQuesiti, kRipetizioni);
     std::printf("  floor (read the bytes, split the lines): %8.1f ms\n", pavimento);
+    std::printf(
+        "  lines read as a stream (cLettoreRighe):  %8.1f ms  (%.2fx the floor)\n", soloRighe, soloRighe / pavimento);
     std::printf(
         "  log reader alone (cLogUso):              %8.1f ms  (%.2fx the floor)\n", soloLog, soloLog / pavimento);
     std::printf("  bank load alone (cDocumento):            %8.1f ms\n", soloBanca);

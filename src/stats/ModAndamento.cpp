@@ -49,119 +49,228 @@ void Conta(PeriodoAndamento& periodo, bool esatta)
     periodo.esatte += esatta ? 1 : 0;
 }
 
-} // namespace
+// The figures gathered line by line, keeping the state of each day and of each
+// question only: a log of years costs no more memory than a log of a week.
+class cRaccolta {
+public:
+    cRaccolta(int32_t quesiti, int32_t oggi, size_t memoriaGiorni)
+        : memoriaGiorni_(memoriaGiorni)
+        , codici_(static_cast<size_t>(std::max(quesiti, 0)) + 1)
+        , ultimo_(codici_, kMai)
+        , ultimoGiorno_(codici_, INT32_MIN)
+        , oggi_(oggi)
+    {
+    }
 
-Andamento CalcolaAndamento(
-    const cDocumento& banca, const std::vector<cRecordSpec>& record, const cLogUso& log, int32_t oggi)
-{
-    Andamento andamento;
-    andamento.righeScartate = log.RigheScartate();
+    void Riga(cLogUso::TipoRiga tipo, const cLogUso& log)
+    {
+        if (tipo == cLogUso::TipoRiga::Risposta)
+            Risposta(log.UltimaRisposta());
+        else if (tipo == cLogUso::TipoRiga::Test)
+            ++Giorno(log.UltimoTest().quando.giorno).test;
+    }
 
-    // The reader lets through only codes of the bank, so they index these directly.
-    const auto codici = static_cast<size_t>(std::max(log.Quesiti(), 0)) + 1;
-    std::vector<uint8_t> ultimo(codici, kMai);
-    std::vector<int32_t> ultimoGiorno(codici, INT32_MIN);
+    // Once the whole log has gone by: `passata` reads it again when its days went
+    // back, to count the distinct questions of each day over the log itself.
+    template <class Passata>
+    Esito Chiudi(const cDocumento& banca, const std::vector<cRecordSpec>& record, Passata&& passata, Andamento& a)
+    {
+        std::sort(giorni_.begin(), giorni_.end(),
+            [](const GiornoAndamento& x, const GiornoAndamento& y) { return x.giorno < y.giorno; });
+        if (!inOrdine_)
+            if (Esito contate = ContaQuesitiPerGiorno(passata); !contate)
+                return contate;
+        a.giorni = std::move(giorni_);
+        a.tutti = tutti_;
+        a.ultimi7 = ultimi7_;
+        a.ultimi30 = ultimi30_;
+        Serie(a);
+        Argomenti(banca, record, a);
+        return Esito::Ok();
+    }
 
-    std::vector<GiornoAndamento>& giorni = andamento.giorni;
-    std::unordered_map<int32_t, size_t> indice;
-    size_t corrente = SIZE_MAX; // the day of the line before: most lines share it
-    const auto giornoDi = [&](int32_t giorno) -> GiornoAndamento& {
-        if (corrente != SIZE_MAX && giorni[corrente].giorno == giorno)
-            return giorni[corrente];
-        auto [voce, nuovo] = indice.try_emplace(giorno, giorni.size());
+private:
+    GiornoAndamento& Giorno(int32_t giorno)
+    {
+        // Most lines share the day of the line before.
+        if (corrente_ != SIZE_MAX && giorni_[corrente_].giorno == giorno)
+            return giorni_[corrente_];
+        auto [voce, nuovo] = indice_.try_emplace(giorno, giorni_.size());
         if (nuovo) {
-            giorni.push_back({});
-            giorni.back().giorno = giorno;
+            giorni_.push_back({});
+            giorni_.back().giorno = giorno;
         }
-        corrente = voce->second;
-        return giorni[corrente];
-    };
+        corrente_ = voce->second;
+        return giorni_[corrente_];
+    }
 
-    bool inOrdine = true;
-    int32_t precedente = INT32_MIN;
-    for (const auto& r : log.Risposte()) {
+    void Risposta(const cLogUso::Risposta& r)
+    {
         const int32_t giorno = r.quando.giorno;
-        inOrdine = inOrdine && giorno >= precedente;
-        precedente = std::max(precedente, giorno);
-        GiornoAndamento& g = giornoDi(giorno);
+        inOrdine_ = inOrdine_ && giorno >= precedente_;
+        precedente_ = std::max(precedente_, giorno);
+        GiornoAndamento& g = Giorno(giorno);
         ++g.risposte;
         g.esatte += r.esatta ? 1 : 0;
+        // The reader lets through only codes of the bank, so they index these directly.
         const auto codice = static_cast<size_t>(r.codice);
-        if (codice < codici) {
+        if (codice < codici_) {
             // In a log whose days never go back, a question's answers of one day are
             // all after its earlier days' ones: its last day tells whether it is new.
-            if (ultimoGiorno[codice] != giorno) {
-                ultimoGiorno[codice] = giorno;
+            if (ultimoGiorno_[codice] != giorno) {
+                ultimoGiorno_[codice] = giorno;
                 ++g.quesiti;
             }
-            ultimo[codice] = r.esatta ? kEsatta : kErrata;
+            ultimo_[codice] = r.esatta ? kEsatta : kErrata;
         }
-        Conta(andamento.tutti, r.esatta);
-        if (giorno <= oggi && giorno > oggi - 30) {
-            Conta(andamento.ultimi30, r.esatta);
-            if (giorno > oggi - 7)
-                Conta(andamento.ultimi7, r.esatta);
+        Conta(tutti_, r.esatta);
+        if (giorno <= oggi_ && giorno > oggi_ - 30) {
+            Conta(ultimi30_, r.esatta);
+            if (giorno > oggi_ - 7)
+                Conta(ultimi7_, r.esatta);
         }
     }
-    if (!inOrdine) {
-        // The clock went back at some point (or lines were moved): count the
-        // distinct questions of each day over the pairs themselves.
-        std::vector<uint64_t> coppie;
-        coppie.reserve(log.Risposte().size());
-        for (const auto& r : log.Risposte())
-            coppie.push_back((static_cast<uint64_t>(static_cast<uint32_t>(r.quando.giorno) ^ 0x80000000u) << 32)
-                | static_cast<uint32_t>(r.codice));
-        std::sort(coppie.begin(), coppie.end());
-        coppie.erase(std::unique(coppie.begin(), coppie.end()), coppie.end());
-        for (auto& g : giorni)
-            g.quesiti = 0;
-        for (const uint64_t c : coppie)
-            ++giornoDi(static_cast<int32_t>(static_cast<uint32_t>(c >> 32) ^ 0x80000000u)).quesiti;
-    }
-    for (const auto& t : log.TestCostruiti())
-        ++giornoDi(t.quando.giorno).test;
 
-    std::sort(giorni.begin(), giorni.end(),
-        [](const GiornoAndamento& a, const GiornoAndamento& b) { return a.giorno < b.giorno; });
-
-    std::vector<int32_t> conRisposte;
-    for (const auto& g : giorni)
-        if (g.risposte > 0)
-            conRisposte.push_back(g.giorno);
-    andamento.giorniConRisposte = static_cast<int32_t>(conRisposte.size());
-    const auto lavorato
-        = [&](int32_t giorno) { return std::binary_search(conRisposte.begin(), conRisposte.end(), giorno); };
-    int32_t giorno = lavorato(oggi) ? oggi : oggi - 1;
-    while (lavorato(giorno)) {
-        ++andamento.serie;
-        --giorno;
+    // The clock went back at some point (or lines were moved): each day's
+    // questions are counted again, over one bit per question and day, a window
+    // of days at a time so that the bits stay within a fixed amount of memory.
+    template <class Passata> Esito ContaQuesitiPerGiorno(Passata&& passata)
+    {
+        std::vector<GiornoAndamento*> conRisposte;
+        for (auto& g : giorni_)
+            if (g.risposte > 0) {
+                g.quesiti = 0;
+                conRisposte.push_back(&g);
+            }
+        const size_t parole = (codici_ + 63) / 64;
+        const size_t perFinestra = std::max<size_t>(1, memoriaGiorni_ / (parole * sizeof(uint64_t)));
+        std::vector<uint64_t> bit;
+        for (size_t primo = 0; primo < conRisposte.size(); primo += perFinestra) {
+            const size_t fine = std::min(conRisposte.size(), primo + perFinestra);
+            bit.assign((fine - primo) * parole, 0);
+            const int32_t da = conRisposte[primo]->giorno;
+            const int32_t a = conRisposte[fine - 1]->giorno;
+            size_t ultimo = primo;
+            Esito letto = passata([&](cLogUso::TipoRiga tipo, const cLogUso& log) {
+                if (tipo != cLogUso::TipoRiga::Risposta)
+                    return;
+                const cLogUso::Risposta& r = log.UltimaRisposta();
+                const auto codice = static_cast<size_t>(r.codice);
+                if (r.quando.giorno < da || r.quando.giorno > a || codice >= codici_)
+                    return;
+                if (conRisposte[ultimo]->giorno != r.quando.giorno) {
+                    const auto trovato = std::lower_bound(conRisposte.begin() + static_cast<ptrdiff_t>(primo),
+                        conRisposte.begin() + static_cast<ptrdiff_t>(fine), r.quando.giorno,
+                        [](const GiornoAndamento* g, int32_t giorno) { return g->giorno < giorno; });
+                    // A day the first reading did not see: the file grew meanwhile.
+                    if (trovato == conRisposte.begin() + static_cast<ptrdiff_t>(fine)
+                        || (*trovato)->giorno != r.quando.giorno)
+                        return;
+                    ultimo = static_cast<size_t>(trovato - conRisposte.begin());
+                }
+                uint64_t& parola = bit[(ultimo - primo) * parole + codice / 64];
+                const uint64_t maschera = uint64_t(1) << (codice % 64);
+                if (!(parola & maschera)) {
+                    parola |= maschera;
+                    ++conRisposte[ultimo]->quesiti;
+                }
+            });
+            if (!letto)
+                return letto;
+        }
+        return Esito::Ok();
     }
 
-    std::unordered_map<const cArgomento*, size_t> perArgomento;
-    for (const auto& argomento : banca.Argomenti()) {
-        perArgomento.emplace(argomento.get(), andamento.argomenti.size());
-        andamento.argomenti.push_back({});
-        andamento.argomenti.back().nome = argomento->Descrizione;
+    void Serie(Andamento& a) const
+    {
+        std::vector<int32_t> conRisposte;
+        for (const auto& g : a.giorni)
+            if (g.risposte > 0)
+                conRisposte.push_back(g.giorno);
+        a.giorniConRisposte = static_cast<int32_t>(conRisposte.size());
+        const auto lavorato
+            = [&](int32_t giorno) { return std::binary_search(conRisposte.begin(), conRisposte.end(), giorno); };
+        int32_t giorno = lavorato(oggi_) ? oggi_ : oggi_ - 1;
+        while (lavorato(giorno)) {
+            ++a.serie;
+            --giorno;
+        }
     }
-    for (const auto& q : *banca.Quesiti()) {
-        if (q->Difficolta == kAnnullata)
-            continue;
-        const auto voce = perArgomento.find(q->Argomento.get());
-        if (voce == perArgomento.end())
-            continue; // a question without a topic belongs to no row
-        ArgomentoAndamento& a = andamento.argomenti[voce->second];
-        ++a.quesiti;
-        const auto codice = static_cast<size_t>(q->Codice);
-        const cRecordSpec r = codice >= 1 && codice <= record.size() ? record[codice - 1] : cRecordSpec {};
-        if (r.nVisualizzate > 0)
-            ++a.visti;
-        else
-            ++a.maiVisti;
-        if (r.bnUltimoEsito == cRecordSpec::kMarcata)
-            ++a.marcati;
-        if (codice < codici && ultimo[codice] == kEsatta)
-            ++a.esatteUltima;
+
+    void Argomenti(const cDocumento& banca, const std::vector<cRecordSpec>& record, Andamento& a) const
+    {
+        std::unordered_map<const cArgomento*, size_t> perArgomento;
+        for (const auto& argomento : banca.Argomenti()) {
+            perArgomento.emplace(argomento.get(), a.argomenti.size());
+            a.argomenti.push_back({});
+            a.argomenti.back().nome = argomento->Descrizione;
+        }
+        for (const auto& q : *banca.Quesiti()) {
+            if (q->Difficolta == kAnnullata)
+                continue;
+            const auto voce = perArgomento.find(q->Argomento.get());
+            if (voce == perArgomento.end())
+                continue; // a question without a topic belongs to no row
+            ArgomentoAndamento& t = a.argomenti[voce->second];
+            ++t.quesiti;
+            const auto codice = static_cast<size_t>(q->Codice);
+            const cRecordSpec r = codice >= 1 && codice <= record.size() ? record[codice - 1] : cRecordSpec {};
+            const bool visto = r.nVisualizzate > 0;
+            ++(visto ? t.visti : t.maiVisti);
+            if (r.bnUltimoEsito == cRecordSpec::kMarcata)
+                ++t.marcati;
+            const uint8_t nelLog = codice < codici_ ? ultimo_[codice] : uint8_t(kMai);
+            if (nelLog == kEsatta)
+                ++t.esatteUltima;
+            ++(nelLog == kEsatta        ? t.pila.esatteUltima
+                    : nelLog == kErrata ? t.pila.errateUltima
+                    : visto             ? t.pila.vistiSenzaLog
+                                        : t.pila.maiVisti);
+        }
     }
+
+    size_t memoriaGiorni_;
+    size_t codici_;
+    std::vector<uint8_t> ultimo_;
+    std::vector<int32_t> ultimoGiorno_;
+    int32_t oggi_;
+    std::vector<GiornoAndamento> giorni_;
+    std::unordered_map<int32_t, size_t> indice_;
+    size_t corrente_ = SIZE_MAX;
+    bool inOrdine_ = true;
+    int32_t precedente_ = INT32_MIN;
+    PeriodoAndamento tutti_, ultimi7_, ultimi30_;
+};
+
+// One reading of the log per call of the returned function, which hands each
+// line's kind and the reader to `riga`. The first reading gathers the figures.
+template <class Leggi>
+Esito Calcola(const cDocumento& banca, const std::vector<cRecordSpec>& record, int32_t oggi, size_t memoriaGiorni,
+    Leggi&& leggi, Andamento& andamento)
+{
+    andamento = {};
+    cLogUso log(banca.Quesiti()->Count());
+    cRaccolta raccolta(log.Quesiti(), oggi, memoriaGiorni);
+    const auto passata = [&](auto&& riga) { return leggi(log, [&](cLogUso::TipoRiga tipo) { riga(tipo, log); }); };
+    if (Esito letto = passata([&](cLogUso::TipoRiga tipo, const cLogUso& l) { raccolta.Riga(tipo, l); }); !letto)
+        return letto;
+    andamento.righeScartate = log.RigheScartate();
+    return raccolta.Chiudi(banca, record, passata, andamento);
+}
+
+} // namespace
+
+Andamento CalcolaAndamento(const cDocumento& banca, const std::vector<cRecordSpec>& record, std::string_view log,
+    int32_t oggi, size_t memoriaGiorni)
+{
+    Andamento andamento;
+    (void)Calcola(
+        banca, record, oggi, memoriaGiorni,
+        [log](cLogUso& lettore, auto&& dopoRiga) {
+            lettore.LeggiTesto(log, dopoRiga);
+            return Esito::Ok(); // text in memory cannot fail to be read
+        },
+        andamento);
     return andamento;
 }
 
@@ -184,11 +293,14 @@ Esito CaricaAndamento(const std::string& percorsoBanca, const std::string& perco
         record = RecordDaByte(byte, quesiti);
     }
 
-    cLogUso log(quesiti);
-    if (!percorsoLog.empty() && !log.Carica(percorsoLog))
-        return Esito::Fallito("il registro " + percorsoLog + " non si può leggere");
-
-    andamento = CalcolaAndamento(banca, record, log, oggi);
+    const Esito letto = Calcola(
+        banca, record, oggi, kMemoriaGiorni,
+        [&percorsoLog](cLogUso& lettore, auto&& dopoRiga) {
+            return percorsoLog.empty() ? Esito::Ok() : lettore.Carica(percorsoLog, dopoRiga);
+        },
+        andamento);
+    if (!letto)
+        return Esito::Fallito("il registro " + percorsoLog + " non si può leggere: " + letto.Descrizione());
     return Esito::Ok();
 }
 

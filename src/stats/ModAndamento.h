@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class cDocumento;
@@ -22,13 +23,24 @@ struct GiornoAndamento {
     int64_t test = 0; // tests built that day
 };
 
+// Every question of a topic in exactly one of four parts, so that the parts add
+// up to the topic's questions: the log says more than the statistics file where
+// both know a question, since the statistics can be reset while the log stays.
+struct PilaArgomento {
+    int32_t esatteUltima = 0; // its last answer in the log right
+    int32_t errateUltima = 0; // its last answer in the log wrong
+    int32_t vistiSenzaLog = 0; // absent from the log, shown by the statistics file
+    int32_t maiVisti = 0; // absent from both
+};
+
 struct ArgomentoAndamento {
     std::string nome; // Windows-1252, as in the bank
     int32_t quesiti = 0; // annulled questions left out, here and below
     int32_t visti = 0; // shown at least once, by the statistics file
     int32_t esatteUltima = 0; // last answer in the log right
-    int32_t marcati = 0; // marked wrong in the statistics file
-    int32_t maiVisti = 0;
+    int32_t marcati = 0; // marked wrong in the statistics file, whatever the log says
+    int32_t maiVisti = 0; // never shown, by the statistics file
+    PilaArgomento pila;
 };
 
 struct PeriodoAndamento {
@@ -49,15 +61,21 @@ struct Andamento {
     int64_t righeScartate = 0;
 };
 
-// The figures of a bank already in memory. `record` holds the statistics of
-// questions 1, 2, ... (missing ones count as all zero); `oggi` is today as
-// days since 1 January 1970.
-Andamento CalcolaAndamento(
-    const cDocumento& banca, const std::vector<cRecordSpec>& record, const cLogUso& log, int32_t oggi);
+// The figures of a bank already in memory over a log in memory. `record` holds
+// the statistics of questions 1, 2, ... (missing ones count as all zero);
+// `oggi` is today as days since 1 January 1970.
+// A log whose days go back is read again to count each day's questions, over
+// one bit per question and day in at most `memoriaGiorni` bytes at a time (a
+// window of days per reading; the tests make it small).
+inline constexpr size_t kMemoriaGiorni = size_t(32) << 20;
+Andamento CalcolaAndamento(const cDocumento& banca, const std::vector<cRecordSpec>& record, std::string_view log,
+    int32_t oggi, size_t memoriaGiorni = kMemoriaGiorni);
 
 // Reads the bank, its statistics file (a missing one is all zero) and its log (a
-// missing one is an empty history), then computes. Fails on a bank that cannot
-// be read or holds no question, or a file that is there but cannot be read.
+// missing one is an empty history), then computes. The log is read as a stream
+// and only the state of each day and of each question is kept, so its length
+// does not matter. Fails on a bank that cannot be read or holds no question, or
+// a file that is there but cannot be read.
 Esito CaricaAndamento(const std::string& percorsoBanca, const std::string& percorsoStatistiche,
     const std::string& percorsoLog, int32_t oggi, Andamento& andamento);
 

@@ -1,11 +1,9 @@
 #include "stats/cLogUso.h"
 
-#include "model/FileTesto.h"
 #include "model/Numeri.h"
 
 #include <array>
-#include <cerrno>
-#include <sys/stat.h>
+#include <cstring>
 
 namespace {
 
@@ -58,25 +56,6 @@ size_t Dividi(std::string_view testo, std::array<std::string_view, kCampiTest + 
 
 } // namespace
 
-bool cLogUso::Carica(const std::string& percorso)
-{
-    struct stat info { };
-    if (stat(percorso.c_str(), &info) != 0 && errno == ENOENT)
-        return true; // no test taken yet with this bank
-    std::string testo;
-    if (!LeggiFile(percorso, testo))
-        return false;
-    LeggiTesto(testo);
-    return true;
-}
-
-void cLogUso::LeggiTesto(std::string_view testo)
-{
-    // Answer lines are about 35 bytes; reserving avoids regrowing the list of a long history.
-    risposte_.reserve(risposte_.size() + testo.size() / 32);
-    PerOgniRiga(testo, [this](std::string_view riga) { LeggiRiga(riga); });
-}
-
 cLogUso::TipoRiga cLogUso::LeggiRiga(std::string_view riga)
 {
     // Answer lines are nearly all of a long log: they are taken apart in one pass,
@@ -86,6 +65,8 @@ cLogUso::TipoRiga cLogUso::LeggiRiga(std::string_view riga)
         return TipoRiga::Scartata;
     }
     riga.remove_prefix(kPrefisso.size());
+    if (RispostaDelGiorno(riga))
+        return TipoRiga::Risposta;
     const char* const inizio = riga.data();
     const char* const fine = inizio + riga.size();
     // The fields are a few characters long: a plain loop beats a call to memchr.
@@ -98,13 +79,13 @@ cLogUso::TipoRiga cLogUso::LeggiRiga(std::string_view riga)
     const char* b1 = barra(inizio);
     const char* b2 = b1 ? barra(b1 + 1) : nullptr;
     Istante quando;
-    if (b2 && LeggiIstante(std::string_view(inizio, b1 - inizio), quando)) {
+    if (b2 && LeggiQuando(std::string_view(inizio, b1 - inizio), quando)) {
         if (!barra(b2 + 1)) {
             int32_t codice = 0;
             const std::string_view esito(b2 + 1, fine - b2 - 1);
             if (Cifre(std::string_view(b1 + 1, b2 - b1 - 1), 1, 9, codice) && codice >= 1 && codice <= quesiti_
                 && (esito == "1" || esito == "0")) {
-                risposte_.push_back({ quando, codice, esito[0] == '1' });
+                risposta_ = { quando, codice, esito[0] == '1' };
                 return TipoRiga::Risposta;
             }
         } else {
@@ -118,7 +99,7 @@ cLogUso::TipoRiga cLogUso::LeggiRiga(std::string_view riga)
                 for (const size_t i : { 5, 6 })
                     valida = valida && LeggiBooleano(campi[i]).has_value();
                 if (valida) {
-                    test_.push_back({ quando, std::string(riga) });
+                    test_ = { quando, riga };
                     return TipoRiga::Test;
                 }
             }
@@ -128,41 +109,142 @@ cLogUso::TipoRiga cLogUso::LeggiRiga(std::string_view riga)
     return TipoRiga::Scartata;
 }
 
-bool cLogUso::LeggiIstante(std::string_view testo, Istante& istante)
+namespace {
+
+// 1 to `massimo` digits at `p`, then `separatore` unless it is 0.
+bool Numero(const char*& p, const char* fine, size_t minimo, size_t massimo, char separatore, int32_t& valore)
 {
-    // One pass over the characters: it runs once for every line of a long log.
+    size_t n = 0;
+    valore = 0;
+    while (p < fine && *p >= '0' && *p <= '9') {
+        if (++n > massimo)
+            return false;
+        valore = valore * 10 + (*p++ - '0');
+    }
+    if (n < minimo)
+        return false;
+    if (separatore == 0)
+        return true;
+    if (p == fine || *p != separatore)
+        return false;
+    ++p;
+    return true;
+}
+
+// d/m/yyyy, and nothing else.
+bool LeggiData(std::string_view testo, int32_t& numero)
+{
     const char* p = testo.data();
     const char* const fine = p + testo.size();
-    // 1 to `massimo` digits, then `separatore` unless it is 0.
-    const auto numero = [&](size_t minimo, size_t massimo, char separatore, int32_t& valore) {
-        size_t n = 0;
-        valore = 0;
-        while (p < fine && *p >= '0' && *p <= '9') {
-            if (++n > massimo)
-                return false;
-            valore = valore * 10 + (*p++ - '0');
-        }
-        if (n < minimo)
-            return false;
-        if (separatore == 0)
-            return true;
-        if (p == fine || *p != separatore)
-            return false;
-        ++p;
-        return true;
-    };
-    int32_t giorno = 0, mese = 0, anno = 0, ore = 0, minuti = 0, secondi = 0;
-    if (!numero(1, 2, '/', giorno) || !numero(1, 2, '/', mese) || !numero(4, 4, ' ', anno) || !numero(1, 2, ':', ore)
-        || !numero(2, 2, 0, minuti))
-        return false;
-    if (p != fine && (*p++ != ':' || !numero(2, 2, 0, secondi)))
-        return false;
-    if (p != fine || ore > 23 || minuti > 59 || secondi > 59)
+    int32_t giorno = 0, mese = 0, anno = 0;
+    if (!Numero(p, fine, 1, 2, '/', giorno) || !Numero(p, fine, 1, 2, '/', mese) || !Numero(p, fine, 4, 4, 0, anno)
+        || p != fine)
         return false;
     if (anno < 1970 || mese < 1 || mese > 12 || giorno < 1 || giorno > GiorniDelMese(anno, mese))
         return false;
-    istante.giorno = GiornoDaData(anno, mese, giorno);
-    istante.secondi = (ore * 60 + minuti) * 60 + secondi;
+    numero = cLogUso::GiornoDaData(anno, mese, giorno);
+    return true;
+}
+
+// h:mm or h:mm:ss, and nothing else.
+bool LeggiOra(std::string_view testo, int32_t& secondiDelGiorno)
+{
+    const char* p = testo.data();
+    const char* const fine = p + testo.size();
+    int32_t ore = 0, minuti = 0, secondi = 0;
+    if (!Numero(p, fine, 1, 2, ':', ore) || !Numero(p, fine, 2, 2, 0, minuti))
+        return false;
+    if (p != fine && (*p++ != ':' || !Numero(p, fine, 2, 2, 0, secondi)))
+        return false;
+    if (p != fine || ore > 23 || minuti > 59 || secondi > 59)
+        return false;
+    secondiDelGiorno = (ore * 60 + minuti) * 60 + secondi;
+    return true;
+}
+
+} // namespace
+
+bool cLogUso::RispostaDelGiorno(std::string_view riga)
+{
+    // Nearly every line of a long log is an answer of the same day as the line
+    // before: "date h:mm:ss|code|1" with that date. It is read here in one pass;
+    // anything else, or anything out of place, goes the long way, which alone
+    // decides what a line is (this only ever takes lines it would take too).
+    const size_t n = lunghezzaData_;
+    if (n == 0 || riga.size() < n + 9 || riga[n] != ' ')
+        return false;
+    // "dd/mm/yyyy", the usual date, compared in two words rather than by a call.
+    if (n == sizeof data_) {
+        uint64_t a = 0, b = 0;
+        uint16_t c = 0, d = 0;
+        std::memcpy(&a, riga.data(), 8);
+        std::memcpy(&b, data_, 8);
+        std::memcpy(&c, riga.data() + 8, 2);
+        std::memcpy(&d, data_ + 8, 2);
+        if (a != b || c != d)
+            return false;
+    } else if (std::memcmp(riga.data(), data_, n) != 0) {
+        return false;
+    }
+    const char* p = riga.data() + n + 1;
+    const char* const fine = riga.data() + riga.size();
+    const auto cifra = [&] { return p < fine && *p >= '0' && *p <= '9'; };
+    const auto due = [&](int32_t& valore) {
+        if (fine - p < 2 || p[0] < '0' || p[0] > '9' || p[1] < '0' || p[1] > '9')
+            return false;
+        valore = (p[0] - '0') * 10 + (p[1] - '0');
+        p += 2;
+        return true;
+    };
+    if (!cifra())
+        return false;
+    int32_t ore = *p++ - '0';
+    if (cifra())
+        ore = ore * 10 + (*p++ - '0');
+    int32_t minuti = 0, secondi = 0;
+    if (p == fine || *p++ != ':' || !due(minuti))
+        return false;
+    if (p < fine && *p == ':' && (++p, !due(secondi)))
+        return false;
+    if (p == fine || *p++ != '|' || ore > 23 || minuti > 59 || secondi > 59)
+        return false;
+    int32_t codice = 0;
+    const char* const inizioCodice = p;
+    while (cifra() && p - inizioCodice < 9)
+        codice = codice * 10 + (*p++ - '0');
+    if (p == inizioCodice || codice < 1 || codice > quesiti_ || fine - p != 2 || p[0] != '|'
+        || (p[1] != '0' && p[1] != '1'))
+        return false;
+    risposta_ = { { giornoData_, (ore * 60 + minuti) * 60 + secondi }, codice, p[1] == '1' };
+    return true;
+}
+
+bool cLogUso::LeggiIstante(std::string_view testo, Istante& istante)
+{
+    const size_t spazio = testo.find(' ');
+    if (spazio == std::string_view::npos)
+        return false;
+    Istante letto;
+    if (!LeggiData(testo.substr(0, spazio), letto.giorno) || !LeggiOra(testo.substr(spazio + 1), letto.secondi))
+        return false;
+    istante = letto;
+    return true;
+}
+
+bool cLogUso::LeggiQuando(std::string_view testo, Istante& istante)
+{
+    // The lines of a day follow one another: the date of the line before is
+    // taken as it is, and only the time is read.
+    if (lunghezzaData_ > 0 && testo.size() > lunghezzaData_ && testo[lunghezzaData_] == ' '
+        && std::memcmp(testo.data(), data_, lunghezzaData_) == 0) {
+        istante.giorno = giornoData_;
+        return LeggiOra(testo.substr(lunghezzaData_ + 1), istante.secondi);
+    }
+    if (!LeggiIstante(testo, istante))
+        return false;
+    lunghezzaData_ = testo.find(' '); // at most 10 characters, or the date would not have been read
+    std::memcpy(data_, testo.data(), lunghezzaData_);
+    giornoData_ = istante.giorno;
     return true;
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "model/Esito.h"
+#include "model/FileTesto.h"
+#include "model/cLettoreRighe.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 // The usage log of a bank, read back: one "DOM:" line per answer given in the
 // quiz ("DOM:date time|code|1 or 0") and one per test built ("DOM:" and the ten
@@ -25,7 +28,7 @@ public:
     };
     struct Test {
         Istante quando;
-        std::string parametri; // the parameter line as written, date included
+        std::string_view parametri; // the parameter line as written, date included
     };
     enum class TipoRiga { Risposta, Test, Scartata };
 
@@ -35,16 +38,21 @@ public:
     {
     }
 
-    // Reads the whole file. A missing log is an empty history: true, nothing read.
-    // False only when the file is there but cannot be read.
-    [[nodiscard]] bool Carica(const std::string& percorso);
-    void LeggiTesto(std::string_view testo);
-    // One line without its line end; the kind it turned out to be. Answers and
-    // tests are appended to the lists, a damaged line only to the count.
+    // Reads the file line by line, in little memory whatever its length, and
+    // calls `dopoRiga(TipoRiga)` after each line, whose answer or test is then
+    // in UltimaRisposta() or UltimoTest(). A missing log is an empty history:
+    // success, nothing read. It fails only when the file is there but cannot be
+    // read. Each reading counts its damaged lines afresh.
+    template <class F> Esito Carica(const std::string& percorso, F&& dopoRiga);
+    // The same over a log already in memory.
+    template <class F> void LeggiTesto(std::string_view testo, F&& dopoRiga);
+    // One line without its line end; the kind it turned out to be. A damaged
+    // line is only counted.
     TipoRiga LeggiRiga(std::string_view riga);
 
-    const std::vector<Risposta>& Risposte() const { return risposte_; }
-    const std::vector<Test>& TestCostruiti() const { return test_; }
+    // The answer or test of the last line read, while no other line is read.
+    const Risposta& UltimaRisposta() const { return risposta_; }
+    const Test& UltimoTest() const { return test_; }
     int64_t RigheScartate() const { return scartate_; }
     int32_t Quesiti() const { return quesiti_; }
 
@@ -56,8 +64,34 @@ public:
     static void DataDaGiorno(int32_t giorno, int32_t& anno, int32_t& mese, int32_t& giornoDelMese);
 
 private:
+    // LeggiIstante, with the date of the line before remembered.
+    bool LeggiQuando(std::string_view testo, Istante& istante);
+    // An answer of the day of the line before, read the short way; false: read it the long way.
+    bool RispostaDelGiorno(std::string_view riga);
+
     int32_t quesiti_ = 0;
-    std::vector<Risposta> risposte_;
-    std::vector<Test> test_;
+    char data_[10] = {};
+    size_t lunghezzaData_ = 0;
+    int32_t giornoData_ = 0;
+    Risposta risposta_;
+    Test test_;
     int64_t scartate_ = 0;
 };
+
+template <class F> Esito cLogUso::Carica(const std::string& percorso, F&& dopoRiga)
+{
+    scartate_ = 0;
+    cLettoreRighe file;
+    bool mancante = false;
+    if (Esito aperto = file.Apri(percorso, &mancante); !aperto)
+        return mancante ? Esito::Ok() : aperto; // a missing log: no test taken yet with this bank
+    return file.PerOgniRiga([&](std::string_view riga) { dopoRiga(LeggiRiga(riga)); });
+}
+
+template <class F> void cLogUso::LeggiTesto(std::string_view testo, F&& dopoRiga)
+{
+    scartate_ = 0;
+    // Cut as the file reader cuts, so that the same bytes give the same lines either way.
+    PerOgniRiga(
+        testo, [&](std::string_view riga) { dopoRiga(LeggiRiga(riga.substr(0, cLettoreRighe::kRigaMassima))); });
+}

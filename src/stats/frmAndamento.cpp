@@ -18,6 +18,7 @@
 #include <QLineSeries>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScatterSeries>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -217,7 +218,10 @@ void frmAndamento::DisegnaGiorni()
     auto* percentuale = new QLineSeries;
     percentuale->setName(QStringLiteral("% esatte"));
     percentuale->setColor(QColor(220, 120, 0));
+    // A day of answers between days without any is a point with no line to it: it
+    // needs a marker of its own to be seen at all.
     percentuale->setPointsVisible(true);
+    percentuale->setMarkerSize(8);
 
     // One bar per day, today last; a day without answers has no point on the line.
     const int32_t primo = oggi_ - kGiorniGrafico + 1;
@@ -276,12 +280,33 @@ void frmAndamento::DisegnaArgomenti()
     Svuota(grafico);
     grafico->setTitle(QStringLiteral("Argomenti"));
 
-    auto* esatte = new QBarSet(QStringLiteral("Esatte all'ultima risposta"));
-    esatte->setColor(QColor(60, 160, 80));
-    auto* marcate = new QBarSet(QStringLiteral("Segnate errate"));
-    marcate->setColor(QColor(200, 60, 50));
-    auto* maiViste = new QBarSet(QStringLiteral("Mai viste"));
-    maiViste->setColor(QColor(170, 170, 170));
+    // Each question of a topic in exactly one part, so a bar is as long as the topic.
+    struct Parte {
+        const char* nome;
+        int32_t PilaArgomento::*valore;
+        QColor colore;
+    };
+    static const Parte kParti[] = {
+        { "Esatte all'ultima risposta", &PilaArgomento::esatteUltima, QColor(60, 160, 80) },
+        { "Errate all'ultima risposta", &PilaArgomento::errateUltima, QColor(230, 140, 40) },
+        { "Viste, senza risposte nel registro", &PilaArgomento::vistiSenzaLog, QColor(120, 170, 220) },
+        { "Mai viste", &PilaArgomento::maiVisti, QColor(170, 170, 170) },
+    };
+    auto* barre = new QHorizontalStackedBarSeries;
+    for (const Parte& parte : kParti) {
+        auto* set = new QBarSet(QString::fromUtf8(parte.nome));
+        set->setColor(parte.colore);
+        barre->append(set);
+    }
+    // Marked wrong cuts across the parts (a question answered wrong, then right, stays
+    // marked): a mark on each bar at that count rather than a part of the stack.
+    auto* marcate = new QScatterSeries;
+    marcate->setName(QStringLiteral("Segnate errate"));
+    marcate->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
+    marcate->setMarkerSize(11);
+    marcate->setColor(QColor(200, 30, 30));
+    marcate->setBorderColor(Qt::white);
+
     QStringList nomi;
     int64_t massimo = 0;
     // The chart lists its categories bottom to top: reversed, the bank's first topic is on top.
@@ -292,23 +317,23 @@ void frmAndamento::DisegnaArgomenti()
         // Names must differ for the axis: a repeated one gets blanks after it.
         while (nomi.contains(nome))
             nome += QLatin1Char(' ');
+        const qreal riga = nomi.size();
         nomi << nome;
-        esatte->append(a->esatteUltima);
-        marcate->append(a->marcati);
-        maiViste->append(a->maiVisti);
-        massimo = std::max<int64_t>(massimo, static_cast<int64_t>(a->esatteUltima) + a->marcati + a->maiVisti);
+        for (int i = 0; i < barre->count(); ++i)
+            barre->barSets().at(i)->append(a->pila.*kParti[i].valore);
+        if (a->marcati > 0)
+            marcate->append(a->marcati, riga);
+        massimo = std::max<int64_t>(massimo, a->quesiti);
     }
-    auto* barre = new QHorizontalStackedBarSeries;
-    barre->append(esatte);
-    barre->append(marcate);
-    barre->append(maiViste);
     barre->setBarWidth(0.7);
     grafico->addSeries(barre);
+    grafico->addSeries(marcate);
 
     auto* asseArgomenti = new QBarCategoryAxis;
     asseArgomenti->append(nomi);
     grafico->addAxis(asseArgomenti, Qt::AlignLeft);
     barre->attachAxis(asseArgomenti);
+    marcate->attachAxis(asseArgomenti);
 
     auto* asseQuesiti = new QValueAxis;
     asseQuesiti->setRange(0, TettoAsse(massimo));
@@ -317,6 +342,7 @@ void frmAndamento::DisegnaArgomenti()
     asseQuesiti->setTitleText(QStringLiteral("Domande"));
     grafico->addAxis(asseQuesiti, Qt::AlignBottom);
     barre->attachAxis(asseQuesiti);
+    marcate->attachAxis(asseQuesiti);
 }
 
 void frmAndamento::SalvaImmagine()

@@ -28,6 +28,28 @@ constexpr int32_t kAnnullata = 9;
 
 enum Colonna { kCodice, kArgomento, kTesto, kVisualizzate, kEsatte, kSbagliate, kErrata, kColonne };
 
+// The list gives each question one line: a line break of its text, as the
+// bank's "<br>" (letter case aside) or as it is, shows as a blank.
+std::string SuUnaRiga(const std::string& testo)
+{
+    std::string riga;
+    riga.reserve(testo.size());
+    for (size_t i = 0; i < testo.size(); ++i) {
+        const char c = testo[i];
+        if (c == '<' && i + 3 < testo.size() && (testo[i + 1] | 0x20) == 'b' && (testo[i + 2] | 0x20) == 'r'
+            && testo[i + 3] == '>') {
+            riga += ' ';
+            i += 3;
+        } else if (c == '\r' && i + 1 < testo.size() && testo[i + 1] == '\n') {
+            riga += ' ';
+            ++i;
+        } else {
+            riga += c == '\r' || c == '\n' ? ' ' : c;
+        }
+    }
+    return riga;
+}
+
 struct DefinizioneColonna {
     const char* intestazione;
     int larghezza; // twips
@@ -297,7 +319,7 @@ void frmStatistiche::CaricaStatistiche()
                 voce->second = DaCp1252(argomento->Descrizione);
             testi[kArgomento] = voce->second;
         }
-        testi[kTesto] = DaCp1252(DecodificaTesto(quesito->Descrizione));
+        testi[kTesto] = DaCp1252(SuUnaRiga(DecodificaTesto(quesito->Descrizione)));
         if (aperto) {
             const cRecordSpec& r = quesito->Codice >= 1 && static_cast<size_t>(quesito->Codice) <= record.size()
                 ? record[static_cast<size_t>(quesito->Codice - 1)]

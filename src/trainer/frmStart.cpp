@@ -20,6 +20,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,6 +44,8 @@ constexpr const char* kGeneratore = "LastrafoORV";
 constexpr int kMassimoStampa = 500;
 constexpr int kOrdineGazzetta = 3;
 constexpr int kOrdineEsame = 5;
+// Above this many questions in the bank, a remembered "Tutti" proposes 30 instead.
+constexpr int kMassimoTutti = 500;
 
 const QColor kSfondo(80, 64, 96);
 const QColor kGialloChiaro(255, 255, 192);
@@ -52,6 +55,28 @@ const QColor kVerdeChiaro(192, 255, 192);
 const char* const kOrdini[] = { "Casuale", "Prima le risposte errate", "Prima i quesiti meno proposti",
     "Originale come da gazzetta", "Solo le risposte errate" };
 const char* const kNumeri[] = { "Tutti", "30", "50", "100", "200", "500" };
+
+// The chosen competition when it is one of the user's own, else nullptr.
+const cConcorso* ConcorsoUtente()
+{
+    for (const auto& concorso : Concorsi)
+        if (concorso.Utente && concorso.NomeFile == TestCorrente.FileConcorso)
+            return &concorso;
+    return nullptr;
+}
+
+// A text of the user's in a label made for a short one of ours: a smaller font
+// down to 8 points, then cut with an ellipsis; the whole text as its tip.
+void TestoAdattato(QLabel* etichetta, const QString& testo)
+{
+    QFont carattere = etichetta->font();
+    const int spazio = etichetta->contentsRect().width() - 6;
+    while (carattere.pointSizeF() > 8 && QFontMetrics(carattere).horizontalAdvance(testo) > spazio)
+        carattere.setPointSizeF(std::max(8.0, carattere.pointSizeF() - 0.5));
+    etichetta->setFont(carattere);
+    etichetta->setText(QFontMetrics(carattere).elidedText(testo, Qt::ElideRight, spazio));
+    etichetta->setToolTip(testo);
+}
 
 QLabel* Etichetta(QWidget* genitore, const char* nome, const QString& testo, int x, int y)
 {
@@ -147,6 +172,12 @@ frmStart::frmStart(QWidget* parent)
     Label10->setAlignment(Qt::AlignCenter);
     Label10->setFont(Carattere("Arial", 14.25, true, true));
     ColoreTesto(Label10, kGialloChiaro);
+    // The institute and the edition are this edition's own: a user's competition
+    // shows its description in the band and its code in the caption.
+    if (const cConcorso* concorso = ConcorsoUtente()) {
+        TestoAdattato(Label9, DaUtf8(concorso->Descrizione));
+        TestoAdattato(Label10, QStringLiteral("Concorso ") + DaUtf8(concorso->Codice));
+    }
 
     Label12 = EtichettaAdattata(
         this, "Label12", QStringLiteral("Sequenza dei quesiti: "), 180, 2640, Carattere("Arial", 9), Qt::white);
@@ -383,6 +414,14 @@ void frmStart::RipristinaImpostazioni()
     const int trovato = cbNumero->findText(numero, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (trovato >= 0)
         cbNumero->setCurrentIndex(trovato);
+    // "Tutti" of a large official bank would be a test of thousands of questions:
+    // 30 is proposed instead, and the user can still choose "Tutti".
+    if (cbNumero->currentIndex() == 0) {
+        cDocumento banca;
+        banca.LoadFromText(FileSystem().PercorsoBanca(TestCorrente.FileBanca));
+        if (banca.Quesiti()->Count() > kMassimoTutti)
+            cbNumero->setCurrentIndex(std::max(0, cbNumero->findText(QStringLiteral("30"))));
+    }
 
     const auto ordine = LeggiIntero(settings.Leggi(impostazioni::kOrdine, "0"));
     cbOrdine->setCurrentIndex(ordine && *ordine >= 0 && *ordine < cbOrdine->count() ? *ordine : -1);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <sstream>
 
 namespace {
@@ -34,6 +35,9 @@ TEST(LogUso, OgniRigaSecondoISuoiCampi)
         { "DOM:12/12/2026 21:49:52|10|0", Tipo::Risposta },
         { "DOM:1/2/2026 9:05|3|1", Tipo::Risposta },
         { "DOM:29/02/2028 00:00:00|3|1", Tipo::Risposta },
+        { "DOM:12/12/2026 9:05|3|1", Tipo::Risposta },
+        { "DOM:12/12/2026 09:05:07|0003|1", Tipo::Risposta },
+        { "DOM:12/12/2026 23:59:59|10|0", Tipo::Risposta },
         // tests built: the ten fields of the parameter line
         { "DOM:12/12/2026 21:49|2|gui_banca.dat|3|0|False|True|0|0|5", Tipo::Test },
         { "DOM:12/12/2026 21:49|0|prova.dat|7|3|true|0|-1|45|1", Tipo::Test },
@@ -71,6 +75,14 @@ TEST(LogUso, OgniRigaSecondoISuoiCampi)
         { "DOM:12/12/2026 21:49:52|99999999999|1", Tipo::Scartata },
         { "DOM:12/12/2026 21:49:52|3|2", Tipo::Scartata },
         { "DOM:12/12/2026 21:49:52|3|True", Tipo::Scartata },
+        { "DOM:12/12/2026 21:49:52|0000000003|1", Tipo::Scartata },
+        { "DOM:12/12/2026 21:49:5|3|1", Tipo::Scartata },
+        { "DOM:12/12/2026 21:49:52|3|1 ", Tipo::Scartata },
+        { "DOM:12/12/2026 21:49:52||1", Tipo::Scartata },
+        { "DOM:12/12/2026 021:49|3|1", Tipo::Scartata },
+        { "DOM:12/12/2026 21:49:52:10|3|1", Tipo::Scartata },
+        { "DOM:12/12/2026  21:49|3|1", Tipo::Scartata },
+        { "DOM:12/12/20266 21:49|3|1", Tipo::Scartata },
         // not a log line at all
         { "", Tipo::Scartata },
         { "dom:12/12/2026 21:49:52|1|1", Tipo::Scartata },
@@ -78,26 +90,70 @@ TEST(LogUso, OgniRigaSecondoISuoiCampi)
     };
     int64_t scartate = 0;
     for (const auto& caso : casi) {
-        cLogUso log(10);
-        EXPECT_EQ(log.LeggiRiga(caso.riga), caso.tipo) << caso.riga;
+        // Alone, and after a line of the same day, which the reader takes a shorter way.
+        for (const char* prima : { "", "DOM:12/12/2026 08:00:00|2|0" }) {
+            cLogUso log(10);
+            if (*prima)
+                ASSERT_EQ(log.LeggiRiga(prima), Tipo::Risposta);
+            EXPECT_EQ(log.LeggiRiga(caso.riga), caso.tipo) << caso.riga << " after " << prima;
+            EXPECT_EQ(log.RigheScartate(), caso.tipo == Tipo::Scartata ? 1 : 0) << caso.riga;
+            if (caso.tipo == Tipo::Risposta) {
+                cLogUso::Istante atteso;
+                ASSERT_TRUE(cLogUso::LeggiIstante(
+                    std::string_view(caso.riga + 4).substr(0, std::string_view(caso.riga + 4).find('|')), atteso));
+                EXPECT_EQ(log.UltimaRisposta().quando.giorno, atteso.giorno) << caso.riga;
+                EXPECT_EQ(log.UltimaRisposta().quando.secondi, atteso.secondi) << caso.riga;
+            }
+        }
         scartate += caso.tipo == Tipo::Scartata ? 1 : 0;
-        EXPECT_EQ(log.RigheScartate(), caso.tipo == Tipo::Scartata ? 1 : 0) << caso.riga;
-        EXPECT_EQ(log.Risposte().size(), caso.tipo == Tipo::Risposta ? 1u : 0u) << caso.riga;
-        EXPECT_EQ(log.TestCostruiti().size(), caso.tipo == Tipo::Test ? 1u : 0u) << caso.riga;
     }
     EXPECT_GT(scartate, 0);
 }
 
+struct Letti;
+void VerificaCampiLetti(const cLogUso& log, const Letti& letti);
+
+// The answers and the parameters of the tests of a log, in log order.
+struct Letti {
+    std::vector<cLogUso::Risposta> risposte;
+    std::vector<std::string> test;
+    std::function<void(Tipo)> Raccogli(const cLogUso& log)
+    {
+        return [this, &log](Tipo tipo) {
+            if (tipo == Tipo::Risposta)
+                risposte.push_back(log.UltimaRisposta());
+            else if (tipo == Tipo::Test)
+                test.emplace_back(log.UltimoTest().parametri);
+        };
+    }
+};
+
 TEST(LogUso, CampiLetti)
 {
-    cLogUso log(10);
-    log.LeggiTesto("DOM:12/12/2026 21:49:52|7|0\r\n"
-                   "DOM:1/3/2026 9:05|10|1\n" // a lone LF ends a line too
-                   "\r\n"
-                   "DOM:12/12/2026 21:49|2|b.dat|3|0|False|True|0|0|5\r\n"
-                   "DOM:12/12/2026 21:50:00|3|1"); // the last line may lack its end
-    ASSERT_EQ(log.Risposte().size(), 3u);
-    const auto& r = log.Risposte();
+    const std::string testo = "DOM:12/12/2026 21:49:52|7|0\r\n"
+                              "DOM:1/3/2026 9:05|10|1\n" // a lone LF ends a line too
+                              "\r\n"
+                              "DOM:12/12/2026 21:49|2|b.dat|3|0|False|True|0|0|5\r\n"
+                              "DOM:12/12/2026 21:50:00|3|1"; // the last line may lack its end
+    // From memory and from a file, read as a stream: the same lines.
+    TempDir dir;
+    dir.Scrivi("uso.log", testo);
+    for (const bool daFile : { false, true }) {
+        SCOPED_TRACE(daFile ? "file" : "memory");
+        cLogUso log(10);
+        Letti letti;
+        if (daFile)
+            ASSERT_TRUE(log.Carica(dir.File("uso.log"), letti.Raccogli(log)));
+        else
+            log.LeggiTesto(testo, letti.Raccogli(log));
+        VerificaCampiLetti(log, letti);
+    }
+}
+
+void VerificaCampiLetti(const cLogUso& log, const Letti& letti)
+{
+    ASSERT_EQ(letti.risposte.size(), 3u);
+    const auto& r = letti.risposte;
     EXPECT_EQ(r[0].quando.giorno, Giorno(2026, 12, 12));
     EXPECT_EQ(r[0].quando.secondi, 21 * 3600 + 49 * 60 + 52);
     EXPECT_EQ(r[0].codice, 7);
@@ -106,8 +162,7 @@ TEST(LogUso, CampiLetti)
     EXPECT_EQ(r[1].quando.secondi, 9 * 3600 + 5 * 60);
     EXPECT_TRUE(r[1].esatta);
     EXPECT_EQ(r[2].codice, 3);
-    ASSERT_EQ(log.TestCostruiti().size(), 1u);
-    EXPECT_EQ(log.TestCostruiti()[0].parametri, "12/12/2026 21:49|2|b.dat|3|0|False|True|0|0|5");
+    EXPECT_EQ(letti.test, std::vector<std::string> { "12/12/2026 21:49|2|b.dat|3|0|False|True|0|0|5" });
     EXPECT_EQ(log.RigheScartate(), 1); // the empty line
 }
 
@@ -136,10 +191,12 @@ TEST(LogUso, FileMancanteOIllegibile)
 {
     TempDir dir;
     cLogUso log(5);
-    EXPECT_TRUE(log.Carica(dir.File("manca.log")));
-    EXPECT_TRUE(log.Risposte().empty());
+    int64_t righe = 0;
+    const auto conta = [&](Tipo) { ++righe; };
+    EXPECT_TRUE(log.Carica(dir.File("manca.log"), conta));
+    EXPECT_EQ(righe, 0);
     std::filesystem::create_directory(dir.File("cartella.log"));
-    EXPECT_FALSE(log.Carica(dir.File("cartella.log")));
+    EXPECT_FALSE(log.Carica(dir.File("cartella.log"), conta));
 }
 
 class AndamentoFixture : public ::testing::Test {
@@ -262,19 +319,36 @@ TEST_F(AndamentoFixture, SenzaStoriaESenzaStatistiche)
 
 TEST_F(AndamentoFixture, GiorniCheTornanoIndietro)
 {
-    // The clock was put back: the 11th comes again after the 10th.
-    dir.Scrivi(andamento::kLog,
-        "DOM:11/12/2026 10:00:00|1|1\r\n"
-        "DOM:10/12/2026 10:00:00|1|0\r\n"
-        "DOM:11/12/2026 10:01:00|1|1\r\n"
-        "DOM:11/12/2026 10:02:00|2|1\r\n");
-    const Andamento a = Calcola(Giorno(2026, 12, 12));
-    ASSERT_EQ(a.giorni.size(), 2u);
-    EXPECT_EQ(a.giorni[0].giorno, Giorno(2026, 12, 10));
-    EXPECT_EQ(a.giorni[0].quesiti, 1);
-    EXPECT_EQ(a.giorni[1].risposte, 3);
-    EXPECT_EQ(a.giorni[1].quesiti, 2);
-    EXPECT_EQ(a.argomenti[0].esatteUltima, 2); // the last line of each question, in log order
+    // The clock was put back more than once: days come again after later ones.
+    const std::string log = "DOM:11/12/2026 10:00:00|1|1\r\n"
+                            "DOM:10/12/2026 10:00:00|1|0\r\n"
+                            "DOM:11/12/2026 10:01:00|1|1\r\n"
+                            "DOM:11/12/2026 10:02:00|2|1\r\n"
+                            "DOM:09/12/2026 10:00:00|4|1\r\n"
+                            "DOM:10/12/2026 11:00:00|2|0\r\n"
+                            "DOM:10/12/2026 11:00:01|1|1\r\n"
+                            "DOM:12/12/2026 10:00:00|5|1\r\n"
+                            "DOM:09/12/2026 12:00:00|4|0\r\n"
+                            "DOM:09/12/2026 12:00:01|6|0\r\n";
+    dir.Scrivi(andamento::kLog, log);
+    cDocumento banca;
+    banca.LoadFromText(dir.File(andamento::kBanca));
+    // Read from the file; from memory with the bits of every day at once, and of one day per reading.
+    const Andamento casi[] = { Calcola(Giorno(2026, 12, 12)), CalcolaAndamento(banca, {}, log, Giorno(2026, 12, 12)),
+        CalcolaAndamento(banca, {}, log, Giorno(2026, 12, 12), 1) };
+    for (const Andamento& a : casi) {
+        ASSERT_EQ(a.giorni.size(), 4u);
+        const int64_t quesiti[] = { 2, 2, 2, 1 }; // 9th: 4, 6; 10th: 1, 2; 11th: 1, 2; 12th: 5
+        const int64_t risposte[] = { 3, 3, 3, 1 };
+        for (size_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(a.giorni[i].giorno, Giorno(2026, 12, 9) + static_cast<int32_t>(i));
+            EXPECT_EQ(a.giorni[i].quesiti, quesiti[i]) << i;
+            EXPECT_EQ(a.giorni[i].risposte, risposte[i]) << i;
+        }
+        // The last line of each question, in log order: q1 right, q2 wrong.
+        EXPECT_EQ(a.argomenti[0].esatteUltima, 1);
+        EXPECT_EQ(a.argomenti[0].pila.errateUltima, 1);
+    }
 }
 
 TEST_F(AndamentoFixture, StatisticheCorteOLetteSoltanto)
@@ -290,6 +364,50 @@ TEST_F(AndamentoFixture, StatisticheCorteOLetteSoltanto)
     EXPECT_EQ(a.argomenti[1].marcati, 0);
 }
 
+TEST(Andamento, ArgomentiComePartizione)
+{
+    TempDir dir;
+    fake::FakePiattaforma piattaforma;
+    andamento::partizione::Scrivi(dir);
+    namespace p = andamento::partizione;
+    Andamento a;
+    ASSERT_TRUE(
+        CaricaAndamento(dir.File(p::kBanca), dir.File(p::kStatistiche), dir.File(p::kLog), Giorno(2026, 12, 12), a));
+    struct Atteso {
+        int32_t quesiti, visti, esatteUltima, marcati, maiVisti;
+        PilaArgomento pila;
+    };
+    const Atteso attesi[] = {
+        // the statistics file alone says two of Uno were never seen, though the log has their answers
+        { 4, 2, 2, 2, 2, { 2, 2, 0, 0 } },
+        { 3, 2, 0, 1, 1, { 0, 0, 2, 1 } },
+    };
+    ASSERT_EQ(a.argomenti.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(a.argomenti[i].nome);
+        const ArgomentoAndamento& t = a.argomenti[i];
+        EXPECT_EQ(t.quesiti, attesi[i].quesiti);
+        EXPECT_EQ(t.visti, attesi[i].visti);
+        EXPECT_EQ(t.esatteUltima, attesi[i].esatteUltima);
+        EXPECT_EQ(t.marcati, attesi[i].marcati);
+        EXPECT_EQ(t.maiVisti, attesi[i].maiVisti);
+        EXPECT_EQ(t.pila.esatteUltima, attesi[i].pila.esatteUltima);
+        EXPECT_EQ(t.pila.errateUltima, attesi[i].pila.errateUltima);
+        EXPECT_EQ(t.pila.vistiSenzaLog, attesi[i].pila.vistiSenzaLog);
+        EXPECT_EQ(t.pila.maiVisti, attesi[i].pila.maiVisti);
+        EXPECT_EQ(t.pila.esatteUltima + t.pila.errateUltima + t.pila.vistiSenzaLog + t.pila.maiVisti, t.quesiti);
+    }
+
+    std::ostringstream uscita, errori;
+    ASSERT_EQ(
+        banca::Progress(dir.File(p::kBanca), dir.File(p::kLog), dir.File(p::kStatistiche), true, uscita, errori), 0);
+    EXPECT_NE(uscita.str().find(R"({"topic": "Uno", "questions": 4, "seen": 2, "right_last": 2, "marked": 2, )"
+                                R"("never_seen": 2, "stack": {"right_last": 2, "wrong_last": 2, )"
+                                R"("seen_without_log": 0, "never_seen": 0}})"),
+        std::string::npos)
+        << uscita.str();
+}
+
 const char* const kJsonFixture = R"({"days": [
 {"date": "2026-11-01", "answers": 2, "right": 1, "questions": 2, "tests": 1},
 {"date": "2026-12-05", "answers": 0, "right": 0, "questions": 0, "tests": 1},
@@ -297,9 +415,9 @@ const char* const kJsonFixture = R"({"days": [
 {"date": "2026-12-11", "answers": 2, "right": 0, "questions": 2, "tests": 0},
 {"date": "2026-12-12", "answers": 1, "right": 1, "questions": 1, "tests": 1}],
 "topics": [
-{"topic": "Diritto", "questions": 2, "seen": 2, "right_last": 1, "marked": 1, "never_seen": 0},
-{"topic": "Informatica", "questions": 2, "seen": 1, "right_last": 0, "marked": 1, "never_seen": 1},
-{"topic": "Attualità", "questions": 1, "seen": 0, "right_last": 0, "marked": 0, "never_seen": 1}],
+{"topic": "Diritto", "questions": 2, "seen": 2, "right_last": 1, "marked": 1, "never_seen": 0, "stack": {"right_last": 1, "wrong_last": 1, "seen_without_log": 0, "never_seen": 0}},
+{"topic": "Informatica", "questions": 2, "seen": 1, "right_last": 0, "marked": 1, "never_seen": 1, "stack": {"right_last": 0, "wrong_last": 2, "seen_without_log": 0, "never_seen": 0}},
+{"topic": "Attualità", "questions": 1, "seen": 0, "right_last": 0, "marked": 0, "never_seen": 1, "stack": {"right_last": 0, "wrong_last": 0, "seen_without_log": 0, "never_seen": 1}}],
 "totals": {"days": 4, "streak": 3, "last7": {"answers": 7, "right": 4}, "last30": {"answers": 7, "right": 4}, "all": {"answers": 9, "right": 5}},
 "skipped_lines": 4}
 )";

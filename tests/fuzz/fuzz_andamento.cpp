@@ -10,6 +10,7 @@
 #include "stats/cLogUso.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -38,16 +39,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t dimensione)
     if (quesiti != 7)
         __builtin_trap();
 
+    // Read as a stream from the file, line by line.
     const std::string percorso = ScriviFileFuzz("fuzz.log", dati, dimensione);
     cLogUso log(quesiti);
-    if (!log.Carica(percorso))
+    std::vector<cLogUso::Risposta> lette;
+    int64_t test = 0, righeLette = 0;
+    const bool caricato = log.Carica(percorso, [&](cLogUso::TipoRiga tipo) {
+        ++righeLette;
+        if (tipo == cLogUso::TipoRiga::Risposta)
+            lette.push_back(log.UltimaRisposta());
+        else if (tipo == cLogUso::TipoRiga::Test)
+            ++test;
+    }).ok();
+    if (!caricato)
         __builtin_trap();
 
+    const std::string_view testo(reinterpret_cast<const char*>(dati), dimensione);
     int64_t righe = 0;
-    PerOgniRiga(std::string_view(reinterpret_cast<const char*>(dati), dimensione), [&](std::string_view) { ++righe; });
-    if (static_cast<int64_t>(log.Risposte().size() + log.TestCostruiti().size()) + log.RigheScartate() != righe)
+    PerOgniRiga(testo, [&](std::string_view) { ++righe; });
+    if (righeLette != righe || static_cast<int64_t>(lette.size()) + test + log.RigheScartate() != righe)
         __builtin_trap();
-    for (const auto& r : log.Risposte()) {
+    for (const auto& r : lette) {
         if (r.codice < 1 || r.codice > quesiti || r.quando.secondi < 0 || r.quando.secondi >= 86400)
             __builtin_trap();
         cLogUso::Istante istante;
@@ -59,9 +71,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t dimensione)
     }
 
     // Today: the last day of the log when there is one, so the periods see some of it.
-    const int32_t oggi = log.Risposte().empty() ? 20000 : log.Risposte().back().quando.giorno;
+    const int32_t oggi = lette.empty() ? 20000 : lette.back().quando.giorno;
     const std::vector<cRecordSpec> record(static_cast<size_t>(dimensione % 9)); // shorter and longer than the bank
-    const Andamento a = CalcolaAndamento(banca, record, log, oggi);
+    const Andamento a = CalcolaAndamento(banca, record, testo, oggi);
+    // A log whose days go back is read again to count each day's questions: one day
+    // per reading must give the same counts as all days at once.
+    const Andamento perGiorno = CalcolaAndamento(banca, record, testo, oggi, 1);
+    if (perGiorno.giorni.size() != a.giorni.size() || a.tutti.risposte != static_cast<int64_t>(lette.size()))
+        __builtin_trap();
+    for (size_t i = 0; i < a.giorni.size(); ++i)
+        if (perGiorno.giorni[i].quesiti != a.giorni[i].quesiti)
+            __builtin_trap();
 
     int64_t risposte = 0, esatte = 0, conRisposte = 0;
     for (size_t i = 0; i < a.giorni.size(); ++i) {
@@ -80,7 +100,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t dimensione)
         __builtin_trap();
     int32_t inArgomenti = 0;
     for (const auto& t : a.argomenti) {
-        if (t.visti + t.maiVisti != t.quesiti || t.esatteUltima > t.quesiti || t.marcati > t.quesiti)
+        if (t.visti + t.maiVisti != t.quesiti || t.esatteUltima > t.quesiti || t.marcati > t.quesiti
+            || t.pila.esatteUltima + t.pila.errateUltima + t.pila.vistiSenzaLog + t.pila.maiVisti != t.quesiti
+            || t.pila.esatteUltima != t.esatteUltima || t.pila.vistiSenzaLog > t.visti)
             __builtin_trap();
         inArgomenti += t.quesiti;
     }

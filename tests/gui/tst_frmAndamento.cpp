@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QPushButton>
+#include <QScatterSeries>
 #include <QtTest>
 
 #include <filesystem>
@@ -43,6 +44,15 @@ QList<QBarSet*> Barre(QChart* grafico)
     if (serie.isEmpty())
         return {};
     return static_cast<QAbstractBarSeries*>(serie.first())->barSets();
+}
+
+// The marks of the questions marked wrong, apart from the stacked bars: (count, topic row).
+QList<QPointF> Marcate(QChart* grafico)
+{
+    for (QAbstractSeries* serie : grafico->series())
+        if (auto* punti = qobject_cast<QScatterSeries*>(serie); punti && punti->name() == "Segnate errate")
+            return punti->points();
+    return { { -1, -1 } };
 }
 
 } // namespace
@@ -106,11 +116,16 @@ private slots:
         QChart* argomenti = Grafico(w, "grArgomenti");
         QVERIFY(qobject_cast<QHorizontalStackedBarSeries*>(argomenti->series().first()));
         const auto barre = Barre(argomenti);
-        QCOMPARE(barre.size(), 3);
+        QCOMPARE(barre.size(), 4);
         QCOMPARE(barre[0]->label(), QString("Esatte all'ultima risposta"));
+        QCOMPARE(barre[1]->label(), QString("Errate all'ultima risposta"));
+        QCOMPARE(barre[2]->label(), QString("Viste, senza risposte nel registro"));
+        QCOMPARE(barre[3]->label(), QString("Mai viste"));
         QCOMPARE(Valori(barre[0]), (QList<qreal> { 0, 0, 1 }));
-        QCOMPARE(Valori(barre[1]), (QList<qreal> { 0, 1, 1 }));
-        QCOMPARE(Valori(barre[2]), (QList<qreal> { 1, 1, 0 }));
+        QCOMPARE(Valori(barre[1]), (QList<qreal> { 0, 2, 1 })); // q4 is in the log though its statistics are zero
+        QCOMPARE(Valori(barre[2]), (QList<qreal> { 0, 0, 0 }));
+        QCOMPARE(Valori(barre[3]), (QList<qreal> { 1, 0, 0 }));
+        QCOMPARE(Marcate(argomenti), (QList<QPointF> { { 1, 1 }, { 1, 2 } }));
         auto* categorie = qobject_cast<QBarCategoryAxis*>(argomenti->axes(Qt::Vertical).first());
         QVERIFY(categorie);
         QCOMPARE(categorie->categories(), QStringList({ "Attualità", "Informatica", "Diritto" }));
@@ -130,8 +145,10 @@ private slots:
         // The topics still show the statistics file; right at the last answer needs the log.
         const auto barre = Barre(Grafico(w, "grArgomenti"));
         QCOMPARE(Valori(barre[0]), (QList<qreal> { 0, 0, 0 }));
-        QCOMPARE(Valori(barre[1]), (QList<qreal> { 0, 1, 1 }));
-        QCOMPARE(Valori(barre[2]), (QList<qreal> { 1, 1, 0 }));
+        QCOMPARE(Valori(barre[1]), (QList<qreal> { 0, 0, 0 }));
+        QCOMPARE(Valori(barre[2]), (QList<qreal> { 0, 1, 2 }));
+        QCOMPARE(Valori(barre[3]), (QList<qreal> { 1, 1, 0 }));
+        QCOMPARE(Marcate(Grafico(w, "grArgomenti")), (QList<QPointF> { { 1, 1 }, { 1, 2 } }));
         QVERIFY(amb->piattaforma.messageBox.mostrati.empty());
     }
 
@@ -165,6 +182,58 @@ private slots:
         frmAndamento* w = Apri();
         QCOMPARE(amb->piattaforma.pointer.storia, (std::vector<int> { 11, 0 }));
         QCOMPARE(w->Figure().tutti.risposte, static_cast<int64_t>(log.size() / riga.size()));
+    }
+
+    void argomentiComePartizione()
+    {
+        // Answered wrong then right and still marked, statistics reset while the log
+        // kept the answers: each question counts once in its topic's bar.
+        andamento::partizione::Scrivi(amb->cartella);
+        auto* w = new frmAndamento(andamento::partizione::kBanca);
+        w->show();
+        QVERIFY(QTest::qWaitFor([&] { return w->Caricata(); }, 5000));
+        QChart* grafico = Grafico(w, "grArgomenti");
+        const auto barre = Barre(grafico);
+        QCOMPARE(barre.size(), 4);
+        const QList<qreal> quesiti = { 3, 4 }; // Due, Uno
+        for (int riga = 0; riga < 2; ++riga) {
+            qreal somma = 0;
+            for (const QBarSet* set : barre)
+                somma += set->at(riga);
+            QCOMPARE(somma, quesiti[riga]);
+        }
+        QCOMPARE(Valori(barre[0]), (QList<qreal> { 0, 2 }));
+        QCOMPARE(Valori(barre[1]), (QList<qreal> { 0, 2 }));
+        QCOMPARE(Valori(barre[2]), (QList<qreal> { 2, 0 }));
+        QCOMPARE(Valori(barre[3]), (QList<qreal> { 1, 0 }));
+        QCOMPARE(Marcate(grafico), (QList<QPointF> { { 1, 0 }, { 2, 1 } }));
+        QVERIFY(qobject_cast<QHorizontalStackedBarSeries*>(grafico->series().first()));
+        QVERIFY(amb->piattaforma.messageBox.mostrati.empty());
+    }
+
+    void unSoloGiornoSiVede()
+    {
+        // One day of answers, between days without any: a point with no line to it.
+        amb->cartella.Scrivi(andamento::kLog, "DOM:05/12/2026 10:00:00|1|1\r\nDOM:05/12/2026 10:01:00|2|0\r\n");
+        frmAndamento* w = Apri();
+        auto* vista = Controllo<QChartView>(w, "grGiorni");
+        auto* linea = qobject_cast<QLineSeries*>(vista->chart()->series().at(1));
+        QCOMPARE(linea->points(), (QList<QPointF> { { 52, 50 } }));
+        // The line's colour inside the plot, where the legend's sample is not.
+        const QImage immagine = vista->grab().toImage();
+        const QRect area = vista->mapFromScene(vista->chart()->mapToScene(vista->chart()->plotArea()))
+                               .boundingRect()
+                               .intersected(immagine.rect());
+        const QColor colore = linea->color();
+        int punti = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor c = immagine.pixelColor(x, y);
+                punti += std::abs(c.red() - colore.red()) + std::abs(c.green() - colore.green())
+                        + std::abs(c.blue() - colore.blue())
+                    < 60;
+            }
+        QVERIFY2(punti >= 25, qPrintable(QString::number(punti)));
     }
 
     void salvaImmagine()

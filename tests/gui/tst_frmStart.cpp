@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -415,6 +416,81 @@ private slots:
         QCOMPARE(codici, (std::vector<int32_t> { 5, 6, 7, 8 })); // topic 2, bank order
     }
 
+    void concorsoDellUtente()
+    {
+        // A built-in competition keeps the edition's band and caption.
+        frmStart* w = Apri();
+        QCOMPARE(Controllo<QLabel>(w, "Label9")->text(), QString("ORV - Orvesta"));
+        QCOMPARE(Controllo<QLabel>(w, "Label10")->text(), QString("Concorsi 2009"));
+        w->close();
+
+        struct Togli {
+            ~Togli() { Concorsi.pop_back(); }
+        };
+        for (const std::string descrizione :
+            { "Agenti di polizia penitenziaria",
+                "Agenti di polizia penitenziaria - prova scritta del concorso straordinario del 2026, sede di Roma" }) {
+            cConcorso concorso;
+            concorso.Codice = "PENIT";
+            concorso.Descrizione = descrizione;
+            concorso.NomeFile = amb->cartella.File("PENIT.dat");
+            concorso.Utente = true;
+            Concorsi.push_back(concorso);
+            Togli togli;
+            amb->ScriviBanca(kTreArgomenti, prova::Domande(12, 3), "PENIT.dat");
+            TestCorrente.FileConcorso = concorso.NomeFile;
+
+            w = Apri();
+            auto* banda = Controllo<QLabel>(w, "Label9");
+            const QString tutta = QString::fromStdString(descrizione);
+            QCOMPARE(banda->toolTip(), tutta);
+            // Whole when it fits, else cut with an ellipsis; never wider than the band.
+            QVERIFY2(banda->text() == tutta
+                    || (banda->text().endsWith(QChar(0x2026)) && tutta.startsWith(banda->text().chopped(1))),
+                qPrintable(banda->text()));
+            QVERIFY(QFontMetrics(banda->font()).horizontalAdvance(banda->text()) <= banda->contentsRect().width());
+            QVERIFY(banda->font().pointSizeF() >= 8);
+            QCOMPARE(Controllo<QLabel>(w, "Label10")->text(), QString("Concorso PENIT"));
+            QCOMPARE(TestCorrente.FileBanca, concorso.NomeFile);
+            w->close();
+        }
+    }
+
+    void tuttiSuUnaBancaGrande_data()
+    {
+        QTest::addColumn<int>("quesiti");
+        QTest::addColumn<QString>("ricordato"); // "-": none
+        QTest::addColumn<QString>("proposto");
+        QTest::newRow("501, Tutti") << 501 << "Tutti"
+                                    << "30";
+        QTest::newRow("500, Tutti") << 500 << "Tutti"
+                                    << "Tutti";
+        QTest::newRow("5000, none remembered") << 5000 << "-"
+                                               << "30";
+        QTest::newRow("600, a number the list lacks") << 600 << "75"
+                                                      << "30";
+        QTest::newRow("600, 50") << 600 << "50"
+                                 << "50";
+        QTest::newRow("12, Tutti") << 12 << "Tutti"
+                                   << "Tutti";
+    }
+    void tuttiSuUnaBancaGrande()
+    {
+        QFETCH(int, quesiti);
+        QFETCH(QString, ricordato);
+        QFETCH(QString, proposto);
+        amb->ScriviBanca(kTreArgomenti, prova::Domande(quesiti, 3));
+        if (ricordato != "-")
+            Impostazione("Numero") = ricordato.toStdString();
+        frmStart* w = Apri();
+        auto* numero = Controllo<QComboBox>(w, "cbNumero");
+        QCOMPARE(numero->currentText(), proposto);
+        // Still the user's choice.
+        numero->setCurrentText("Tutti");
+        w->close();
+        QCOMPARE(Impostazione("Numero"), std::string("Tutti"));
+    }
+
     void stampa_data()
     {
         QTest::addColumn<int>("quesiti");
@@ -436,6 +512,8 @@ private slots:
         Impostazione("Numero") = numero.toStdString();
         Impostazione("DontMixAnswers") = conservaOrdine ? "True" : "False";
         QPointer<frmStart> w = Apri();
+        // A large bank proposes 30 rather than "Tutti": the user chooses.
+        Controllo<QComboBox>(w, "cbNumero")->setCurrentText(numero);
         // Printing does not look at the time fields.
         Controllo<QPushButton>(w, "ckAbilitaTempo")->setChecked(true);
         Controllo<QLineEdit>(w, "txtOre")->setText("abc");

@@ -109,6 +109,19 @@ private slots:
         QCOMPARE(amb->piattaforma.pointer.storia, (std::vector<int> { 11, 0 }));
     }
 
+    void testoSuUnaRiga()
+    {
+        // The bank's line break, whatever its letter case, or one as it is: a blank, never mark-up.
+        amb->ScriviBanca({ "Diritto" },
+            { { 1, 1, 1, "Prima riga<br>seconda" }, { 2, 1, 1, "Uno<BR>due<Br>tre" }, { 3, 1, 1, "Uno\r\ndue\nfine" },
+                { 4, 1, 1, "Resta <b>com'è</b> &euro;" } });
+        QTreeWidget* lista = Lista(Apri());
+        QCOMPARE(lista->topLevelItemCount(), 4);
+        const QStringList attesi = { "Prima riga seconda", "Uno due tre", "Uno due fine", "Resta <b>com'è</b> &euro;" };
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(lista->topLevelItem(i)->text(kTesto).trimmed(), attesi[i]);
+    }
+
     void numeroAllineato_data()
     {
         QTest::addColumn<int>("numero");

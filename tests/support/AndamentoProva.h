@@ -87,4 +87,55 @@ inline void Scrivi(const TempDir& cartella)
     ScriviStatistiche(cartella.File(kStatistiche));
 }
 
+// A second bank whose questions each fall in one part of a topic's partition,
+// with the cases where the statistics file and the log disagree:
+//   Uno: q1 answered wrong then right, still marked     -> right at the last answer
+//        q2 answered right then wrong, marked           -> wrong at the last answer
+//        q3 statistics reset, the log kept a right one  -> right at the last answer
+//        q4 statistics reset, the log kept a wrong one  -> wrong at the last answer
+//   Due: q5 shown, not in the log                      -> seen without log
+//        q6 shown and marked, not in the log            -> seen without log
+//        q7 neither                                      -> never seen
+//        q8 annulled, though answered                    -> left out
+namespace partizione {
+
+inline constexpr const char* kBanca = "partizione.dat";
+inline constexpr const char* kLog = "partizione.log";
+inline constexpr const char* kStatistiche = "partizione.dat.rec";
+
+inline void Scrivi(const TempDir& cartella)
+{
+    cartella.Scrivi(kBanca,
+        "AM:Uno\r\nAM:Due\r\n"
+        "QI:1,1,1,1\r\nQI:2,1,1,1\r\nQI:3,1,1,1\r\nQI:4,1,1,1\r\n"
+        "QI:5,2,1,1\r\nQI:6,2,1,1\r\nQI:7,2,1,1\r\nQI:8,2,9,1\r\n");
+    cartella.Scrivi(kLog,
+        "DOM:10/12/2026 10:00:00|1|0\r\n"
+        "DOM:10/12/2026 10:00:10|2|1\r\n"
+        "DOM:10/12/2026 10:00:20|3|1\r\n"
+        "DOM:10/12/2026 10:00:30|4|0\r\n"
+        "DOM:10/12/2026 10:00:40|8|1\r\n"
+        "DOM:12/12/2026 10:00:00|1|1\r\n"
+        "DOM:12/12/2026 10:00:10|2|0\r\n");
+    const auto record = [](int32_t visualizzate, int32_t esito) {
+        cRecordSpec r;
+        r.nVisualizzate = visualizzate;
+        r.bnUltimoEsito = esito;
+        return r;
+    };
+    cRecordBase store;
+    if (!store.CreateNew(cartella.File(kStatistiche)))
+        return;
+    store.WriteRecord(1, record(2, 2));
+    store.WriteRecord(2, record(2, 2));
+    store.WriteRecord(3, record(0, 0));
+    store.WriteRecord(4, record(0, 0));
+    store.WriteRecord(5, record(1, 1));
+    store.WriteRecord(6, record(1, 2));
+    store.WriteRecord(7, record(0, 0));
+    store.WriteRecord(8, record(1, 1));
+}
+
+} // namespace partizione
+
 } // namespace andamento

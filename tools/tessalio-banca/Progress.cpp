@@ -42,7 +42,9 @@ void ScriviJsonAndamento(const Andamento& andamento, std::ostream& uscita)
         uscita << (primo ? "\n" : ",\n") << "{\"topic\": " << Json(Utf8DaCp1252(a.nome))
                << ", \"questions\": " << a.quesiti << ", \"seen\": " << a.visti
                << ", \"right_last\": " << a.esatteUltima << ", \"marked\": " << a.marcati
-               << ", \"never_seen\": " << a.maiVisti << '}';
+               << ", \"never_seen\": " << a.maiVisti << ", \"stack\": {\"right_last\": " << a.pila.esatteUltima
+               << ", \"wrong_last\": " << a.pila.errateUltima << ", \"seen_without_log\": " << a.pila.vistiSenzaLog
+               << ", \"never_seen\": " << a.pila.maiVisti << "}}";
         primo = false;
     }
     uscita << "],\n\"totals\": {\"days\": " << andamento.giorniConRisposte << ", \"streak\": " << andamento.serie
