@@ -16,6 +16,7 @@ struct Opzioni {
     int risposte = 0; // answers per question; 0 = as many as the source has
     bool scartaErrate = false; // leave bad rows out instead of writing nothing
     std::vector<std::string> colonne; // column names in order, for a table without a known header
+    char separatore = 0; // CSV: ';', ',' or '\t'; 0 = chosen from the file
 };
 
 struct Esito {
@@ -26,7 +27,8 @@ struct Esito {
     int argomenti = 0;
     int risposte = 0;
     int scartate = 0; // bad rows (left out when written)
-    std::vector<std::string> avvisi; // "SOURCE:ROW: ..." questions of kinds a bank cannot hold, left out
+    std::vector<std::string> avvisi; // "SOURCE:ROW: ..." questions of kinds a bank cannot hold, left out, and
+                                     // notes on questions kept (partial credit dropped, bytes read as Windows-1252)
 };
 
 // Reads `sorgente` and writes the bank `banca` (through a temporary file, so a

@@ -94,8 +94,9 @@ Formato RiconosciFormato(const std::string& sorgente, std::string_view byte)
     return Formato::Csv;
 }
 
-Lettura LeggiSorgente(Formato formato, std::string_view byte, const std::vector<std::string>& colonne)
+Lettura LeggiSorgente(Formato formato, std::string_view byte, const Opzioni& opzioni)
 {
+    const auto& colonne = opzioni.colonne;
     switch (formato) {
     case Formato::Xlsx:
         return QuesitiDaTabella(LeggiXlsx(byte), colonne);
@@ -109,7 +110,7 @@ Lettura LeggiSorgente(Formato formato, std::string_view byte, const std::vector<
     case Formato::Automatico:
         break;
     }
-    return QuesitiDaTabella(LeggiCsv(byte), colonne);
+    return QuesitiDaCsv(byte, colonne, opzioni.separatore);
 }
 
 Esito ImportaBanca(const std::string& sorgente, const std::string& banca, const Opzioni& opzioni)
@@ -121,7 +122,7 @@ Esito ImportaBanca(const std::string& sorgente, const std::string& banca, const 
         return esito;
     }
     const Formato formato = opzioni.formato == Formato::Automatico ? RiconosciFormato(sorgente, byte) : opzioni.formato;
-    const Lettura lettura = LeggiSorgente(formato, byte, opzioni.colonne);
+    const Lettura lettura = LeggiSorgente(formato, byte, opzioni);
     byte.clear();
     byte.shrink_to_fit();
     const BancaScritta scritta = ScriviBanca(lettura, opzioni.risposte, opzioni.scartaErrate);
@@ -130,7 +131,12 @@ Esito ImportaBanca(const std::string& sorgente, const std::string& banca, const 
     };
     for (const auto& s : scritta.errori)
         esito.errori.push_back(messaggio(s));
-    for (const auto& s : lettura.avvisi)
+    // Questions left out and notes on the ones kept, in source order.
+    std::vector<Segnalazione> avvisi = lettura.avvisi;
+    avvisi.insert(avvisi.end(), lettura.note.begin(), lettura.note.end());
+    std::stable_sort(
+        avvisi.begin(), avvisi.end(), [](const Segnalazione& a, const Segnalazione& b) { return a.riga < b.riga; });
+    for (const auto& s : avvisi)
         esito.avvisi.push_back(messaggio(s));
     esito.scartate = scritta.scartate;
     if (scritta.byte.empty())

@@ -49,6 +49,13 @@ int Import(const std::vector<std::string>& a, std::ostream& uscita, std::ostream
             opzioni.risposte = *n;
         } else if (a[i] == "--columns" && conValore) {
             opzioni.colonne = Dividi(a[++i]);
+        } else if (a[i] == "--separator" && conValore) {
+            const std::string& s = a[++i];
+            opzioni.separatore = s == ";" ? ';' : s == "," ? ',' : s == "tab" || s == "TAB" || s == "\t" ? '\t' : 0;
+            if (opzioni.separatore == 0) {
+                errori << "--separator vuole ';', ',' oppure tab\n";
+                return 2;
+            }
         } else if (a[i].starts_with("--")) {
             errori << "opzione sconosciuta o senza valore: " << a[i] << "\n";
             return 2;
@@ -58,7 +65,7 @@ int Import(const std::vector<std::string>& a, std::ostream& uscita, std::ostream
     }
     if (posizionali.size() != 2) {
         errori << "uso: tessalio-banca import SORGENTE BANCA [--format csv|xlsx|aiken|gift|moodle] [--answers N] "
-                  "[--skip-bad] [--columns c1,c2,...]\n";
+                  "[--skip-bad] [--columns c1,c2,...] [--separator ';'|','|tab]\n";
         return 2;
     }
     const importa::Esito esito = importa::ImportaBanca(posizionali[0], posizionali[1], opzioni);
