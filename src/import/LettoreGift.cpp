@@ -107,16 +107,6 @@ bool IniziaDomanda(std::string_view riga)
     return riga.starts_with("::") || riga.starts_with("$CATEGORY:");
 }
 
-// Where the first line after `da` that opens a question of its own (with a
-// title or a category) starts, or the end of `s`.
-size_t ProssimoInizio(std::string_view s, size_t da)
-{
-    for (size_t a = s.find('\n', da); a != std::string_view::npos; a = s.find('\n', a + 1))
-        if (IniziaDomanda(s.substr(a + 1, s.find('\n', a + 1) - (a + 1))))
-            return a + 1;
-    return s.size();
-}
-
 // "%50%", "%-33.3%": the weight in per cent and what follows it.
 bool Peso(std::string_view& testo, double& peso)
 {
@@ -164,6 +154,12 @@ public:
     void LeggiBlocco(const Blocco& b)
     {
         const std::string_view tutto = b.testo;
+        // The lines that open a question of their own (with a title or a
+        // category), found once: a long block of questions stays linear.
+        inizi_.clear();
+        for (const auto& [offset, riga] : b.righe)
+            if (offset > 0 && IniziaDomanda(tutto.substr(offset, tutto.find('\n', offset) - offset)))
+                inizi_.push_back(offset);
         size_t da = 0;
         while (da < tutto.size()) {
             while (da < tutto.size() && Rifila(tutto.substr(da, 1)).empty())
@@ -178,21 +174,25 @@ public:
                 da = fine == std::string_view::npos ? tutto.size() : da + fine + 1;
                 continue;
             }
-            da += Quesito(s, riga);
+            da += Quesito(s, da, riga);
         }
     }
 
 private:
-    // Reads the question at the start of `s`; returns how much of `s` it took.
-    size_t Quesito(std::string_view s, int riga)
+    // Reads the question at the start of `s`, which is the block from `base`
+    // on; returns how much of `s` it took.
+    size_t Quesito(std::string_view s, size_t base, int riga)
     {
         size_t inizio = 0;
         if (s.starts_with("::")) {
             const size_t fine = TrovaLibero(s, "::", 2);
             inizio = fine == std::string_view::npos ? 2 : fine + 2;
         }
-        const size_t primaRiga = s.find('\n', inizio);
-        const size_t prossimo = ProssimoInizio(s, primaRiga == std::string_view::npos ? s.size() : primaRiga);
+        // Where the first line after this question's first line that opens a
+        // question of its own starts, or the end of the block.
+        const size_t primaRiga = std::min(s.find('\n', inizio), s.size());
+        const auto dopoPrima = std::upper_bound(inizi_.begin(), inizi_.end(), base + primaRiga);
+        const size_t prossimo = dopoPrima == inizi_.end() ? s.size() : *dopoPrima - base;
         const std::string_view t = s.substr(inizio, prossimo - inizio);
         const size_t apre = TrovaLibero(t, "{");
         if (apre == std::string_view::npos) {
@@ -303,6 +303,7 @@ private:
 
     Lettura& lettura_;
     std::string argomento_;
+    std::vector<size_t> inizi_;
 };
 
 } // namespace

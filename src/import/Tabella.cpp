@@ -366,12 +366,9 @@ public:
         for (int r = 0; r <= ultimaRisposta_; ++r)
             q.risposte.emplace_back(cella(static_cast<Colonna>(static_cast<int>(Colonna::A) + r)));
         q.corretta = lettura_.correttaSempreA ? std::string("A") : Esatta(cella(Colonna::Esatta), q.risposte);
-        if (!q.numero.empty()) {
-            if (const auto n = Numero(q.numero)) {
+        if (!q.numero.empty())
+            if (const auto n = Numero(q.numero))
                 massimo_ = std::max<int64_t>(massimo_, *n);
-                usati_.insert(*n);
-            }
-        }
         lettura_.quesiti.push_back(std::move(q));
     }
 
@@ -395,10 +392,15 @@ private:
     // questions share one; a list without numbers keeps the running number.
     void NumeraMancanti()
     {
-        if (usati_.empty())
+        if (massimo_ < 0)
             return;
         int64_t prossimo = massimo_ + 1;
         int32_t libero = 1;
+        std::set<int32_t> usati; // only needed once the numbers run out
+        if (massimo_ == std::numeric_limits<int32_t>::max())
+            for (const auto& q : lettura_.quesiti)
+                if (const auto n = Numero(q.numero))
+                    usati.insert(*n);
         for (auto& q : lettura_.quesiti) {
             if (!q.numero.empty())
                 continue;
@@ -406,7 +408,7 @@ private:
                 q.numero = std::to_string(prossimo++);
                 continue;
             }
-            while (usati_.count(libero) != 0)
+            while (usati.count(libero) != 0)
                 ++libero;
             q.numero = std::to_string(libero++);
         }
@@ -416,7 +418,6 @@ private:
     std::array<int, static_cast<size_t>(Colonna::Ignota) + 1> posizione_ {};
     int ultimaRisposta_ = -1;
     int64_t massimo_ = -1;
-    std::set<int32_t> usati_;
     Lettura lettura_;
 };
 
