@@ -81,6 +81,12 @@ Formato RiconosciFormato(const std::string& sorgente, std::string_view byte)
     // Other names (.txt above all): the content tells.
     if (byte.starts_with("PK\x03\x04"))
         return Formato::Xlsx;
+    std::string utf16; // its content read as UTF-8, to look at
+    if (const Codifica c = RiconosciCodifica(byte.substr(0, 2)).codifica;
+        c == Codifica::Utf16Le || c == Codifica::Utf16Be) {
+        utf16 = TestoUtf8(byte);
+        byte = utf16;
+    }
     const std::string_view inizio = Rifila(byte.substr(byte.starts_with("\xEF\xBB\xBF") ? 3 : 0, 4096));
     if (inizio.starts_with("<?xml") || inizio.starts_with("<quiz"))
         return Formato::Moodle;

@@ -126,4 +126,19 @@ TEST(TestoImportato, FileCsvInAltreCodifiche)
     }
 }
 
+// A UTF-16 file whose name does not tell its format is recognised by its content.
+TEST(TestoImportato, FileUtf16SenzaEstensioneNota)
+{
+    TempDir dir;
+    std::string aiken = "\xFF\xFE";
+    for (const char c : std::string("Quale?\r\nA. uno\r\nB. due\r\nANSWER: B\r\n")) {
+        aiken += c;
+        aiken += '\0';
+    }
+    dir.Scrivi("quiz.txt", aiken);
+    const auto esito = importa::ImportaBanca(dir.File("quiz.txt"), dir.File("b.dat"), {});
+    ASSERT_TRUE(esito.scritto) << esito.errori.front();
+    EXPECT_EQ(esito.quesiti, 1);
+}
+
 } // namespace
