@@ -292,6 +292,32 @@ int main(int argc, char** argv)
     const std::string banca = (cartella / "banca.dat").string();
     const std::string programma = std::filesystem::canonical("/proc/self/exe").string();
 
+    // The CSV files first, while this process is small: a child started with
+    // posix_spawn shares its memory until exec, and the kernel keeps that peak.
+    const std::string csv = (cartella / "generato.csv").string();
+    const double base = std::stod(Figlio({ "--vuoto" })) / 1024.0;
+    std::printf("CSV import, peak resident memory (a process that only starts: %.1f MiB)\n", base);
+    std::printf(
+        "  %-22s %9s %9s %9s %11s %14s\n", "file", "MiB", "questions", "peak MiB", "goal MiB", "(peak-start)/size");
+    for (const int mib : dimensioni)
+        for (const Forma forma : { Forma::Lunghe, Forma::Brevi, Forma::Larghe }) {
+            ScriviCsv(csv, mib, forma);
+            const double dimensione = static_cast<double>(std::filesystem::file_size(csv)) / (1024.0 * 1024.0);
+            const std::string figlio = Figlio({ "--importa", csv, banca });
+            long picco = 0;
+            int letti = 0;
+            if (std::sscanf(figlio.c_str(), "%ld %d", &picco, &letti) != 2)
+                picco = 0;
+            const double piccoMib = static_cast<double>(picco) / 1024.0;
+            const double obiettivo = 50.0 + 20.0 * dimensione;
+            std::printf("  %-22s %9.1f %9d %9.1f %11.1f %13.1fx%s\n",
+                forma == Forma::Lunghe      ? "long questions"
+                    : forma == Forma::Brevi ? "short questions"
+                                            : "short, 40 more columns",
+                dimensione, letti, piccoMib, obiettivo, (piccoMib - base) / dimensione,
+                piccoMib <= obiettivo ? "" : "  OVER THE GOAL");
+        }
+
     // The plain workbook: as many questions as make about `mb` MB.
     const std::string prova = (cartella / "prova.xlsx").string();
     XlsxNormale(prova, 2000);
@@ -346,30 +372,6 @@ int main(int argc, char** argv)
         else
             std::printf("    peak %.1f MiB, exit %d\n", picco, m.uscita);
     }
-
-    const std::string csv = (cartella / "generato.csv").string();
-    const double base = std::stod(Figlio({ "--vuoto" })) / 1024.0;
-    std::printf("CSV import, peak resident memory (a process that only starts: %.1f MiB)\n", base);
-    std::printf(
-        "  %-22s %9s %9s %9s %11s %14s\n", "file", "MiB", "questions", "peak MiB", "goal MiB", "(peak-start)/size");
-    for (const int mib : dimensioni)
-        for (const Forma forma : { Forma::Lunghe, Forma::Brevi, Forma::Larghe }) {
-            ScriviCsv(csv, mib, forma);
-            const double dimensione = static_cast<double>(std::filesystem::file_size(csv)) / (1024.0 * 1024.0);
-            const std::string figlio = Figlio({ "--importa", csv, banca });
-            long picco = 0;
-            int letti = 0;
-            if (std::sscanf(figlio.c_str(), "%ld %d", &picco, &letti) != 2)
-                picco = 0;
-            const double piccoMib = static_cast<double>(picco) / 1024.0;
-            const double obiettivo = 50.0 + 20.0 * dimensione;
-            std::printf("  %-22s %9.1f %9d %9.1f %11.1f %13.1fx%s\n",
-                forma == Forma::Lunghe      ? "long questions"
-                    : forma == Forma::Brevi ? "short questions"
-                                            : "short, 40 more columns",
-                dimensione, letti, piccoMib, obiettivo, (piccoMib - base) / dimensione,
-                piccoMib <= obiettivo ? "" : "  OVER THE GOAL");
-        }
     std::error_code ignorato;
     std::filesystem::remove_all(cartella, ignorato);
     return 0;
