@@ -22,6 +22,7 @@ struct Opzioni {
     bool scartaErrate = false; // leave bad rows out instead of writing nothing
     std::vector<std::string> colonne; // column names in order, for a table without a known header
     std::string foglio; // XLSX: the one worksheet to read, by name or number (1 = the first); empty: all
+    char separatore = 0; // CSV: ';', ',' or '\t'; 0 = chosen from the file
 };
 
 struct Esito {
@@ -32,7 +33,8 @@ struct Esito {
     int argomenti = 0;
     int risposte = 0; // the most answers a question has
     int scartate = 0; // bad rows (left out when written)
-    std::vector<std::string> avvisi; // "SOURCE:ROW: ..." questions of kinds a bank cannot hold, left out
+    std::vector<std::string> avvisi; // "SOURCE:ROW: ..." questions of kinds a bank cannot hold, left out, and
+                                     // notes on questions kept (partial credit dropped, bytes read as Windows-1252)
 };
 
 // Reads `sorgente` and writes the bank `banca` (through a temporary file, so a

@@ -3,25 +3,33 @@
 #include "import/TestoImportato.h"
 #include "model/FileTesto.h"
 
+#include <cctype>
+
 namespace importa {
 namespace {
 
-// "B. text" or "B) text" with B the expected letter: the text, else nothing.
+// "B. text", "B) text", or with no blank after the sign ("B)text", as other
+// programs accept), B being the expected letter: the text, else nothing.
 bool RigaRisposta(std::string_view riga, char lettera, std::string_view& testo)
 {
-    if (riga.size() < 3 || riga[0] != lettera || (riga[1] != '.' && riga[1] != ')')
-        || (riga[2] != ' ' && riga[2] != '\t'))
+    if (riga.size() < 3 || riga[0] != lettera || (riga[1] != '.' && riga[1] != ')'))
         return false;
-    testo = Rifila(riga.substr(3));
-    return true;
+    // "A.S.L. ..." in a question's text is an abbreviation, not answer A.
+    if (riga[1] == '.' && riga.size() >= 4 && std::isupper(static_cast<unsigned char>(riga[2])) && riga[3] == '.')
+        return false;
+    testo = Rifila(riga.substr(2));
+    return !testo.empty();
 }
 
 } // namespace
 
 Lettura LeggiAiken(std::string_view byte)
 {
-    const std::string testo = TestoUtf8(byte);
+    std::vector<size_t> estranei;
+    const std::string testo = TestoUtf8(byte, &estranei);
     Lettura lettura;
+    if (!estranei.empty())
+        lettura.note.push_back(AvvisoByteEstranei(RigheDiOffset(testo, estranei)));
     QuesitoImportato q;
     bool aperto = false; // a question has begun
     bool scarta = false; // the current question is bad: skip to its ANSWER: line or a blank line

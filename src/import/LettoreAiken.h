@@ -7,7 +7,8 @@
 namespace importa {
 
 // Aiken: the question on one or more lines, its answers on lines "A. text" or
-// "A) text", then "ANSWER: X"; questions separated by blank lines.
+// "A) text" (the blank after the sign may be missing), then "ANSWER: X";
+// questions separated by blank lines.
 Lettura LeggiAiken(std::string_view byte);
 
 } // namespace importa

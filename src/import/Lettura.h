@@ -24,14 +24,16 @@ struct Segnalazione {
 };
 
 // What a reader gives back: the questions it understood, the rows it could not
-// (they count as bad rows) and the questions of kinds a bank cannot hold (left
-// out in any case, only reported).
+// (they count as bad rows), the questions of kinds a bank cannot hold (left
+// out in any case, only reported) and what the user should know about the
+// questions it kept (partial credit dropped, bytes read as Windows-1252,
+// images not imported, a worksheet left out).
 struct Lettura {
     std::vector<QuesitoImportato> quesiti;
     std::vector<Segnalazione> errori;
     std::vector<Segnalazione> avvisi;
+    std::vector<Segnalazione> note;
     bool correttaSempreA = false; // a table without a correct-answer column: column A holds it
-    int notizie = 0; // of the avvisi, those that are no question left out (a sheet, images not imported)
 };
 
 } // namespace importa

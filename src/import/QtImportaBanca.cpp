@@ -59,6 +59,12 @@ Formato RiconosciFormato(const std::string& sorgente, std::string_view byte)
     // Other names (.txt above all): the content tells.
     if (byte.starts_with("PK\x03\x04"))
         return Formato::Xlsx;
+    std::string utf16; // its content read as UTF-8, to look at
+    if (const Codifica c = RiconosciCodifica(byte.substr(0, 2)).codifica;
+        c == Codifica::Utf16Le || c == Codifica::Utf16Be) {
+        utf16 = TestoUtf8(byte);
+        byte = utf16;
+    }
     const std::string_view inizio = Rifila(byte.substr(byte.starts_with("\xEF\xBB\xBF") ? 3 : 0, 4096));
     if (inizio.starts_with("<?xml") || inizio.starts_with("<quiz"))
         return Formato::Moodle;
@@ -88,7 +94,7 @@ Lettura LeggiSorgente(Formato formato, std::string_view byte, const Opzioni& opz
     case Formato::Automatico:
         break;
     }
-    return QuesitiDaTabella(LeggiCsv(byte), colonne);
+    return QuesitiDaCsv(byte, colonne, opzioni.separatore);
 }
 
 Esito ImportaBanca(const std::string& sorgente, const std::string& banca, const Opzioni& opzioni)
@@ -118,7 +124,12 @@ Esito ImportaBanca(const std::string& sorgente, const std::string& banca, const 
     };
     for (const auto& s : scritta.errori)
         esito.errori.push_back(messaggio(s));
-    for (const auto& s : lettura.avvisi)
+    // Questions left out and notes on the ones kept, in source order.
+    std::vector<Segnalazione> avvisi = lettura.avvisi;
+    avvisi.insert(avvisi.end(), lettura.note.begin(), lettura.note.end());
+    std::stable_sort(
+        avvisi.begin(), avvisi.end(), [](const Segnalazione& a, const Segnalazione& b) { return a.riga < b.riga; });
+    for (const auto& s : avvisi)
         esito.avvisi.push_back(messaggio(s));
     esito.scartate = scritta.scartate;
     if (scritta.byte.empty())
@@ -140,7 +151,7 @@ Esito ImportaBanca(const std::string& sorgente, const std::string& banca, const 
     if (esito.scartate > 0)
         esito.riepilogo += ", " + std::to_string(esito.scartate)
             + (esito.scartate == 1 ? " riga errata scartata" : " righe errate scartate");
-    if (const size_t saltati = lettura.avvisi.size() - static_cast<size_t>(lettura.notizie); saltati > 0)
+    if (const size_t saltati = lettura.avvisi.size(); saltati > 0)
         esito.riepilogo += ", " + std::to_string(saltati)
             + (saltati == 1 ? " quesito di altro tipo saltato" : " quesiti di altro tipo saltati");
     if (lettura.correttaSempreA)

@@ -195,11 +195,10 @@ Lettura LeggiMoodle(std::string_view byte)
             continue;
         }
         if (parziali > 0) {
-            lettura.avvisi.push_back({ riga,
+            lettura.note.push_back({ riga,
                 (parziali == 1 ? std::string("punteggio parziale tralasciato (1 risposta)")
                                : "punteggi parziali tralasciati (" + std::to_string(parziali) + " risposte)")
                     + ": vale solo la risposta da 100" });
-            ++lettura.notizie;
         }
         if (questo.immagini + questo.formule > 0 && primaRigaNonImportata == 0)
             primaRigaNonImportata = riga;
@@ -221,9 +220,8 @@ Lettura LeggiMoodle(std::string_view byte)
         if (nonImportati.formule > 0)
             cosa += (cosa.empty() ? "" : " e ") + quante(nonImportati.formule, "formula", "formule");
         const bool una = nonImportati.immagini + nonImportati.formule == 1;
-        lettura.avvisi.push_back({ primaRigaNonImportata,
+        lettura.note.push_back({ primaRigaNonImportata,
             cosa + (una ? " non importata" : " non importate") + " (la banca tiene solo testo)" });
-        ++lettura.notizie;
     }
     return lettura;
 }

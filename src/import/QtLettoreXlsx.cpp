@@ -971,7 +971,8 @@ Lettura LeggiXlsx(std::string_view byte, const std::vector<std::string>& colonne
             lettura.errori.push_back(std::move(e));
         for (auto& a : l.avvisi)
             lettura.avvisi.push_back(std::move(a));
-        lettura.notizie += l.notizie;
+        for (auto& n : l.note)
+            lettura.note.push_back(std::move(n));
         lettura.correttaSempreA = lettura.correttaSempreA || l.correttaSempreA;
     }
     if (!letto) {
@@ -981,10 +982,8 @@ Lettura LeggiXlsx(std::string_view byte, const std::vector<std::string>& colonne
             lettura.errori.push_back({ 0, "intestazione non riconosciuta: la cartella di lavoro non ha righe" });
         return lettura;
     }
-    for (auto& motivo : lasciati) {
-        lettura.avvisi.push_back({ 0, std::move(motivo) });
-        ++lettura.notizie;
-    }
+    for (auto& motivo : lasciati)
+        lettura.note.push_back({ 0, std::move(motivo) });
     return lettura;
 }
 

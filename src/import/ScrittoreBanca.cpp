@@ -17,9 +17,10 @@ constexpr std::string_view kArgomentoGenerale = "Generale";
 constexpr size_t kMassimoRisposte = 5; // the answer lines R1: to R5:
 
 // One line of the bank: line breaks become the bank's "<br>", tabs blanks.
-std::string TestoRiga(std::string_view testo)
+std::string TestoRiga(std::string_view grezzo)
 {
-    testo = Rifila(testo);
+    const std::string pronto = TestoPer1252(grezzo, true);
+    const std::string_view testo = Rifila(pronto);
     std::string r;
     r.reserve(testo.size());
     for (size_t i = 0; i < testo.size(); ++i) {
@@ -42,8 +43,9 @@ std::string TestoRiga(std::string_view testo)
 // A topic name is one plain line.
 std::string NomeArgomento(std::string_view testo)
 {
+    const std::string composto = TestoPer1252(testo, false);
     std::string r;
-    for (const char c : Rifila(testo)) {
+    for (const char c : Rifila(composto)) {
         if (static_cast<unsigned char>(c) < 0x20) {
             if (!r.empty() && r.back() != ' ')
                 r += ' ';

@@ -1,66 +1,177 @@
 #include "import/Tabella.h"
 
 #include "import/TestoImportato.h"
+#include "model/Numeri.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <set>
+#include <tuple>
 
 namespace importa {
 namespace {
 
-char Separatore(std::string_view testo)
-{
-    size_t conteggio[3] = { 0, 0, 0 };
-    static constexpr char kCandidati[3] = { ';', ',', '\t' };
-    bool tra = false;
-    int righe = 0;
-    for (const char c : testo) {
-        if (c == '"')
-            tra = !tra;
-        else if (!tra && c == '\n' && ++righe == 10) // a title row alone may hold no separator
-            break;
-        else if (!tra)
-            for (int k = 0; k < 3; ++k)
-                conteggio[k] += c == kCandidati[k];
-    }
-    int migliore = 0;
-    for (int k = 1; k < 3; ++k)
-        if (conteggio[k] > conteggio[migliore])
-            migliore = k;
-    return kCandidati[migliore];
-}
+// Far beyond any question list's columns; a row's cells past it are dropped,
+// so a line of separators alone cannot make a row of millions of cells.
+constexpr size_t kMassimoCelle = 1024;
 
-// Lower case, accents of the Italian vowels taken off, blanks collapsed.
+// Official lists often open with a title row or two above the header.
+constexpr size_t kRigheSopraIntestazione = 10;
+
+// Rows of CSV bytes, one at a time. The bytes stay in their encoding up to the
+// separators, quotes and line ends (the same in every encoding read here);
+// each cell is converted to UTF-8 when it is complete.
+class LettoreCsv {
+public:
+    LettoreCsv(std::string_view testo, char separatore, Codifica codifica)
+        : testo_(testo)
+        , separatore_(separatore)
+        , codifica_(codifica)
+    {
+    }
+
+    // The next row that holds anything (a separator at least); false at the end.
+    bool Prossima(RigaTabella& riga)
+    {
+        riga.celle.clear();
+        const size_t n = testo_.size();
+        while (i_ < n) {
+            riga.numero = numero_;
+            std::string cella;
+            bool vuota = true; // nothing but an empty cell so far
+            bool tra = false; // inside quotes
+            bool citata = false; // the cell began with a quote
+            bool fineRiga = false;
+            while (i_ < n && !fineRiga) {
+                const char c = testo_[i_];
+                if (tra) {
+                    if (c == '"') {
+                        if (i_ + 1 < n && testo_[i_ + 1] == '"') {
+                            cella += '"';
+                            ++i_;
+                        } else {
+                            tra = false;
+                        }
+                        ++i_;
+                    } else {
+                        // The run up to the next quote goes in at once.
+                        const size_t virgolette = testo_.find('"', i_);
+                        const size_t fine = virgolette == std::string_view::npos ? n : virgolette;
+                        cella.append(testo_, i_, fine - i_);
+                        i_ = fine;
+                    }
+                    continue;
+                }
+                if (c == separatore_) {
+                    Chiudi(riga, cella);
+                    citata = false;
+                    vuota = false;
+                    ++i_;
+                } else if (c == '\n' || c == '\r') {
+                    i_ += c == '\r' && i_ + 1 < n && testo_[i_ + 1] == '\n' ? 2 : 1;
+                    ++numero_;
+                    fineRiga = true;
+                } else if (c == '"' && cella.empty() && !citata) {
+                    tra = true;
+                    citata = true;
+                    vuota = false;
+                    ++i_;
+                } else {
+                    // A quote inside an unquoted cell, or text after a closing quote, is kept as written.
+                    size_t fine = i_ + 1;
+                    while (fine < n && testo_[fine] != separatore_ && testo_[fine] != '\n' && testo_[fine] != '\r'
+                        && testo_[fine] != '"')
+                        ++fine;
+                    cella.append(testo_, i_, fine - i_);
+                    i_ = fine;
+                    vuota = false;
+                }
+            }
+            if (tra) {
+                apertaAllaRiga_ = riga.numero;
+                riga.celle.clear();
+                return false;
+            }
+            if (!vuota || !cella.empty()) {
+                Chiudi(riga, cella);
+                return true;
+            }
+            riga.celle.clear();
+        }
+        return false;
+    }
+
+    // The row whose quotes were never closed (the rows after it are lost in them), or 0.
+    int ApertaAllaRiga() const { return apertaAllaRiga_; }
+
+    // The rows that held stray Windows-1252 bytes in a UTF-8 file, ascending.
+    const std::vector<int>& RigheEstranee() const { return righeEstranee_; }
+
+private:
+    void Chiudi(RigaTabella& riga, std::string& cella)
+    {
+        if (riga.celle.size() < kMassimoCelle) {
+            if (codifica_ == Codifica::Utf8) {
+                riga.celle.push_back(std::move(cella));
+            } else {
+                std::string utf8;
+                utf8.reserve(cella.size() + cella.size() / 4);
+                if (AggiungiTesto(utf8, cella, codifica_)
+                    && (righeEstranee_.empty() || righeEstranee_.back() != riga.numero))
+                    righeEstranee_.push_back(riga.numero);
+                riga.celle.push_back(std::move(utf8));
+            }
+        }
+        cella.clear();
+    }
+
+    std::string_view testo_;
+    char separatore_;
+    Codifica codifica_;
+    size_t i_ = 0;
+    int numero_ = 1;
+    int apertaAllaRiga_ = 0;
+    std::vector<int> righeEstranee_;
+};
+
+// Letter case and accents dropped, and the blanks, "_", "." and ":" that
+// headers put in at will.
 std::string Normalizza(std::string_view nome)
 {
-    nome = Rifila(nome);
+    // The letters U+00C0 to U+00FF without their accents; 0: kept as they are.
+    static constexpr char kSenzaAccento[] = "aaaaaa\0ceeeeiiiidnooooo\0ouuuuy\0\0aaaaaa\0ceeeeiiiidnooooo\0ouuuuy\0y";
     std::string r;
+    r.reserve(nome.size());
     for (size_t i = 0; i < nome.size(); ++i) {
         const auto c = static_cast<unsigned char>(nome[i]);
-        if (c == 0xC3 && i + 1 < nome.size()) {
-            const auto d = static_cast<unsigned char>(nome[i + 1]) | 0x20; // folds the capitals
-            const char base = d >= 0xA0 && d <= 0xA5 ? 'a'
-                : d >= 0xA8 && d <= 0xAB             ? 'e'
-                : d >= 0xAC && d <= 0xAF             ? 'i'
-                : d >= 0xB2 && d <= 0xB6             ? 'o'
-                : d >= 0xB9 && d <= 0xBC             ? 'u'
-                                                     : '\0';
-            if (base) {
-                r += base;
+        if (c < 0x80) {
+            if (!std::isspace(c) && c != '_' && c != '.' && c != ':')
+                r += static_cast<char>(std::tolower(c));
+            continue;
+        }
+        if (i + 1 < nome.size() && (c == 0xC2 || c == 0xC3)) {
+            const unsigned codice = ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(nome[i + 1]) & 0x3Fu);
+            if (codice == 0xA0) { // no-break space
+                ++i;
+                continue;
+            }
+            if (codice >= 0xC0 && kSenzaAccento[codice - 0xC0] != '\0') {
+                r += kSenzaAccento[codice - 0xC0];
                 ++i;
                 continue;
             }
         }
-        if (std::isspace(c)) {
-            if (!r.empty() && r.back() != ' ')
-                r += ' ';
+        // Combining accents (U+0300 to U+036F), as a decomposed "à" has them.
+        if (i + 1 < nome.size() && (c == 0xCC || (c == 0xCD && static_cast<unsigned char>(nome[i + 1]) < 0xB0))) {
+            ++i;
             continue;
         }
-        r += static_cast<char>(std::tolower(c));
+        r += static_cast<char>(c);
     }
-    while (!r.empty() && r.back() == ':')
-        r.pop_back();
     return r;
 }
 
@@ -71,6 +182,334 @@ std::string_view Trova(const std::string& testi, const std::vector<CellaTabella>
     if (c == celle.end() || c->colonna != colonna)
         return {};
     return std::string_view(testi).substr(c->inizio, c->lunghezza);
+}
+
+template <size_t N> bool Tra(const std::string& n, const std::string_view (&nomi)[N])
+{
+    return std::find(std::begin(nomi), std::end(nomi), n) != std::end(nomi);
+}
+
+// The row's type says multiple choice (or says nothing).
+bool TipoSceltaMultipla(std::string_view tipo)
+{
+    static constexpr std::string_view kSceltaMultipla[] = { "", "multiplechoice", "multichoice", "multiple", "multipla",
+        "sceltamultipla", "asceltamultipla", "rispostamultipla", "mc", "mcq", "mcsa", "sm", "singlechoice",
+        "singleanswer", "single", "singola", "sceltasingola", "rispostasingola", "chiusa", "rispostachiusa",
+        "domandachiusa", "quiz", "multiplechoicesingleanswer", "multiplechoicesingle", "multichoicesingle",
+        "sceltamultiplasingola", "sceltamultiplarispostasingola" };
+    return Tra(Normalizza(tipo), kSceltaMultipla);
+}
+
+// "B", "b)", "(2)", "2.", "2.0": the position it names (1 = A); else nothing.
+std::optional<int> Posizione(std::string_view s)
+{
+    s = Rifila(s);
+    if (s.size() >= 2 && s.front() == '(' && s.back() == ')')
+        s = Rifila(s.substr(1, s.size() - 2));
+    else if (s.size() >= 2 && (s.back() == ')' || s.back() == '.'))
+        s = Rifila(s.substr(0, s.size() - 1));
+    if (s.size() == 1 && std::isalpha(static_cast<unsigned char>(s[0])))
+        return std::toupper(static_cast<unsigned char>(s[0])) - 'A' + 1;
+    const size_t virgola = s.find_first_of(".,");
+    if (virgola != std::string_view::npos && s.find_first_not_of('0', virgola + 1) == std::string_view::npos)
+        s = s.substr(0, virgola);
+    if (s.empty() || s.size() > 3 || !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    return std::stoi(std::string(s));
+}
+
+// Blanks collapsed, for comparing an answer with the correct answer's text.
+std::string Compatta(std::string_view s, bool minuscolo)
+{
+    std::string r;
+    for (const char c : Rifila(s)) {
+        const auto u = static_cast<unsigned char>(c);
+        if (std::isspace(u)) {
+            if (!r.empty() && r.back() != ' ')
+                r += ' ';
+        } else {
+            r += minuscolo ? static_cast<char>(std::tolower(u)) : c;
+        }
+    }
+    return r;
+}
+
+// The correct answer as the position the writer reads: a position among the
+// answers stays one ("A)" is 1); otherwise the text of exactly one answer
+// names it. Anything else is left as written for the writer to report.
+std::string Esatta(std::string_view cella, const std::vector<std::string>& risposte)
+{
+    size_t quante = risposte.size();
+    while (quante > 0 && Rifila(risposte[quante - 1]).empty())
+        --quante;
+    if (const auto p = Posizione(cella); p && *p >= 1 && static_cast<size_t>(*p) <= quante)
+        return std::to_string(*p);
+    for (const bool minuscolo : { false, true }) {
+        const std::string cercata = Compatta(cella, minuscolo);
+        if (cercata.empty())
+            break;
+        int trovata = 0;
+        int quanteUguali = 0;
+        for (size_t k = 0; k < quante; ++k)
+            if (Compatta(risposte[k], minuscolo) == cercata) {
+                trovata = static_cast<int>(k) + 1;
+                ++quanteUguali;
+            }
+        if (quanteUguali == 1)
+            return std::to_string(trovata);
+        if (quanteUguali > 1)
+            break;
+    }
+    return std::string(Rifila(cella));
+}
+
+// A number as the bank writer reads it: "12", or "12.0" as a spreadsheet may keep it.
+std::optional<int32_t> Numero(std::string_view testo)
+{
+    testo = Rifila(testo);
+    const size_t punto = testo.find_first_of(".,");
+    if (punto != std::string_view::npos && testo.find_first_not_of('0', punto + 1) == std::string_view::npos)
+        testo = testo.substr(0, punto);
+    if (testo.empty() || !std::all_of(testo.begin(), testo.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    return LeggiIntero(testo);
+}
+
+std::vector<Colonna> Ruoli(const std::vector<std::string>& nomi)
+{
+    std::vector<Colonna> r;
+    r.reserve(nomi.size());
+    for (const auto& nome : nomi)
+        r.push_back(ColonnaDaNome(nome));
+    return r;
+}
+
+// A header we know: it names the question and at least two answers.
+bool IntestazioneNota(const std::vector<Colonna>& r)
+{
+    const auto risposte
+        = std::count_if(r.begin(), r.end(), [](Colonna c) { return c >= Colonna::A && c <= Colonna::E; });
+    return std::find(r.begin(), r.end(), Colonna::Domanda) != r.end() && risposte >= 2;
+}
+
+// Rows into questions: the header is found among the first rows, then each
+// row after it becomes a question on its own.
+class Conversione {
+public:
+    // `tabella` gives the cells of the rows (a text file's rows hold their own).
+    Conversione(const Tabella& tabella, const std::vector<std::string>& colonne, std::string_view argomento)
+        : tabella_(tabella)
+        , colonne_(colonne)
+        , argomento_(argomento)
+    {
+        posizione_.fill(-1);
+    }
+
+    // Finds the header among the first rows; returns the index of the first row
+    // of data among them, or npos when the table cannot be read at all.
+    size_t Inizia(const std::vector<RigaTabella>& prime)
+    {
+        const size_t limite = std::min(prime.size(), kRigheSopraIntestazione + 1);
+        size_t intestazione = prime.size();
+        for (size_t k = 0; k < limite; ++k)
+            if (IntestazioneNota(RuoliRiga(prime[k]))) {
+                intestazione = k;
+                break;
+            }
+        std::vector<Colonna> ruolo;
+        size_t primaRiga = 0;
+        if (!colonne_.empty()) {
+            ruolo = Ruoli(colonne_);
+            for (size_t k = 0; k < ruolo.size(); ++k)
+                if (ruolo[k] == Colonna::Ignota) {
+                    lettura_.errori.push_back({ 0, "colonna sconosciuta in --columns: \"" + colonne_[k] + "\"" });
+                    return std::string::npos;
+                }
+            if (!IntestazioneNota(ruolo)) {
+                lettura_.errori.push_back({ 0, "--columns deve nominare la domanda e almeno due risposte" });
+                return std::string::npos;
+            }
+            if (intestazione < prime.size())
+                primaRiga = intestazione + 1;
+            else if (!prime.empty() && HaNomiDiColonna(prime.front(), ruolo))
+                primaRiga = 1;
+        } else {
+            if (intestazione == prime.size()) {
+                lettura_.errori.push_back({ 0,
+                    "intestazione non riconosciuta: una delle prime righe deve nominare la domanda e le risposte "
+                    "(oppure indicare le colonne con --columns)" });
+                return std::string::npos;
+            }
+            ruolo = RuoliRiga(prime[intestazione]);
+            primaRiga = intestazione + 1;
+        }
+        // The first column of a role counts; a repeated header is left alone.
+        for (size_t k = 0; k < ruolo.size(); ++k)
+            if (ruolo[k] != Colonna::Nessuna && ruolo[k] != Colonna::Ignota
+                && posizione_[static_cast<size_t>(ruolo[k])] < 0)
+                posizione_[static_cast<size_t>(ruolo[k])] = static_cast<int>(k);
+        lettura_.correttaSempreA = posizione_[static_cast<size_t>(Colonna::Esatta)] < 0;
+        for (int r = 0; r < 5; ++r)
+            if (posizione_[static_cast<size_t>(Colonna::A) + static_cast<size_t>(r)] >= 0)
+                ultimaRisposta_ = r;
+        return primaRiga;
+    }
+
+    void Riga(const RigaTabella& riga)
+    {
+        // The number, difficulty and correct-answer columns read a workbook cell's value, not its looks.
+        auto cella = [&](Colonna c) -> std::string_view {
+            const int p = posizione_[static_cast<size_t>(c)];
+            if (p < 0)
+                return {};
+            const bool valore = c == Colonna::Numero || c == Colonna::Esatta || c == Colonna::Difficolta;
+            const size_t k = static_cast<size_t>(p);
+            return Rifila(valore ? tabella_.Valore(riga, k) : tabella_.Cella(riga, k));
+        };
+        if (std::all_of(riga.celle.begin(), riga.celle.end(), [](const std::string& s) { return Rifila(s).empty(); })
+            && std::all_of(riga.sparse.begin(), riga.sparse.end(),
+                [&](const CellaTabella& c) { return Rifila(tabella_.Cella(riga, c.colonna)).empty(); }))
+            return;
+        if (const std::string_view tipo = cella(Colonna::Tipo); !TipoSceltaMultipla(tipo)) {
+            lettura_.avvisi.push_back({ riga.numero, "quesito di tipo \"" + std::string(tipo) + "\": saltato" });
+            return;
+        }
+        QuesitoImportato q;
+        q.riga = riga.numero;
+        q.domanda = cella(Colonna::Domanda);
+        q.numero = cella(Colonna::Numero);
+        q.argomento = posizione_[static_cast<size_t>(Colonna::Argomento)] < 0 ? std::string(argomento_)
+                                                                              : std::string(cella(Colonna::Argomento));
+        q.difficolta = cella(Colonna::Difficolta);
+        for (int r = 0; r <= ultimaRisposta_; ++r)
+            q.risposte.emplace_back(cella(static_cast<Colonna>(static_cast<int>(Colonna::A) + r)));
+        q.corretta = lettura_.correttaSempreA ? std::string("A") : Esatta(cella(Colonna::Esatta), q.risposte);
+        if (!q.numero.empty())
+            if (const auto n = Numero(q.numero))
+                massimo_ = std::max<int64_t>(massimo_, *n);
+        lettura_.quesiti.push_back(std::move(q));
+    }
+
+    Lettura Fine()
+    {
+        NumeraMancanti();
+        return std::move(lettura_);
+    }
+
+private:
+    // A first row that names its columns, although not in a way we know: the
+    // cell above the question column the user gave names the question.
+    bool HaNomiDiColonna(const RigaTabella& riga, const std::vector<Colonna>& ruolo) const
+    {
+        const auto domanda = std::find(ruolo.begin(), ruolo.end(), Colonna::Domanda);
+        const size_t k = static_cast<size_t>(domanda - ruolo.begin());
+        return ColonnaDaNome(tabella_.Cella(riga, k)) == Colonna::Domanda;
+    }
+
+    std::vector<Colonna> RuoliRiga(const RigaTabella& riga) const
+    {
+        std::vector<Colonna> r(tabella_.Larghezza(riga), Colonna::Nessuna);
+        for (size_t k = 0; k < r.size(); ++k)
+            r[k] = ColonnaDaNome(tabella_.Cella(riga, k));
+        return r;
+    }
+
+    // Rows without a number follow the largest number given, so no two
+    // questions share one; a list without numbers keeps the running number.
+    void NumeraMancanti()
+    {
+        if (massimo_ < 0)
+            return;
+        int64_t prossimo = massimo_ + 1;
+        int32_t libero = 1;
+        std::set<int32_t> usati; // only needed once the numbers run out
+        if (massimo_ == std::numeric_limits<int32_t>::max())
+            for (const auto& q : lettura_.quesiti)
+                if (const auto n = Numero(q.numero))
+                    usati.insert(*n);
+        for (auto& q : lettura_.quesiti) {
+            if (!q.numero.empty())
+                continue;
+            if (prossimo <= std::numeric_limits<int32_t>::max()) {
+                q.numero = std::to_string(prossimo++);
+                continue;
+            }
+            while (usati.count(libero) != 0)
+                ++libero;
+            q.numero = std::to_string(libero++);
+        }
+    }
+
+    const Tabella& tabella_;
+    const std::vector<std::string>& colonne_;
+    std::string_view argomento_;
+    std::array<int, static_cast<size_t>(Colonna::Ignota) + 1> posizione_ {};
+    int ultimaRisposta_ = -1;
+    int64_t massimo_ = -1;
+    Lettura lettura_;
+};
+
+// The separator under which the first rows hold a known header, else agree
+// best on their number of cells (a title row above them aside).
+char Separatore(std::string_view testo, Codifica codifica)
+{
+    static constexpr char kCandidati[3] = { ';', ',', '\t' };
+    constexpr size_t kRighe = 30;
+    testo = testo.substr(0, 1 << 16);
+    std::array<int, 3> intestazione {}, concordi {}, celle {};
+    for (int k = 0; k < 3; ++k) {
+        LettoreCsv lettore(testo, kCandidati[k], codifica);
+        std::vector<RigaTabella> righe;
+        RigaTabella riga;
+        while (righe.size() < kRighe && lettore.Prossima(riga))
+            righe.push_back(riga);
+        for (size_t r = 0; r < righe.size() && r <= kRigheSopraIntestazione; ++r)
+            if (IntestazioneNota(Ruoli(righe[r].celle)))
+                intestazione[static_cast<size_t>(k)] = 1;
+        std::array<int, kMassimoCelle + 1> frequenza {};
+        for (const auto& r : righe)
+            if (r.celle.size() >= 2)
+                ++frequenza[r.celle.size()];
+        for (size_t n = 2; n <= kMassimoCelle; ++n)
+            if (frequenza[n] >= concordi[static_cast<size_t>(k)] && frequenza[n] > 0) {
+                concordi[static_cast<size_t>(k)] = frequenza[n];
+                celle[static_cast<size_t>(k)] = static_cast<int>(n);
+            }
+    }
+    size_t migliore = 0;
+    for (size_t k = 1; k < 3; ++k)
+        if (std::tie(intestazione[k], concordi[k], celle[k])
+            > std::tie(intestazione[migliore], concordi[migliore], celle[migliore]))
+            migliore = k;
+    return kCandidati[migliore];
+}
+
+// The bytes ready for LettoreCsv: UTF-16 is converted first, as its separators
+// are two bytes wide.
+struct TestoCsv {
+    std::string convertito;
+    std::string_view testo;
+    Codifica codifica;
+};
+
+TestoCsv Prepara(std::string_view byte)
+{
+    TestoCsv t;
+    const CodificaFile c = RiconosciCodifica(byte);
+    if (c.codifica == Codifica::Utf16Le || c.codifica == Codifica::Utf16Be) {
+        t.convertito = TestoUtf8(byte);
+        t.testo = t.convertito;
+        t.codifica = Codifica::Utf8;
+    } else {
+        t.testo = byte.substr(c.inizio);
+        t.codifica = c.codifica;
+    }
+    return t;
+}
+
+char Valido(char separatore)
+{
+    return separatore == ';' || separatore == ',' || separatore == '\t' ? separatore : 0;
 }
 
 } // namespace
@@ -95,100 +534,65 @@ size_t Tabella::Larghezza(const RigaTabella& riga) const
     return riga.sparse.empty() ? riga.celle.size() : riga.sparse.back().colonna + size_t { 1 };
 }
 
-Tabella LeggiCsv(std::string_view byte)
+Tabella LeggiCsv(std::string_view byte, char separatore)
 {
-    const std::string testo = TestoUtf8(byte);
-    const char separatore = Separatore(testo);
+    const TestoCsv t = Prepara(byte);
     Tabella tabella;
+    tabella.separatore = Valido(separatore) ? separatore : Separatore(t.testo, t.codifica);
+    LettoreCsv lettore(t.testo, tabella.separatore, t.codifica);
     RigaTabella riga;
-    riga.numero = 1;
-    std::string cella;
-    bool tra = false; // inside quotes
-    bool citata = false; // the cell began with a quote
-    bool rigaVuota = true; // nothing but an empty cell so far
-    const size_t n = testo.size();
-    auto chiudiRiga = [&] {
-        riga.celle.push_back(std::move(cella));
-        cella.clear();
-        if (!rigaVuota)
-            tabella.righe.push_back(std::move(riga));
-        riga = RigaTabella {};
-        rigaVuota = true;
-        citata = false;
-    };
-    int numero = 1;
-    for (size_t i = 0; i < n; ++i) {
-        const char c = testo[i];
-        if (tra) {
-            if (c == '"') {
-                if (i + 1 < n && testo[i + 1] == '"') {
-                    cella += '"';
-                    ++i;
-                } else {
-                    tra = false;
-                }
-            } else {
-                // The run up to the next quote goes in at once.
-                const size_t virgolette = testo.find('"', i);
-                const size_t fine = virgolette == std::string::npos ? n : virgolette;
-                cella.append(testo, i, fine - i);
-                i = fine - 1;
-            }
-            continue;
-        }
-        if (c == separatore) {
-            riga.celle.push_back(std::move(cella));
-            cella.clear();
-            citata = false;
-            rigaVuota = false;
-        } else if (c == '\n' || c == '\r') {
-            if (c == '\r' && i + 1 < n && testo[i + 1] == '\n')
-                ++i;
-            chiudiRiga();
-            riga.numero = ++numero;
-        } else if (c == '"' && cella.empty() && !citata) {
-            tra = true;
-            citata = true;
-            rigaVuota = false;
-        } else {
-            // A quote inside an unquoted cell, or text after a closing quote, is kept as written.
-            size_t fine = i + 1;
-            while (fine < n && testo[fine] != separatore && testo[fine] != '\n' && testo[fine] != '\r'
-                && testo[fine] != '"')
-                ++fine;
-            cella.append(testo, i, fine - i);
-            i = fine - 1;
-            rigaVuota = false;
-        }
-    }
-    if (tra)
-        tabella.errori.push_back({ riga.numero, "virgolette aperte e mai chiuse" });
-    else if (!rigaVuota || !cella.empty())
-        chiudiRiga();
+    while (lettore.Prossima(riga))
+        tabella.righe.push_back(std::move(riga));
+    if (lettore.ApertaAllaRiga() > 0)
+        tabella.errori.push_back({ lettore.ApertaAllaRiga(), "virgolette aperte e mai chiuse" });
+    if (!lettore.RigheEstranee().empty())
+        tabella.note.push_back(AvvisoByteEstranei(lettore.RigheEstranee()));
     return tabella;
 }
 
 Colonna ColonnaDaNome(std::string_view nome)
 {
-    const std::string n = Normalizza(nome);
-    if (n == "domanda" || n == "quesito" || n == "question")
+    static constexpr std::string_view kDomanda[] = { "domanda", "quesito", "question", "testo", "text", "testodomanda",
+        "testodelladomanda", "testoquesito", "testodelquesito", "questiontext" };
+    static constexpr std::string_view kEsatta[]
+        = { "esatta", "corretta", "risposta", "rispostaesatta", "rispostacorretta", "rispostagiusta", "giusta",
+              "soluzione", "chiave", "correct", "answer", "correctanswer", "rightanswer", "key", "answerkey" };
+    static constexpr std::string_view kArgomento[]
+        = { "argomento", "materia", "disciplina", "categoria", "topic", "subject", "category" };
+    static constexpr std::string_view kDifficolta[]
+        = { "difficolta", "livellodidifficolta", "difficulty", "difficultylevel" };
+    static constexpr std::string_view kNumero[]
+        = { "n", "n°", "nº", "nr", "num", "no", "numero", "numerodomanda", "ndomanda", "id", "codice", "progressivo" };
+    static constexpr std::string_view kTipo[]
+        = { "tipo", "tipologia", "tipodomanda", "tipoquesito", "type", "questiontype" };
+    // An answer column: one of these followed by its letter (or its number, but for the bare letter).
+    static constexpr std::string_view kRisposta[] = { "risposta", "risp", "opzione", "opz", "alternativa", "scelta",
+        "answer", "answeralternative", "alternative", "choice", "option" };
+
+    const std::string n = Normalizza(Rifila(nome));
+    if (Tra(n, kDomanda))
         return Colonna::Domanda;
-    if (n == "esatta" || n == "corretta" || n == "risposta esatta" || n == "risposta corretta" || n == "correct"
-        || n == "answer")
+    if (Tra(n, kEsatta))
         return Colonna::Esatta;
-    if (n == "argomento" || n == "materia" || n == "topic")
+    if (Tra(n, kArgomento))
         return Colonna::Argomento;
-    if (n == "difficolta" || n == "difficulty")
+    if (Tra(n, kDifficolta))
         return Colonna::Difficolta;
-    if (n == "n" || n == "n." || n == "numero" || n == "id" || n == "codice")
+    if (Tra(n, kNumero))
         return Colonna::Numero;
-    std::string_view lettera = n;
-    if (lettera.starts_with("risposta "))
-        lettera.remove_prefix(9);
-    else if (lettera.starts_with("answer "))
-        lettera.remove_prefix(7);
-    if (lettera.size() == 1 && lettera[0] >= 'a' && lettera[0] <= 'e')
-        return static_cast<Colonna>(static_cast<int>(Colonna::A) + (lettera[0] - 'a'));
+    if (Tra(n, kTipo))
+        return Colonna::Tipo;
+    if (n.size() == 1 && n[0] >= 'a' && n[0] <= 'e')
+        return static_cast<Colonna>(static_cast<int>(Colonna::A) + (n[0] - 'a'));
+    if (n.size() >= 2) {
+        const char ultimo = n.back();
+        const std::string_view prima = std::string_view(n).substr(0, n.size() - 1);
+        const int indice = ultimo >= 'a' && ultimo <= 'e' ? ultimo - 'a'
+            : ultimo >= '1' && ultimo <= '5'              ? ultimo - '1'
+                                                          : -1;
+        if (indice >= 0 && Tra(std::string(prima), kRisposta))
+            return static_cast<Colonna>(static_cast<int>(Colonna::A) + indice);
+    }
     if (n.empty() || n == "-")
         return Colonna::Nessuna;
     return Colonna::Ignota;
@@ -196,99 +600,46 @@ Colonna ColonnaDaNome(std::string_view nome)
 
 Lettura QuesitiDaTabella(const Tabella& tabella, const std::vector<std::string>& colonne, std::string_view argomento)
 {
-    Lettura lettura;
-    lettura.errori = tabella.errori;
-    auto ruoli = [](const std::vector<std::string>& nomi) {
-        std::vector<Colonna> r;
-        for (const auto& nome : nomi)
-            r.push_back(ColonnaDaNome(nome));
-        return r;
-    };
-    auto intestazioneNota = [](const std::vector<Colonna>& r) {
-        const auto risposte
-            = std::count_if(r.begin(), r.end(), [](Colonna c) { return c >= Colonna::A && c <= Colonna::E; });
-        return std::find(r.begin(), r.end(), Colonna::Domanda) != r.end() && risposte >= 2;
-    };
+    Conversione conversione(tabella, colonne, argomento);
+    const std::vector<RigaTabella> prime(tabella.righe.begin(),
+        tabella.righe.begin()
+            + static_cast<std::ptrdiff_t>(std::min(tabella.righe.size(), kRigheSopraIntestazione + 1)));
+    const size_t primaRiga = conversione.Inizia(prime);
+    if (primaRiga != std::string::npos)
+        for (size_t i = primaRiga; i < tabella.righe.size(); ++i)
+            conversione.Riga(tabella.righe[i]);
+    Lettura lettura = conversione.Fine();
+    lettura.errori.insert(lettura.errori.begin(), tabella.errori.begin(), tabella.errori.end());
+    lettura.note.insert(lettura.note.begin(), tabella.note.begin(), tabella.note.end());
+    return lettura;
+}
 
-    auto ruoliRiga = [&](const RigaTabella& riga) {
-        std::vector<Colonna> r(tabella.Larghezza(riga), Colonna::Nessuna);
-        for (size_t k = 0; k < r.size(); ++k)
-            r[k] = ColonnaDaNome(tabella.Cella(riga, k));
-        return r;
-    };
-
-    std::vector<Colonna> ruolo;
-    size_t primaRiga = 0;
-    // Official lists often open with a title row or two above the header.
-    constexpr size_t kRigheSopraIntestazione = 10;
-    size_t intestazione = tabella.righe.size();
-    for (size_t k = 0; k < std::min(tabella.righe.size(), kRigheSopraIntestazione + 1); ++k)
-        if (intestazioneNota(ruoliRiga(tabella.righe[k]))) {
-            intestazione = k;
-            break;
-        }
-    const bool primaNota = intestazione < tabella.righe.size();
-    if (!colonne.empty()) {
-        ruolo = ruoli(colonne);
-        for (size_t k = 0; k < ruolo.size(); ++k)
-            if (ruolo[k] == Colonna::Ignota) {
-                lettura.errori.push_back({ 0, "colonna sconosciuta in --columns: \"" + colonne[k] + "\"" });
-                return lettura;
-            }
-        if (!intestazioneNota(ruolo)) {
-            lettura.errori.push_back({ 0, "--columns deve nominare la domanda e almeno due risposte" });
-            return lettura;
-        }
-        primaRiga = primaNota ? intestazione + 1 : 0;
+Lettura QuesitiDaCsv(std::string_view byte, const std::vector<std::string>& colonne, char separatore)
+{
+    const TestoCsv t = Prepara(byte);
+    LettoreCsv lettore(t.testo, Valido(separatore) ? separatore : Separatore(t.testo, t.codifica), t.codifica);
+    const Tabella righeDiTesto; // the rows hold their cells
+    Conversione conversione(righeDiTesto, colonne, {});
+    std::vector<RigaTabella> prime;
+    RigaTabella riga;
+    while (prime.size() < kRigheSopraIntestazione + 1 && lettore.Prossima(riga))
+        prime.push_back(riga);
+    const size_t primaRiga = conversione.Inizia(prime);
+    if (primaRiga != std::string::npos) {
+        for (size_t i = primaRiga; i < prime.size(); ++i)
+            conversione.Riga(prime[i]);
+        while (lettore.Prossima(riga))
+            conversione.Riga(riga);
     } else {
-        if (!primaNota) {
-            lettura.errori.push_back({ 0,
-                "intestazione non riconosciuta: una delle prime righe deve nominare la domanda e le risposte "
-                "(oppure indicare le colonne con --columns)" });
-            return lettura;
+        while (lettore.Prossima(riga)) {
+            // The rest is read only for the reader's own faults, as LeggiCsv reports them.
         }
-        ruolo = ruoliRiga(tabella.righe[intestazione]);
-        primaRiga = intestazione + 1;
     }
-    // The first column of a role counts; a repeated header is left alone.
-    std::array<int, static_cast<size_t>(Colonna::Ignota) + 1> posizione;
-    posizione.fill(-1);
-    for (size_t k = 0; k < ruolo.size(); ++k)
-        if (ruolo[k] != Colonna::Nessuna && ruolo[k] != Colonna::Ignota && posizione[static_cast<size_t>(ruolo[k])] < 0)
-            posizione[static_cast<size_t>(ruolo[k])] = static_cast<int>(k);
-    lettura.correttaSempreA = posizione[static_cast<size_t>(Colonna::Esatta)] < 0;
-    int ultimaRisposta = -1;
-    for (int r = 0; r < 5; ++r)
-        if (posizione[static_cast<size_t>(Colonna::A) + static_cast<size_t>(r)] >= 0)
-            ultimaRisposta = r;
-
-    for (size_t i = primaRiga; i < tabella.righe.size(); ++i) {
-        const auto& riga = tabella.righe[i];
-        // The number, difficulty and correct-answer columns read a workbook cell's value, not its looks.
-        auto cella = [&](Colonna c) -> std::string {
-            const int p = posizione[static_cast<size_t>(c)];
-            if (p < 0)
-                return {};
-            const bool valore = c == Colonna::Numero || c == Colonna::Esatta || c == Colonna::Difficolta;
-            const size_t k = static_cast<size_t>(p);
-            return std::string(Rifila(valore ? tabella.Valore(riga, k) : tabella.Cella(riga, k)));
-        };
-        if (std::all_of(riga.celle.begin(), riga.celle.end(), [](const std::string& s) { return Rifila(s).empty(); })
-            && std::all_of(riga.sparse.begin(), riga.sparse.end(),
-                [&](const CellaTabella& c) { return Rifila(tabella.Cella(riga, c.colonna)).empty(); }))
-            continue;
-        QuesitoImportato q;
-        q.riga = riga.numero;
-        q.domanda = cella(Colonna::Domanda);
-        q.numero = cella(Colonna::Numero);
-        q.argomento = posizione[static_cast<size_t>(Colonna::Argomento)] < 0 ? std::string(argomento)
-                                                                             : cella(Colonna::Argomento);
-        q.difficolta = cella(Colonna::Difficolta);
-        q.corretta = lettura.correttaSempreA ? "A" : cella(Colonna::Esatta);
-        for (int r = 0; r <= ultimaRisposta; ++r)
-            q.risposte.push_back(cella(static_cast<Colonna>(static_cast<int>(Colonna::A) + r)));
-        lettura.quesiti.push_back(std::move(q));
-    }
+    Lettura lettura = conversione.Fine();
+    if (lettore.ApertaAllaRiga() > 0)
+        lettura.errori.insert(lettura.errori.begin(), { lettore.ApertaAllaRiga(), "virgolette aperte e mai chiuse" });
+    if (!lettore.RigheEstranee().empty())
+        lettura.note.insert(lettura.note.begin(), AvvisoByteEstranei(lettore.RigheEstranee()));
     return lettura;
 }
 

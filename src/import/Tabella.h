@@ -41,24 +41,39 @@ struct Tabella {
     std::string_view Valore(const RigaTabella& riga, size_t colonna) const;
     // One past the column of the row's last cell.
     size_t Larghezza(const RigaTabella& riga) const;
+    std::vector<Segnalazione> note; // what the user should know (bytes read as Windows-1252)
+    char separatore = 0; // CSV: the separator the rows were split at
 };
 
-// CSV or TSV bytes: UTF-8 (with or without byte-order mark) or Windows-1252;
-// the separator is the one of ",", ";" and TAB that the first row uses most;
-// RFC 4180 quoting.
-Tabella LeggiCsv(std::string_view byte);
+// CSV or TSV bytes: UTF-8 (with or without byte-order mark), UTF-16 with its
+// byte-order mark, or Windows-1252 (see TestoUtf8); RFC 4180 quoting. The
+// separator is `separatore` (';', ',' or '\t') or, when 0, the one of them
+// under which the first rows hold a known header, else agree best on their
+// number of cells.
+Tabella LeggiCsv(std::string_view byte, char separatore = 0);
 
 // The role of a column, from its header or from a name given by the user.
-enum class Colonna { Nessuna, Domanda, A, B, C, D, E, Esatta, Argomento, Difficolta, Numero, Ignota };
+enum class Colonna { Nessuna, Domanda, A, B, C, D, E, Esatta, Argomento, Difficolta, Numero, Tipo, Ignota };
 
-// The role a header names (letter case, accents and surrounding blanks ignored).
+// The role a header names. Letter case, accents, blanks, "_", "." and ":" are
+// ignored, so "Risposta_A", "risposta a" and "RISPOSTA A:" are one name.
 Colonna ColonnaDaNome(std::string_view nome);
 
 // The questions of a table. `colonne` names the columns in order for a table
-// without a known header (its first row is then data, unless it is a known
-// header after all); empty: the first row must be a known header. `argomento`
+// without a known header (its first row is then data, unless it is a header
+// after all); empty: one of the first rows must be a known header. `argomento`
 // is the topic of every question when the table has no topic column.
+//
+// The correct answer may be a position (a letter, a number, "B)", "2.") or,
+// when it is none of the answers' positions, the text of one of them. Rows
+// whose question type is not multiple choice are left out with a warning.
+// When some rows give a number and others do not, these get numbers after the
+// largest one given.
 Lettura QuesitiDaTabella(
     const Tabella& tabella, const std::vector<std::string>& colonne, std::string_view argomento = {});
+
+// The same as QuesitiDaTabella(LeggiCsv(byte, separatore), colonne), holding
+// one row at a time instead of the whole table.
+Lettura QuesitiDaCsv(std::string_view byte, const std::vector<std::string>& colonne, char separatore = 0);
 
 } // namespace importa

@@ -2,6 +2,8 @@
 
 #include "model/Testo1252.h"
 
+#include <QString>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -156,6 +158,90 @@ size_t Entita(std::string_view testo, size_t i, std::string& uscita)
     return 0;
 }
 
+// The characters outside Windows-1252 that the display text shows through an
+// entity of its own.
+struct SimboloEntita {
+    std::string_view utf8;
+    std::string_view entita;
+};
+
+constexpr SimboloEntita kSimboli[] = {
+    { "\xCE\xB1", "&alpha;" },
+    { "\xCE\xB2", "&beta;" },
+    { "\xCE\xB3", "&gamma;" },
+    { "\xCE\xB4", "&delta;" },
+    { "\xCF\x80", "&pi;" },
+    { "\xCE\xBB", "&lambda;" },
+    { "\xCE\xBE", "&xi;" },
+    { "\xCF\x88", "&psi;" },
+    { "\xE2\x89\xA4", "&le;" },
+    { "\xE2\x89\xA5", "&ge;" },
+    { "\xE2\x89\xA0", "&ne;" },
+    { "\xE2\x88\x9E", "&infin;" },
+    { "\xE2\x86\x92", "&rarr;" },
+};
+
+// The length of the well-formed UTF-8 sequence (not plain ASCII) at `testo[i]`, or 0.
+size_t SequenzaUtf8(std::string_view testo, size_t i)
+{
+    const auto c = static_cast<unsigned char>(testo[i]);
+    size_t seguito;
+    char32_t valore;
+    if ((c & 0xE0) == 0xC0) {
+        seguito = 1;
+        valore = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+        seguito = 2;
+        valore = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+        seguito = 3;
+        valore = c & 0x07;
+    } else {
+        return 0;
+    }
+    if (i + seguito >= testo.size())
+        return 0;
+    for (size_t k = 1; k <= seguito; ++k) {
+        const auto d = static_cast<unsigned char>(testo[i + k]);
+        if ((d & 0xC0) != 0x80)
+            return 0;
+        valore = (valore << 6) | (d & 0x3F);
+    }
+    static constexpr char32_t kMinimo[] = { 0, 0x80, 0x800, 0x10000 };
+    if (valore < kMinimo[seguito] || valore > 0x10FFFF || (valore >= 0xD800 && valore <= 0xDFFF))
+        return 0;
+    return seguito + 1;
+}
+
+// UTF-16 (its byte-order mark already taken off) as UTF-8; a lone surrogate or
+// an odd last byte becomes U+FFFD, which no bank can hold, so its row is bad.
+std::string DaUtf16(std::string_view byte, bool piccolo)
+{
+    std::string uscita;
+    uscita.reserve(byte.size());
+    auto unita = [&](size_t i) -> char32_t {
+        const auto a = static_cast<unsigned char>(byte[i]);
+        const auto b = static_cast<unsigned char>(byte[i + 1]);
+        return piccolo ? static_cast<char32_t>(a | (b << 8)) : static_cast<char32_t>((a << 8) | b);
+    };
+    size_t i = 0;
+    for (; i + 1 < byte.size(); i += 2) {
+        const char32_t u = unita(i);
+        if (u >= 0xD800 && u <= 0xDBFF && i + 3 < byte.size()) {
+            const char32_t v = unita(i + 2);
+            if (v >= 0xDC00 && v <= 0xDFFF) {
+                AggiungiUtf8(uscita, 0x10000 + ((u - 0xD800) << 10) + (v - 0xDC00));
+                i += 2;
+                continue;
+            }
+        }
+        AggiungiUtf8(uscita, u); // a lone surrogate becomes U+FFFD there
+    }
+    if (i < byte.size())
+        AggiungiUtf8(uscita, 0xFFFD);
+    return uscita;
+}
+
 } // namespace
 
 bool Utf8Valido(std::string_view testo)
@@ -163,48 +249,166 @@ bool Utf8Valido(std::string_view testo)
     size_t i = 0;
     const size_t n = testo.size();
     while (i < n) {
-        const auto c = static_cast<unsigned char>(testo[i]);
-        if (c < 0x80) {
+        if (static_cast<unsigned char>(testo[i]) < 0x80) {
             ++i;
             continue;
         }
-        size_t seguito;
-        char32_t valore;
-        if ((c & 0xE0) == 0xC0) {
-            seguito = 1;
-            valore = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            seguito = 2;
-            valore = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            seguito = 3;
-            valore = c & 0x07;
-        } else {
+        const size_t lunghezza = SequenzaUtf8(testo, i);
+        if (lunghezza == 0)
             return false;
-        }
-        if (i + seguito >= n)
-            return false;
-        for (size_t k = 1; k <= seguito; ++k) {
-            const auto d = static_cast<unsigned char>(testo[i + k]);
-            if ((d & 0xC0) != 0x80)
-                return false;
-            valore = (valore << 6) | (d & 0x3F);
-        }
-        static constexpr char32_t kMinimo[] = { 0, 0x80, 0x800, 0x10000 };
-        if (valore < kMinimo[seguito] || valore > 0x10FFFF || (valore >= 0xD800 && valore <= 0xDFFF))
-            return false;
-        i += seguito + 1;
+        i += lunghezza;
     }
     return true;
 }
 
-std::string TestoUtf8(std::string_view byte)
+CodificaFile RiconosciCodifica(std::string_view byte)
 {
-    if (byte.substr(0, 3) == "\xEF\xBB\xBF")
-        byte.remove_prefix(3);
-    if (Utf8Valido(byte))
+    if (byte.starts_with("\xFF\xFE"))
+        return { Codifica::Utf16Le, 2 };
+    if (byte.starts_with("\xFE\xFF"))
+        return { Codifica::Utf16Be, 2 };
+    const size_t inizio = byte.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    byte.remove_prefix(inizio);
+    size_t valide = 0;
+    size_t sbagliate = 0;
+    for (size_t i = 0; i < byte.size();) {
+        if (static_cast<unsigned char>(byte[i]) < 0x80) {
+            ++i;
+        } else if (const size_t lunghezza = SequenzaUtf8(byte, i)) {
+            ++valide;
+            i += lunghezza;
+        } else {
+            ++sbagliate;
+            ++i;
+        }
+    }
+    // A Windows-1252 file holds well-formed UTF-8 only by chance (a capital with
+    // an accent right before a symbol), so more of it than stray bytes means a
+    // UTF-8 file that some editor spoiled here and there.
+    const Codifica codifica = sbagliate == 0 ? Codifica::Utf8
+        : valide > sbagliate                 ? Codifica::Utf8ConEstranei
+                                             : Codifica::Cp1252;
+    return { codifica, inizio };
+}
+
+bool AggiungiTesto(std::string& uscita, std::string_view pezzo, Codifica codifica, std::vector<size_t>* estranei)
+{
+    switch (codifica) {
+    case Codifica::Cp1252:
+        for (const char c : pezzo)
+            AggiungiUtf8(uscita, CodicePuntoCp1252(static_cast<unsigned char>(c)));
+        return false;
+    case Codifica::Utf8ConEstranei:
+        break;
+    case Codifica::Utf8:
+    case Codifica::Utf16Le:
+    case Codifica::Utf16Be:
+        uscita += pezzo;
+        return false;
+    }
+    bool trovati = false;
+    for (size_t i = 0; i < pezzo.size();) {
+        const auto c = static_cast<unsigned char>(pezzo[i]);
+        if (c < 0x80) {
+            uscita += static_cast<char>(c);
+            ++i;
+        } else if (const size_t lunghezza = SequenzaUtf8(pezzo, i)) {
+            uscita.append(pezzo, i, lunghezza);
+            i += lunghezza;
+        } else {
+            trovati = true;
+            if (estranei)
+                estranei->push_back(uscita.size());
+            AggiungiUtf8(uscita, CodicePuntoCp1252(c));
+            ++i;
+        }
+    }
+    return trovati;
+}
+
+std::string TestoUtf8(std::string_view byte, std::vector<size_t>* estranei)
+{
+    if (estranei)
+        estranei->clear();
+    const CodificaFile c = RiconosciCodifica(byte);
+    byte.remove_prefix(c.inizio);
+    if (c.codifica == Codifica::Utf16Le || c.codifica == Codifica::Utf16Be)
+        return DaUtf16(byte, c.codifica == Codifica::Utf16Le);
+    if (c.codifica == Codifica::Utf8)
         return std::string(byte);
-    return Utf8DaCp1252(byte);
+    std::string uscita;
+    uscita.reserve(byte.size() + byte.size() / 8);
+    AggiungiTesto(uscita, byte, c.codifica, estranei);
+    return uscita;
+}
+
+Segnalazione AvvisoByteEstranei(const std::vector<int>& righe)
+{
+    constexpr size_t kRigheNominate = 10;
+    std::vector<int> distinte;
+    for (const int r : righe)
+        if (distinte.empty() || distinte.back() != r)
+            distinte.push_back(r);
+    std::string elenco;
+    const size_t nominate = std::min(distinte.size(), kRigheNominate);
+    for (size_t k = 0; k < nominate; ++k) {
+        if (k > 0)
+            elenco += k + 1 == nominate && nominate == distinte.size() ? " e " : ", ";
+        elenco += std::to_string(distinte[k]);
+    }
+    if (distinte.size() > nominate)
+        elenco += " e altre " + std::to_string(distinte.size() - nominate);
+    return { 0,
+        std::string("file UTF-8 con byte estranei, letti come caratteri Windows-1252 ")
+            + (distinte.size() == 1 ? "alla riga " : "alle righe ") + elenco };
+}
+
+std::vector<int> RigheDiOffset(std::string_view testo, const std::vector<size_t>& offset)
+{
+    std::vector<int> righe;
+    righe.reserve(offset.size());
+    int riga = 1;
+    size_t visto = 0;
+    for (const size_t o : offset) {
+        const size_t fine = std::min(o, testo.size());
+        for (; visto < fine; ++visto)
+            riga += testo[visto] == '\n';
+        righe.push_back(riga);
+    }
+    return righe;
+}
+
+std::string TestoPer1252(std::string_view testo, bool entita)
+{
+    if (std::all_of(testo.begin(), testo.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return std::string(testo);
+    std::string composto;
+    // Combining marks (U+0300 to U+036F) start with these bytes; text without
+    // them is already composed as far as Windows-1252 can tell.
+    if (testo.find_first_of("\xCC\xCD") != std::string_view::npos && Utf8Valido(testo)) {
+        const QByteArray nfc = QString::fromUtf8(testo.data(), static_cast<qsizetype>(testo.size()))
+                                   .normalized(QString::NormalizationForm_C)
+                                   .toUtf8();
+        composto.assign(nfc.constData(), static_cast<size_t>(nfc.size()));
+    } else {
+        composto.assign(testo);
+    }
+    if (!entita || composto.find_first_of("\xCE\xCF\xE2") == std::string::npos)
+        return composto;
+    std::string uscita;
+    uscita.reserve(composto.size() + 16);
+    for (size_t i = 0; i < composto.size(); ++i) {
+        const std::string_view resto = std::string_view(composto).substr(i);
+        const auto simbolo = std::find_if(std::begin(kSimboli), std::end(kSimboli),
+            [&](const SimboloEntita& s) { return resto.starts_with(s.utf8); });
+        if (simbolo == std::end(kSimboli)) {
+            uscita += composto[i];
+            continue;
+        }
+        uscita += simbolo->entita;
+        i += simbolo->utf8.size() - 1;
+    }
+    return uscita;
 }
 
 void AggiungiUtf8(std::string& uscita, char32_t c)

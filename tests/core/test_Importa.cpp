@@ -103,10 +103,10 @@ TEST(Importa, TsvSenzaIntestazioneConColonneIndicate)
     ASSERT_TRUE(h.esito.scritto) << Elenco(h.esito.errori);
     EXPECT_NE(
         h.json.find(R"("RispostaCorretta": 1, "Descrizione": "Uno?", "Risposte": ["y", "x", )"), std::string::npos);
-    opzioni.colonne = { "question", "a", "b", "soluzione" };
+    opzioni.colonne = { "question", "a", "b", "commento" };
     const auto ignota = Importa(dir, dir.File("h.csv"), opzioni);
     EXPECT_FALSE(ignota.esito.scritto);
-    EXPECT_EQ(Elenco(ignota.esito.errori), dir.File("h.csv") + ": colonna sconosciuta in --columns: \"soluzione\"\n");
+    EXPECT_EQ(Elenco(ignota.esito.errori), dir.File("h.csv") + ": colonna sconosciuta in --columns: \"commento\"\n");
 }
 
 TEST(Importa, SenzaColonnaEsattaLaRispostaGiustaEInColonnaA)
@@ -158,23 +158,19 @@ TEST(Importa, Aiken)
 }
 
 // Categories, titles, escapes, feedback, weights, a missing-word question, an
-// HTML text; other kinds are only reported, two "=" answers is a bad question.
+// HTML text; other kinds (two "=" answers among them) are only reported.
 TEST(Importa, Gift)
 {
     TempDir dir;
     const std::string f = kDati + "/import.gift";
-    const auto senza = Importa(dir, f);
-    EXPECT_FALSE(senza.esito.scritto);
-    EXPECT_EQ(Elenco(senza.esito.errori), f + ":24: più di una risposta esatta (\"=\")\n");
-
-    importa::Opzioni opzioni;
-    opzioni.scartaErrate = true;
-    const auto r = Importa(dir, f, opzioni);
-    ASSERT_TRUE(r.esito.scritto);
+    const auto r = Importa(dir, f);
+    ASSERT_TRUE(r.esito.scritto) << Elenco(r.esito.errori);
     EXPECT_EQ(Elenco(r.esito.avvisi),
-        f + ":18: quesito vero/falso: saltato\n" + //
-            f + ":20: quesito numerico: saltato\n" + f + ":22: quesito a risposta aperta: saltato\n" + f
+        f + ":10: punteggi parziali non importati: è esatta solo la risposta al 100%\n" + //
+            f + ":18: quesito vero/falso: saltato\n" + f + ":20: quesito numerico: saltato\n" + f
+            + ":22: quesito a risposta breve: saltato\n" + f + ":24: quesito con più risposte esatte: saltato\n" + f
             + ":26: testo senza risposte (descrizione): saltato\n");
+    EXPECT_TRUE(r.esito.riepilogo.ends_with(", 5 quesiti di altro tipo saltati")) << r.esito.riepilogo;
     EXPECT_EQ(r.json, R"({"NumRisposte": 3, "Argomenti": ["Costituzionale", "Informatica"], "Quesiti": [
 {"Codice": 1, "IDGazzetta": 1, "Argomento": 1, "Difficolta": 0, "RispostaCorretta": 1, "Descrizione": "Quanti sono i senatori elettivi?", "Risposte": ["200", "315", "630", "", ""]},
 {"Codice": 2, "IDGazzetta": 2, "Argomento": 1, "Difficolta": 0, "RispostaCorretta": 1, "Descrizione": "La formula = { ha i segni ~ protetti", "Risposte": ["sì", "no", "forse", "", ""]},
@@ -213,7 +209,7 @@ TEST(Importa, RigheErrate)
     const std::string attese = f + ":3: manca la domanda\n" + //
         f + ":4: meno di due risposte\n" + f + ":5: la risposta esatta \"F\" non indica nessuna delle 4 risposte\n" + f
         + ":6: manca la risposta esatta\n" + f + ":7: difficoltà \"7\" diversa da 1, 2 o 3\n" + f
-        + ":8: numero \"sei\" non intero\n" + f + ":9: il carattere U+03B1 'α' non esiste in Windows-1252\n";
+        + ":8: numero \"sei\" non intero\n" + f + ":9: il carattere U+03C9 'ω' non esiste in Windows-1252\n";
     const auto senza = Importa(dir, f);
     EXPECT_FALSE(senza.esito.scritto);
     EXPECT_EQ(Elenco(senza.esito.errori), attese);

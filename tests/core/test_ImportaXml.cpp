@@ -245,15 +245,15 @@ TEST(ImportaXml, FogliDiLavoro)
         EXPECT_EQ(tutti.quesiti[k].domanda, attesi[k].first);
         EXPECT_EQ(tutti.quesiti[k].argomento, attesi[k].second);
     }
-    EXPECT_EQ(Elenco(tutti.avvisi),
+    EXPECT_EQ(Elenco(tutti.avvisi), "");
+    EXPECT_EQ(Elenco(tutti.note),
         "0: foglio \"Istruzioni\" tralasciato: nessuna intestazione riconosciuta\n"
         "0: foglio \"Vuoto\" tralasciato: è vuoto\n");
-    EXPECT_EQ(tutti.notizie, 2);
 
     // --columns: a sheet where no row has a question and two answers is left out.
     const Lettura colonne = importa::LeggiXlsx(cartella, { "question", "a", "b", "correct" });
     EXPECT_EQ(colonne.quesiti.size(), 4u); // a known header is still no question
-    EXPECT_NE(Elenco(colonne.avvisi).find("foglio \"Istruzioni\" tralasciato: non ha quesiti"), std::string::npos);
+    EXPECT_NE(Elenco(colonne.note).find("foglio \"Istruzioni\" tralasciato: non ha quesiti"), std::string::npos);
 
     struct Caso {
         std::string foglio;
@@ -290,6 +290,36 @@ TEST(ImportaXml, FogliDiLavoro)
     EXPECT_EQ(u2.str(), dir.File("c.dat") + ": 2 quesiti, 2 argomenti, 2 risposte per quesito\n");
     std::ostringstream u3, e3;
     EXPECT_EQ(banca::Import({ dir.File("fogli.xlsx"), dir.File("d.dat"), "--sheet" }, u3, e3), 1);
+}
+
+// A workbook's sparse rows get the reading rules of a text table: another
+// program's header below a title, the correct answer as text or "B)", a type
+// column, missing numbers after the largest, a header found with --columns.
+TEST(ImportaXml, RegoleDelleTabelle)
+{
+    const std::string cartella = Cartella({ { "Foglio1",
+        Riga(1, { "Esportazione del 2026" })
+            + Riga(3, { "ID", "Question Text", "Option_A", "Option B:", "Tipo", "Correct Answer" })
+            + Riga(4, { "7", "Capitale?", "Roma", "Milano", "", "roma" })
+            + Riga(5, { "", "Fiume?", "Po", "Tevere", "scelta multipla", "B)" })
+            + Riga(6, { "3", "Vero?", "vero", "falso", "vero/falso", "A" }) } });
+    const Lettura l = importa::LeggiXlsx(cartella);
+    EXPECT_EQ(Elenco(l.errori), "");
+    EXPECT_EQ(Elenco(l.avvisi), "6: quesito di tipo \"vero/falso\": saltato\n");
+    ASSERT_EQ(l.quesiti.size(), 2u);
+    EXPECT_EQ(l.quesiti[0].corretta, "1");
+    EXPECT_EQ(l.quesiti[1].corretta, "2");
+    EXPECT_EQ(l.quesiti[1].numero, "8");
+    EXPECT_EQ(l.quesiti[1].risposte, (std::vector<std::string> { "Po", "Tevere" }));
+
+    // --columns passes over a first row whose question cell names the question.
+    const std::string senzaIntestazione = Cartella({ { "Foglio1",
+        Riga(1, { "Cod", "Testo", "Prima", "Seconda", "Giusta" }) + Riga(2, { "1", "Uno?", "a", "b", "b" }) } });
+    const Lettura c = importa::LeggiXlsx(senzaIntestazione, { "id", "question", "a", "b", "correct" });
+    EXPECT_EQ(Elenco(c.errori), "");
+    ASSERT_EQ(c.quesiti.size(), 1u);
+    EXPECT_EQ(c.quesiti[0].domanda, "Uno?");
+    EXPECT_EQ(c.quesiti[0].corretta, "2");
 }
 
 // Rows keep only the cells that hold something: a cell at the last column Excel
@@ -429,10 +459,18 @@ TEST(ImportaXml, MoodleTipiEImmagini)
         "8: quesito a risposta breve (\"shortanswer\"): saltato\n"
         "9: quesito numerico (\"numerical\"): saltato\n"
         "10: quesito di abbinamento (\"matching\"): saltato\n"
-        "11: quesito a risposta aperta (\"essay\"): saltato\n"
+        "11: quesito a risposta aperta (\"essay\"): saltato\n");
+    EXPECT_EQ(Elenco(l.note),
         "12: punteggio parziale tralasciato (1 risposta): vale solo la risposta da 100\n"
         "12: 2 immagini e 1 formula non importate (la banca tiene solo testo)\n");
-    EXPECT_EQ(l.notizie, 2);
+
+    // The summary counts the questions left out, not the notes on those kept.
+    TempDir dir;
+    dir.Scrivi("quiz.xml", quiz);
+    const auto esito = importa::ImportaBanca(dir.File("quiz.xml"), dir.File("b.dat"), {});
+    ASSERT_TRUE(esito.scritto) << (esito.errori.empty() ? "" : esito.errori.front());
+    EXPECT_EQ(esito.avvisi.size(), 10u);
+    EXPECT_TRUE(esito.riepilogo.ends_with(", 8 quesiti di altro tipo saltati")) << esito.riepilogo;
 }
 
 } // namespace

@@ -42,11 +42,16 @@ int Import(const std::vector<std::string>& parole, std::ostream& uscita, std::os
             })
         .Intero("--answers", "N", opzioni.risposte, 2, 5)
         .Interruttore("--skip-bad", opzioni.scartaErrate)
-        .Valore("--columns", "c1,c2,...", [&opzioni](const std::string& elenco) {
-            opzioni.colonne = Dividi(elenco);
-            return std::string();
-        })
-        .Testo("--sheet", "NOME|N", opzioni.foglio);
+        .Valore("--columns", "c1,c2,...",
+            [&opzioni](const std::string& elenco) {
+                opzioni.colonne = Dividi(elenco);
+                return std::string();
+            })
+        .Testo("--sheet", "NOME|N", opzioni.foglio)
+        .Valore("--separator", "';'|','|tab", [&opzioni](const std::string& s) {
+            opzioni.separatore = s == ";" ? ';' : s == "," ? ',' : s == "tab" || s == "TAB" || s == "\t" ? '\t' : 0;
+            return opzioni.separatore == 0 ? std::string("--separator vuole ';', ',' oppure tab") : std::string();
+        });
     if (auto fine = riga.Leggi(parole, uscita, errori))
         return *fine;
     const importa::Esito esito = importa::ImportaBanca(sorgente, banca, opzioni);
