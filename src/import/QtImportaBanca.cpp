@@ -1,5 +1,7 @@
 #include "import/ImportaBanca.h"
 
+#include "import/Anteprima.h"
+
 #include "import/LettoreAiken.h"
 #include "import/LettoreGift.h"
 #include "import/QtLettoreMoodle.h"
@@ -94,8 +96,9 @@ Formato RiconosciFormato(const std::string& sorgente, std::string_view byte)
     return Formato::Csv;
 }
 
-Lettura LeggiSorgente(Formato formato, std::string_view byte, const std::vector<std::string>& colonne)
+Lettura LeggiSorgente(Formato formato, std::string_view byte, const Opzioni& opzioni)
 {
+    const auto& colonne = opzioni.colonne;
     switch (formato) {
     case Formato::Xlsx:
         return QuesitiDaTabella(LeggiXlsx(byte), colonne);
@@ -121,7 +124,7 @@ Esito ImportaBanca(const std::string& sorgente, const std::string& banca, const 
         return esito;
     }
     const Formato formato = opzioni.formato == Formato::Automatico ? RiconosciFormato(sorgente, byte) : opzioni.formato;
-    const Lettura lettura = LeggiSorgente(formato, byte, opzioni.colonne);
+    const Lettura lettura = LeggiSorgente(formato, byte, opzioni);
     byte.clear();
     byte.shrink_to_fit();
     const BancaScritta scritta = ScriviBanca(lettura, opzioni.risposte, opzioni.scartaErrate);

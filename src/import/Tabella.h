@@ -18,6 +18,7 @@ struct RigaTabella {
 struct Tabella {
     std::vector<RigaTabella> righe;
     std::vector<Segnalazione> errori; // rows the reader could not read whole
+    char separatore = 0; // CSV: the separator the rows were split at
 };
 
 // CSV or TSV bytes: UTF-8 (with or without byte-order mark) or Windows-1252;
