@@ -7,6 +7,7 @@
 #include "model/FileTesto.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace importa {
 namespace {
@@ -14,6 +15,11 @@ namespace {
 // Official lists often open with a few title rows above the header; the table
 // reader looks as far.
 constexpr size_t kRigheSopraIntestazione = 10;
+// Enough rows of a table to tell what its columns hold.
+constexpr size_t kEsempi = 3;
+// Columns beyond these are not offered for a choice (a question file has a
+// dozen; a damaged one may have thousands).
+constexpr size_t kMassimoColonne = 64;
 
 std::string Codifica(std::string_view byte)
 {
@@ -63,11 +69,11 @@ void DescriviTabella(const Tabella& tabella, const Opzioni& opzioni, size_t quan
         a.esempi.push_back(celle);
         larghezza = std::max(larghezza, celle.size());
     }
-    larghezza = std::max(larghezza, opzioni.colonne.size());
+    larghezza = std::min(std::max(larghezza, opzioni.colonne.size()), kMassimoColonne);
     a.intestazione.resize(larghezza);
     a.colonne.assign(larghezza, "-");
     if (!opzioni.colonne.empty()) {
-        for (size_t k = 0; k < opzioni.colonne.size(); ++k)
+        for (size_t k = 0; k < std::min(opzioni.colonne.size(), larghezza); ++k)
             a.colonne[k] = NomeColonna(opzioni.colonne[k]);
         return;
     }
@@ -110,9 +116,16 @@ std::string NomeColonna(std::string_view intestazione)
 
 Anteprima PreparaAnteprima(const std::string& sorgente, const Opzioni& opzioni, size_t quante)
 {
+    Anteprima a;
+    // A pipe or a device would keep the window waiting for an end that may not come.
+    std::error_code errore;
+    const auto tipo = std::filesystem::status(sorgente, errore).type();
+    if (tipo != std::filesystem::file_type::regular && tipo != std::filesystem::file_type::not_found) {
+        a.errore = "non è un file normale";
+        return a;
+    }
     std::string byte;
     if (!LeggiFile(sorgente, byte)) {
-        Anteprima a;
         a.errore = "impossibile leggere il file";
         return a;
     }
@@ -128,10 +141,10 @@ Anteprima PreparaAnteprima(const std::string& sorgente, std::string_view byte, c
     case Formato::Csv:
     case Formato::Automatico:
         a.codifica = Codifica(byte);
-        DescriviTabella(LeggiCsv(byte), opzioni, std::min<size_t>(quante, 5), a);
+        DescriviTabella(LeggiCsv(byte), opzioni, std::min<size_t>(quante, kEsempi), a);
         break;
     case Formato::Xlsx:
-        DescriviTabella(LeggiXlsx(byte), opzioni, std::min<size_t>(quante, 5), a);
+        DescriviTabella(LeggiXlsx(byte), opzioni, std::min<size_t>(quante, kEsempi), a);
         break;
     case Formato::Aiken:
     case Formato::Gift:

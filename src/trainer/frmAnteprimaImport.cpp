@@ -1,7 +1,6 @@
 #include "trainer/frmAnteprimaImport.h"
 
 #include "platform/QtTesto.h"
-#include "platform/cFileSystem.h"
 #include "trainer/cMousePointer.h"
 
 #include <QCheckBox>
@@ -13,11 +12,13 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -73,10 +74,15 @@ QTableWidgetItem* Cella(const std::string& testo)
 {
     QString t = DaUtf8(testo);
     t.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    // A cell of a whole book would only slow the table down.
+    constexpr qsizetype kMassimo = 500;
+    const QString intero = t.size() > 4 * kMassimo ? t.left(4 * kMassimo) + QStringLiteral("...") : t;
+    if (t.size() > kMassimo)
+        t = t.left(kMassimo) + QStringLiteral("...");
     auto* cella = new QTableWidgetItem(t);
     cella->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     if (t.size() > 40)
-        cella->setToolTip(t);
+        cella->setToolTip(intero);
     return cella;
 }
 
@@ -107,7 +113,7 @@ frmAnteprimaImport::frmAnteprimaImport(const std::string& sorgente, QWidget* par
     lblFile = new QLabel(this);
     lblFile->setObjectName(QStringLiteral("lblFile"));
     lblFile->setTextFormat(Qt::PlainText);
-    lblFile->setText(QStringLiteral("File: ") + DaUtf8(cFileSystem::NomeBase(sorgente)));
+    lblFile->setText(QStringLiteral("File: ") + DaUtf8(std::filesystem::path(sorgente).filename().string()));
     lblFile->setToolTip(DaUtf8(sorgente));
 
     cboFormato = new QComboBox(this);
@@ -128,6 +134,8 @@ frmAnteprimaImport::frmAnteprimaImport(const std::string& sorgente, QWidget* par
     tblColonne->setFocusPolicy(Qt::NoFocus);
     tblColonne->horizontalHeader()->setDefaultSectionSize(Twips(2250));
     tblColonne->verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    tblColonne->setWordWrap(false);
+    tblColonne->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     lblQuesiti = new QLabel(QStringLiteral("I primi quesiti come saranno importati:"), this);
     tblAnteprima = new QTableWidget(this);
@@ -174,7 +182,7 @@ frmAnteprimaImport::frmAnteprimaImport(const std::string& sorgente, QWidget* par
     colonna->addLayout(riga);
     colonna->addSpacing(Twips(90));
     colonna->addWidget(lblColonne);
-    colonna->addWidget(tblColonne, 2);
+    colonna->addWidget(tblColonne);
     colonna->addWidget(lblQuesiti);
     colonna->addWidget(tblAnteprima, 5);
     colonna->addWidget(lblConteggi);
@@ -273,6 +281,12 @@ void frmAnteprimaImport::MostraColonne()
                 Cella(static_cast<size_t>(k) < celle.size() ? celle[static_cast<size_t>(k)] : std::string()));
         }
     }
+    // Tall enough for the choices and every example row, which are few.
+    int altezza = tblColonne->horizontalHeader()->sizeHint().height() + 2 * tblColonne->frameWidth()
+        + tblColonne->horizontalScrollBar()->sizeHint().height();
+    for (int r = 0; r < tblColonne->rowCount(); ++r)
+        altezza += tblColonne->rowHeight(r);
+    tblColonne->setFixedHeight(altezza);
 }
 
 void frmAnteprimaImport::MostraQuesiti()
@@ -308,6 +322,8 @@ void frmAnteprimaImport::MostraQuesiti()
             for (int k = 0; k < c; ++k)
                 tblAnteprima->item(r, k)->setBackground(errata);
     }
+    // Stretching is set again after the sizes, or the last column keeps its content's width.
+    tblAnteprima->horizontalHeader()->setStretchLastSection(false);
     tblAnteprima->resizeColumnsToContents();
     for (int k = 2; k < tblAnteprima->columnCount() - 1; ++k)
         tblAnteprima->setColumnWidth(k, std::min(tblAnteprima->columnWidth(k), Twips(k == 3 ? 4500 : 2250)));
@@ -341,7 +357,8 @@ void frmAnteprimaImport::MostraConteggi()
         motivi.insert(motivi.end(), anteprima_.avvisi.begin(), anteprima_.avvisi.end());
         std::stable_sort(motivi.begin(), motivi.end(), [](const auto& a, const auto& b) { return a.riga < b.riga; });
         for (const auto& s : motivi)
-            lstMotivi->addItem(Riga(s));
+            if (s.riga != 0 || s.motivo != "nessun quesito da importare") // the counts say so already
+                lstMotivi->addItem(Riga(s));
     }
     lstMotivi->setVisible(lstMotivi->count() > 0);
     const bool scelta = !anteprima_.bloccante && anteprima_.errate > 0 && anteprima_.corrette > 0;

@@ -7,6 +7,7 @@
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -70,6 +71,17 @@ TEST(Anteprima, ColonneDateDallUtenteEIntestazioneRipetuta)
     EXPECT_EQ(importa::NomeColonna("Risposta esatta"), "esatta");
     EXPECT_EQ(importa::NomeColonna("boh"), "-");
     EXPECT_EQ(importa::PreparaAnteprima(cartella.File("manca.csv"), {}).errore, "impossibile leggere il file");
+    // A FIFO or a folder is refused before it is read: the window would wait forever.
+    ASSERT_EQ(mkfifo(cartella.File("tubo.csv").c_str(), 0600), 0);
+    EXPECT_EQ(importa::PreparaAnteprima(cartella.File("tubo.csv"), {}).errore, "non è un file normale");
+    EXPECT_EQ(importa::PreparaAnteprima(cartella.Percorso(), {}).errore, "non è un file normale");
+
+    // A damaged table with thousands of columns offers a choice for the first ones only.
+    cartella.Scrivi("larga.csv", "Domanda;A;B" + std::string(5000, ';') + "\nX?;1;2\n");
+    a = importa::PreparaAnteprima(cartella.File("larga.csv"), {});
+    EXPECT_EQ(a.colonne.size(), 64u);
+    EXPECT_EQ(a.intestazione.size(), 64u);
+    EXPECT_EQ(a.corrette, 1);
 }
 
 } // namespace

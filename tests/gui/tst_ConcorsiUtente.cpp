@@ -300,7 +300,8 @@ private slots:
         const auto& mostrati = amb->piattaforma.messageBox.mostrati;
         QCOMPARE(mostrati.size(), size_t(1));
         QCOMPARE(mostrati[0].testo,
-            std::string("Concorso TRE aggiunto: 3 quesiti, 1 argomento, 3 risposte per quesito, 1 riga errata scartata"));
+            std::string(
+                "Concorso TRE aggiunto: 3 quesiti, 1 argomento, 3 risposte per quesito, 1 riga errata scartata"));
         QVERIFY(std::filesystem::exists(Banche() + "/TRE.dat"));
         QCOMPARE(Controllo<QTreeWidget>(w, "lvLista")->currentItem()->text(0), QString(" TRE"));
     }
