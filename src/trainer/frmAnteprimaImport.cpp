@@ -1,5 +1,6 @@
 #include "trainer/frmAnteprimaImport.h"
 
+#include "platform/QtAspetto.h"
 #include "platform/QtTesto.h"
 #include "trainer/cMousePointer.h"
 
@@ -161,10 +162,12 @@ frmAnteprimaImport::frmAnteprimaImport(const std::string& sorgente, QWidget* par
     cmdImporta = new QPushButton(QStringLiteral("&Importa..."), this);
     cmdImporta->setObjectName(QStringLiteral("cmdImporta"));
     cmdImporta->setDefault(true);
+    InvioPremeIlPulsante(cmdImporta);
     connect(cmdImporta, &QPushButton::clicked, this, &QDialog::accept);
     cmdAnnulla = new QPushButton(QStringLiteral("Annulla"), this);
     cmdAnnulla->setObjectName(QStringLiteral("cmdAnnulla"));
     cmdAnnulla->setAutoDefault(false);
+    InvioPremeIlPulsante(cmdAnnulla);
     connect(cmdAnnulla, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* riga = new QHBoxLayout;

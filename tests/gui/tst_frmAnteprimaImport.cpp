@@ -106,6 +106,7 @@ private slots:
         QVERIFY(importa->isEnabled());
         QVERIFY(w.Opzioni().scartaErrate);
         QVERIFY(w.Opzioni().colonne.empty()); // columns as found: the import reads the header itself
+        QCOMPARE(prova::PulsantiSordiAllInvio(&w), QStringList());
     }
 
     void cambiareFormatoOColonnaCambiaLAnteprima()
