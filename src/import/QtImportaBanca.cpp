@@ -1,5 +1,7 @@
 #include "import/ImportaBanca.h"
 
+#include "import/Anteprima.h"
+
 #include "import/LettoreAiken.h"
 #include "import/LettoreGift.h"
 #include "import/QtLettoreMoodle.h"

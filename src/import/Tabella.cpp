@@ -100,6 +100,7 @@ Tabella LeggiCsv(std::string_view byte)
     const std::string testo = TestoUtf8(byte);
     const char separatore = Separatore(testo);
     Tabella tabella;
+    tabella.separatore = separatore;
     RigaTabella riga;
     riga.numero = 1;
     std::string cella;

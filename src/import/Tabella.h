@@ -34,6 +34,7 @@ struct Tabella {
     std::vector<RigaTabella> righe;
     std::vector<Segnalazione> errori; // rows the reader could not read whole
     std::string testi; // the texts of the workbook cells
+    char separatore = 0; // CSV: the separator the rows were split at
 
     // The text of a cell as shown (empty when there is none).
     std::string_view Cella(const RigaTabella& riga, size_t colonna) const;
@@ -42,6 +43,14 @@ struct Tabella {
     // One past the column of the row's last cell.
     size_t Larghezza(const RigaTabella& riga) const;
 };
+
+// The rows of a table a preview keeps: enough for title rows above the header
+// and a few questions below it.
+constexpr size_t kRigheInizio = 64;
+
+// The first kRigheInizio rows of `tabella` on a store of their own, so that a
+// preview keeps no more of a large table than it shows.
+Tabella InizioTabella(const Tabella& tabella);
 
 // CSV or TSV bytes: UTF-8 (with or without byte-order mark) or Windows-1252;
 // the separator is the one of ",", ";" and TAB that the first row uses most;
