@@ -7,7 +7,6 @@
 #include "model/FileTesto.h"
 
 #include <algorithm>
-#include <filesystem>
 
 namespace importa {
 namespace {
@@ -48,26 +47,34 @@ bool IntestazioneNota(const std::vector<std::string>& celle)
 void DescriviTabella(const Tabella& tabella, const Opzioni& opzioni, size_t quante, Anteprima& a)
 {
     a.separatore = tabella.separatore;
+    // Workbook rows are sparse: a lone cell far to the right must not cost a
+    // column per blank before it, so rows are looked at up to the columns offered.
+    auto celle = [&](const RigaTabella& riga) {
+        std::vector<std::string> testi(std::min(tabella.Larghezza(riga), kMassimoColonne));
+        for (size_t k = 0; k < testi.size(); ++k)
+            testi[k] = tabella.Cella(riga, k);
+        return testi;
+    };
     const size_t limite = std::min(tabella.righe.size(), kRigheSopraIntestazione + 1);
     size_t intestazione = tabella.righe.size();
     for (size_t k = 0; k < limite; ++k)
-        if (IntestazioneNota(tabella.righe[k].celle)) {
+        if (IntestazioneNota(celle(tabella.righe[k]))) {
             intestazione = k;
             break;
         }
     size_t prima = 0;
     if (intestazione < tabella.righe.size()) {
         a.rigaIntestazione = tabella.righe[intestazione].numero;
-        a.intestazione = tabella.righe[intestazione].celle;
+        a.intestazione = celle(tabella.righe[intestazione]);
         prima = intestazione + 1;
     }
     size_t larghezza = a.intestazione.size();
     for (size_t k = prima; k < tabella.righe.size() && a.esempi.size() < quante; ++k) {
-        const auto& celle = tabella.righe[k].celle;
-        if (std::all_of(celle.begin(), celle.end(), [](const std::string& s) { return Rifila(s).empty(); }))
+        auto riga = celle(tabella.righe[k]);
+        if (std::all_of(riga.begin(), riga.end(), [](const std::string& s) { return Rifila(s).empty(); }))
             continue;
-        a.esempi.push_back(celle);
-        larghezza = std::max(larghezza, celle.size());
+        larghezza = std::max(larghezza, riga.size());
+        a.esempi.push_back(std::move(riga));
     }
     larghezza = std::min(std::max(larghezza, opzioni.colonne.size()), kMassimoColonne);
     a.intestazione.resize(larghezza);
@@ -116,17 +123,13 @@ std::string NomeColonna(std::string_view intestazione)
 
 Anteprima PreparaAnteprima(const std::string& sorgente, const Opzioni& opzioni, size_t quante)
 {
-    Anteprima a;
-    // A pipe or a device would keep the window waiting for an end that may not come.
-    std::error_code errore;
-    const auto tipo = std::filesystem::status(sorgente, errore).type();
-    if (tipo != std::filesystem::file_type::regular && tipo != std::filesystem::file_type::not_found) {
-        a.errore = "non è un file normale";
-        return a;
-    }
+    // Read as the import reads it: a pipe, a folder or a file past the import's
+    // limit is refused here already.
     std::string byte;
-    if (!LeggiFile(sorgente, byte)) {
-        a.errore = "impossibile leggere il file";
+    std::string motivo;
+    if (!LeggiFile(sorgente, byte, &motivo, kLimiteSorgente)) {
+        Anteprima a;
+        a.errore = "impossibile leggere il file (" + motivo + ")";
         return a;
     }
     return PreparaAnteprima(sorgente, byte, opzioni, quante);
@@ -137,14 +140,16 @@ Anteprima PreparaAnteprima(const std::string& sorgente, std::string_view byte, c
     Anteprima a;
     a.riconosciuto = RiconosciFormato(sorgente, byte);
     a.formato = opzioni.formato == Formato::Automatico ? a.riconosciuto : opzioni.formato;
+    Tabella inizio;
+    const Lettura lettura = LeggiSorgente(a.formato, byte, opzioni, &inizio);
     switch (a.formato) {
     case Formato::Csv:
     case Formato::Automatico:
         a.codifica = Codifica(byte);
-        DescriviTabella(LeggiCsv(byte), opzioni, std::min<size_t>(quante, kEsempi), a);
+        DescriviTabella(inizio, opzioni, std::min<size_t>(quante, kEsempi), a);
         break;
     case Formato::Xlsx:
-        DescriviTabella(LeggiXlsx(byte), opzioni, std::min<size_t>(quante, kEsempi), a);
+        DescriviTabella(inizio, opzioni, std::min<size_t>(quante, kEsempi), a);
         break;
     case Formato::Aiken:
     case Formato::Gift:
@@ -153,13 +158,14 @@ Anteprima PreparaAnteprima(const std::string& sorgente, std::string_view byte, c
     case Formato::Moodle:
         break;
     }
+    inizio = Tabella {};
 
-    const Lettura lettura = LeggiSorgente(a.formato, byte, opzioni);
     // Judged as the import judges them: the writer is asked to keep the good
     // ones, and its bytes are dropped.
     const BancaScritta scritta = ScriviBanca(lettura, opzioni.risposte, true);
     a.correttaSempreA = lettura.correttaSempreA;
-    a.saltate = static_cast<int>(lettura.avvisi.size());
+    // A sheet left out or images dropped are told, but are no question skipped.
+    a.saltate = std::max(0, static_cast<int>(lettura.avvisi.size()) - lettura.notizie);
     a.errate = scritta.scartate;
     a.bloccante = std::any_of(scritta.errori.begin(), scritta.errori.end(), [](const auto& s) { return s.riga == 0; });
     for (size_t k = 0; k < scritta.errori.size() && k < quante; ++k)

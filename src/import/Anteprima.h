@@ -2,6 +2,7 @@
 
 #include "import/ImportaBanca.h"
 #include "import/Lettura.h"
+#include "import/Tabella.h"
 
 #include <string>
 #include <string_view>
@@ -35,7 +36,7 @@ struct Anteprima {
     std::vector<RigaAnteprima> righe; // the first questions, in source order
     int corrette = 0; // questions that would be written
     int errate = 0; // bad rows
-    int saltate = 0; // questions of kinds a bank cannot hold
+    int saltate = 0; // questions of kinds a bank cannot hold (not the other warnings)
     bool bloccante = false; // a fault of the whole file: nothing can be imported
     bool correttaSempreA = false; // a table without a correct-answer column
     std::vector<Segnalazione> errori; // the first bad rows (riga 0: the whole file)
@@ -43,7 +44,8 @@ struct Anteprima {
 };
 
 // The questions a reader finds in `byte`, for the import and its preview alike.
-Lettura LeggiSorgente(Formato formato, std::string_view byte, const Opzioni& opzioni);
+// With `inizio`, a table's first rows go there (CSV, TSV; XLSX: its first sheet read).
+Lettura LeggiSorgente(Formato formato, std::string_view byte, const Opzioni& opzioni, Tabella* inizio = nullptr);
 
 // The preview of importing `sorgente` with `opzioni` (scartaErrate is not
 // looked at: the counts tell both outcomes). `quante` bounds the questions,

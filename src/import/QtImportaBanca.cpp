@@ -74,12 +74,12 @@ Formato RiconosciFormato(const std::string& sorgente, std::string_view byte)
     return Formato::Csv;
 }
 
-Lettura LeggiSorgente(Formato formato, std::string_view byte, const Opzioni& opzioni)
+Lettura LeggiSorgente(Formato formato, std::string_view byte, const Opzioni& opzioni, Tabella* inizio)
 {
     const auto& colonne = opzioni.colonne;
     switch (formato) {
     case Formato::Xlsx:
-        return LeggiXlsx(byte, colonne, opzioni.foglio);
+        return LeggiXlsx(byte, colonne, opzioni.foglio, inizio);
     case Formato::Aiken:
         return LeggiAiken(byte);
     case Formato::Gift:
@@ -90,7 +90,10 @@ Lettura LeggiSorgente(Formato formato, std::string_view byte, const Opzioni& opz
     case Formato::Automatico:
         break;
     }
-    return QuesitiDaTabella(LeggiCsv(byte), colonne);
+    const Tabella tabella = LeggiCsv(byte);
+    if (inizio)
+        *inizio = InizioTabella(tabella);
+    return QuesitiDaTabella(tabella, colonne);
 }
 
 Esito ImportaBanca(const std::string& sorgente, const std::string& banca, const Opzioni& opzioni)

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <new>
 
 namespace {
 
@@ -205,10 +206,16 @@ importa::Opzioni frmAnteprimaImport::Opzioni() const
 
 void frmAnteprimaImport::Aggiorna()
 {
-    {
+    memoriaEsaurita_ = false;
+    try {
         cMousePointer attesa;
         attesa.SetWait();
         anteprima_ = importa::PreparaAnteprima(sorgente_, opzioni_);
+    } catch (const std::bad_alloc&) {
+        memoriaEsaurita_ = true;
+        anteprima_ = importa::Anteprima {};
+        anteprima_.formato = opzioni_.formato;
+        anteprima_.errore = "memoria insufficiente per leggere il file";
     }
     colonneIncomplete_ = false;
     MostraFormato();

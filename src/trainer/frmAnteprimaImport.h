@@ -25,6 +25,9 @@ public:
 
     // The options the user settled on: format, columns, and whether bad rows are left out.
     importa::Opzioni Opzioni() const;
+    // The last preview ran out of memory (the window says so; opened before
+    // being shown, the caller does).
+    bool MemoriaEsaurita() const { return memoriaEsaurita_; }
     const importa::Anteprima& Risultato() const { return anteprima_; }
 
 private:
@@ -40,6 +43,7 @@ private:
     std::string sorgente_;
     importa::Opzioni opzioni_;
     importa::Anteprima anteprima_;
+    bool memoriaEsaurita_ = false;
     bool colonneIncomplete_ = false; // the user's columns name no question or fewer than two answers
 
     QLabel* lblFile;

@@ -214,6 +214,10 @@ void frmSelConcorso::ImportaBanca()
         return;
     // What the file holds and how it will be read, before anything is written.
     frmAnteprimaImport anteprima(*sorgente, this);
+    if (anteprima.MemoriaEsaurita()) {
+        box.Mostra("Memoria insufficiente per importare " + *sorgente + ".", kAttenzione, piattaforma::Icona::Errore);
+        return;
+    }
     if (anteprima.exec() != QDialog::Accepted)
         return;
     const importa::Opzioni opzioni = anteprima.Opzioni();

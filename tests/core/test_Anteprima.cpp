@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -34,7 +37,9 @@ TEST_P(AnteprimaComeImport, StessiConteggiDellImportazione)
     const importa::Esito esito = importa::ImportaBanca(sorgente, cartella.File("banca.dat"), scarta);
     EXPECT_EQ(a.corrette, esito.quesiti);
     EXPECT_EQ(a.errate, esito.scartate);
-    EXPECT_EQ(a.saltate, static_cast<int>(esito.avvisi.size()));
+    // Sheets left out are told like questions skipped, but not counted as such.
+    EXPECT_EQ(a.avvisi.size(), esito.avvisi.size());
+    EXPECT_LE(a.saltate, static_cast<int>(esito.avvisi.size()));
     EXPECT_EQ(a.bloccante, !esito.scritto);
     int buone = 0;
     for (const auto& r : a.righe)
@@ -70,11 +75,25 @@ TEST(Anteprima, ColonneDateDallUtenteEIntestazioneRipetuta)
 
     EXPECT_EQ(importa::NomeColonna("Risposta esatta"), "esatta");
     EXPECT_EQ(importa::NomeColonna("boh"), "-");
-    EXPECT_EQ(importa::PreparaAnteprima(cartella.File("manca.csv"), {}).errore, "impossibile leggere il file");
-    // A FIFO or a folder is refused before it is read: the window would wait forever.
+    // Read as the import reads: a FIFO or a folder is refused before it is read
+    // (the window would wait forever), and the reason is given.
+    EXPECT_EQ(importa::PreparaAnteprima(cartella.File("manca.csv"), {}).errore,
+        "impossibile leggere il file (il file non esiste)");
     ASSERT_EQ(mkfifo(cartella.File("tubo.csv").c_str(), 0600), 0);
-    EXPECT_EQ(importa::PreparaAnteprima(cartella.File("tubo.csv"), {}).errore, "non è un file normale");
-    EXPECT_EQ(importa::PreparaAnteprima(cartella.Percorso(), {}).errore, "non è un file normale");
+    EXPECT_EQ(importa::PreparaAnteprima(cartella.File("tubo.csv"), {}).errore,
+        "impossibile leggere il file (è una FIFO, non un file)");
+    EXPECT_EQ(importa::PreparaAnteprima(cartella.Percorso(), {}).errore,
+        "impossibile leggere il file (è una cartella, non un file)");
+    // Past the import's own limit: refused by size, not read into memory.
+    {
+        std::FILE* grande = std::fopen(cartella.File("grande.csv").c_str(), "wb");
+        ASSERT_NE(grande, nullptr);
+        ASSERT_EQ(ftruncate(fileno(grande), static_cast<off_t>(importa::kLimiteSorgente + 1)), 0);
+        std::fclose(grande);
+        EXPECT_EQ(importa::PreparaAnteprima(cartella.File("grande.csv"), {})
+                      .errore.rfind("impossibile leggere il file (il file supera il limite di ", 0),
+            0u);
+    }
 
     // A damaged table with thousands of columns offers a choice for the first ones only.
     cartella.Scrivi("larga.csv", "Domanda;A;B" + std::string(5000, ';') + "\nX?;1;2\n");

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -283,15 +284,24 @@ private slots:
         QCOMPARE(impostazioniTest->windowTitle(), QString("Tessalio - Concorso di prova Aiken"));
     }
 
-    // Running out of memory while importing: a message, and nothing written.
+    // Running out of memory while reading the file for its preview: a message,
+    // no window over it, and nothing written.
     void importazioneSenzaMemoria()
     {
         amb->piattaforma.fileDialog.nomi.push_back(kAiken);
-        RispondiDialogo("MINI", "Concorso di prova Aiken");
         prova::ImpostaPrimaDiLeggere([] { throw std::bad_alloc(); });
         QPointer<frmSelConcorso> w = Apri();
+        auto modale = std::make_shared<QString>();
+        QTimer::singleShot(0, qApp, [modale] {
+            if (QWidget* aperta = QApplication::activeModalWidget()) {
+                *modale = aperta->objectName();
+                aperta->close();
+            }
+        });
         Controllo<QPushButton>(w, "cmdImporta")->click();
         prova::ImpostaPrimaDiLeggere({});
+        QCoreApplication::processEvents();
+        QCOMPARE(*modale, QString());
 
         const auto& mostrati = amb->piattaforma.messageBox.mostrati;
         QCOMPARE(mostrati.size(), size_t(1));

@@ -207,7 +207,8 @@ private slots:
     void fileIlleggibile()
     {
         frmAnteprimaImport w(amb->cartella.File("non-esiste.csv"));
-        QCOMPARE(Controllo<QLabel>(&w, "lblConteggi")->text(), QString("Impossibile leggere il file."));
+        QCOMPARE(
+            Controllo<QLabel>(&w, "lblConteggi")->text(), QString("Impossibile leggere il file (il file non esiste)."));
         QVERIFY(!Controllo<QPushButton>(&w, "cmdImporta")->isEnabled());
     }
 };
