@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t dimensione)
     for (const Formato formato :
         { Formato::Automatico, Formato::Csv, Formato::Xlsx, Formato::Aiken, Formato::Gift, Formato::Moodle })
         for (const bool colonne : { false, true }) {
-            if (colonne && formato != Formato::Csv)
+            if (colonne && formato != Formato::Csv && formato != Formato::Xlsx)
                 continue;
             importa::Opzioni opzioni;
             opzioni.formato = formato;
@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t dimensione)
             const auto a = importa::PreparaAnteprima("anteprima.txt", byte, opzioni, kQuante);
             if (a.righe.size() > kQuante || a.esempi.size() > kQuante || a.errori.size() > kQuante
                 || a.avvisi.size() > kQuante || a.colonne.size() != a.intestazione.size() || a.corrette < 0
-                || a.errate < 0 || (a.bloccante && a.corrette != 0) || a.formato == Formato::Automatico)
+                || a.errate < 0 || a.saltate < 0 || (a.bloccante && a.corrette != 0)
+                || a.formato == Formato::Automatico)
                 __builtin_trap();
             for (const auto& nome : a.colonne)
                 if (importa::NomeColonna(nome) != nome)
