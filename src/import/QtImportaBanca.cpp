@@ -1,5 +1,7 @@
 #include "import/ImportaBanca.h"
 
+#include "import/Anteprima.h"
+
 #include "import/LettoreAiken.h"
 #include "import/LettoreGift.h"
 #include "import/QtLettoreMoodle.h"
@@ -78,12 +80,12 @@ Formato RiconosciFormato(const std::string& sorgente, std::string_view byte)
     return Formato::Csv;
 }
 
-Lettura LeggiSorgente(Formato formato, std::string_view byte, const Opzioni& opzioni)
+Lettura LeggiSorgente(Formato formato, std::string_view byte, const Opzioni& opzioni, Tabella* inizio)
 {
     const auto& colonne = opzioni.colonne;
     switch (formato) {
     case Formato::Xlsx:
-        return LeggiXlsx(byte, colonne, opzioni.foglio);
+        return LeggiXlsx(byte, colonne, opzioni.foglio, inizio);
     case Formato::Aiken:
         return LeggiAiken(byte);
     case Formato::Gift:
@@ -93,6 +95,13 @@ Lettura LeggiSorgente(Formato formato, std::string_view byte, const Opzioni& opz
     case Formato::Csv:
     case Formato::Automatico:
         break;
+    }
+    if (inizio) {
+        // The preview shows the first rows only: a prefix is enough, and the
+        // separator found in it is the one of the whole file (it is decided
+        // over the first 64 KiB).
+        constexpr size_t kByteInizio = size_t { 1 } << 20;
+        *inizio = InizioTabella(LeggiCsv(byte.substr(0, std::min(byte.size(), kByteInizio)), opzioni.separatore));
     }
     return QuesitiDaCsv(byte, colonne, opzioni.separatore);
 }

@@ -891,7 +891,8 @@ std::string Virgolettato(const QString& nome)
 
 } // namespace
 
-Lettura LeggiXlsx(std::string_view byte, const std::vector<std::string>& colonne, const std::string& foglio)
+Lettura LeggiXlsx(
+    std::string_view byte, const std::vector<std::string>& colonne, const std::string& foglio, Tabella* inizio)
 {
     Lettura lettura;
     auto fallisci = [&](const QString& motivo) {
@@ -935,6 +936,7 @@ Lettura LeggiXlsx(std::string_view byte, const std::vector<std::string>& colonne
     std::optional<Lettura> primoRifiuto;
     std::vector<std::string> lasciati;
     bool letto = false;
+    bool inizioLetto = false; // `inizio` holds a sheet that is read, not one left out
     for (const size_t k : scelti) {
         Tabella tabella;
         tabella.testi = cartella.TogliTesti();
@@ -942,6 +944,10 @@ Lettura LeggiXlsx(std::string_view byte, const std::vector<std::string>& colonne
         Lettura l = errore.isEmpty()
             ? QuesitiDaTabella(tabella, colonne, nomeArgomento ? fogli[k].nome.toStdString() : std::string())
             : Lettura {};
+        // The cells point into the texts, which go back to the workbook now.
+        Tabella primeRighe;
+        if (inizio && !inizioLetto && errore.isEmpty() && !tabella.righe.empty())
+            primeRighe = InizioTabella(tabella);
         cartella.RendiTesti(std::move(tabella.testi));
         if (!errore.isEmpty())
             return fallisci(errore);
@@ -962,7 +968,13 @@ Lettura LeggiXlsx(std::string_view byte, const std::vector<std::string>& colonne
                 + (senzaIntestazione && colonne.empty() ? "nessuna intestazione riconosciuta" : "non ha quesiti"));
             if (!primoRifiuto)
                 primoRifiuto = std::move(l);
+            if (inizio && inizio->righe.empty() && !primeRighe.righe.empty())
+                *inizio = std::move(primeRighe);
             continue;
+        }
+        if (inizio && !inizioLetto) {
+            *inizio = std::move(primeRighe);
+            inizioLetto = true;
         }
         letto = true;
         for (auto& q : l.quesiti)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "import/Lettura.h"
+#include "import/Tabella.h"
 
 #include <string>
 #include <string_view>
@@ -17,7 +18,10 @@ namespace importa {
 // Excel shows them (dates, percentages, numbers in the Italian form, VERO and
 // FALSO), the number, difficulty and correct-answer columns their stored value.
 // A file that is no readable workbook, or a damaged part, gives one error naming it.
-Lettura LeggiXlsx(std::string_view byte, const std::vector<std::string>& colonne = {}, const std::string& foglio = {});
+// With `inizio`, the first rows of the first sheet read go there (of the first
+// sheet with rows when none is read), for a preview of its columns.
+Lettura LeggiXlsx(std::string_view byte, const std::vector<std::string>& colonne = {}, const std::string& foglio = {},
+    Tabella* inizio = nullptr);
 
 // How an Italian Excel shows the number `valore` with the number format
 // `formato`: decimal comma, thousands point where the format groups, dates as

@@ -534,6 +534,30 @@ size_t Tabella::Larghezza(const RigaTabella& riga) const
     return riga.sparse.empty() ? riga.celle.size() : riga.sparse.back().colonna + size_t { 1 };
 }
 
+Tabella InizioTabella(const Tabella& tabella)
+{
+    Tabella inizio;
+    inizio.separatore = tabella.separatore;
+    auto copia = [&](const std::vector<CellaTabella>& celle) {
+        std::vector<CellaTabella> copie;
+        copie.reserve(celle.size());
+        for (const auto& c : celle) {
+            copie.push_back({ c.colonna, c.lunghezza, inizio.testi.size() });
+            inizio.testi.append(tabella.testi, c.inizio, c.lunghezza);
+        }
+        return copie;
+    };
+    for (size_t k = 0; k < tabella.righe.size() && k < kRigheInizio; ++k) {
+        const RigaTabella& riga = tabella.righe[k];
+        RigaTabella& nuova = inizio.righe.emplace_back();
+        nuova.numero = riga.numero;
+        nuova.celle = riga.celle;
+        nuova.sparse = copia(riga.sparse);
+        nuova.valori = copia(riga.valori);
+    }
+    return inizio;
+}
+
 Tabella LeggiCsv(std::string_view byte, char separatore)
 {
     const TestoCsv t = Prepara(byte);

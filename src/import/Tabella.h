@@ -45,6 +45,14 @@ struct Tabella {
     char separatore = 0; // CSV: the separator the rows were split at
 };
 
+// The rows of a table a preview keeps: enough for title rows above the header
+// and a few questions below it.
+constexpr size_t kRigheInizio = 64;
+
+// The first kRigheInizio rows of `tabella` on a store of their own, so that a
+// preview keeps no more of a large table than it shows.
+Tabella InizioTabella(const Tabella& tabella);
+
 // CSV or TSV bytes: UTF-8 (with or without byte-order mark), UTF-16 with its
 // byte-order mark, or Windows-1252 (see TestoUtf8); RFC 4180 quoting. The
 // separator is `separatore` (';', ',' or '\t') or, when 0, the one of them

@@ -10,6 +10,7 @@
 #include "trainer/ModTessalio.h"
 #include "trainer/cCatalogoConcorsi.h"
 #include "trainer/cMousePointer.h"
+#include "trainer/frmAnteprimaImport.h"
 #include "trainer/frmNuovoConcorso.h"
 #include "trainer/frmStart.h"
 
@@ -211,6 +212,15 @@ void frmSelConcorso::ImportaBanca()
     const auto sorgente = piattaforma::FileDialog().ApriFile("Importa banca", kFiltroImporta);
     if (!sorgente)
         return;
+    // What the file holds and how it will be read, before anything is written.
+    frmAnteprimaImport anteprima(*sorgente, this);
+    if (anteprima.MemoriaEsaurita()) {
+        box.Mostra("Memoria insufficiente per importare " + *sorgente + ".", kAttenzione, piattaforma::Icona::Errore);
+        return;
+    }
+    if (anteprima.exec() != QDialog::Accepted)
+        return;
+    const importa::Opzioni opzioni = anteprima.Opzioni();
 
     cCatalogoConcorsi catalogo;
     if (auto letto = catalogo.Carica(); !letto) {
@@ -242,7 +252,7 @@ void frmSelConcorso::ImportaBanca()
     try {
         cMousePointer attesa;
         attesa.SetWait();
-        esito = importa::ImportaBanca(*sorgente, temporanea, importa::Opzioni {});
+        esito = importa::ImportaBanca(*sorgente, temporanea, opzioni);
     } catch (const std::bad_alloc&) {
         memoriaEsaurita();
         return;

@@ -4,6 +4,7 @@
 
 #include "Import.h"
 
+#include "import/Anteprima.h"
 #include "import/ImportaBanca.h"
 #include "import/QtLettoreMoodle.h"
 #include "import/QtLettoreXlsx.h"
@@ -222,6 +223,57 @@ TEST(ImportaXml, PartiDanneggiate)
         EXPECT_TRUE(l.quesiti.empty()) << errore;
         EXPECT_EQ(Elenco(l.errori), "0: " + errore + "\n");
     }
+}
+
+// The preview of a workbook shows the columns of the first sheet it reads, from
+// its sparse rows: a sheet of notes before it is passed over, a lone cell far
+// to the right does not widen the choice past the columns offered, and a sheet
+// left out is told without counting as a question skipped.
+TEST(ImportaXml, AnteprimaDelPrimoFoglioLetto)
+{
+    const std::string lontana = "<row r=\"4\"><c r=\"A4\" t=\"inlineStr\"><is><t>Tre?</t></is></c>"
+                                "<c r=\"C4\" t=\"inlineStr\"><is><t>z</t></is></c>"
+                                "<c r=\"XFD4\" t=\"inlineStr\"><is><t>nota</t></is></c></row>";
+    const std::string cartella = Cartella({
+        { "Istruzioni", Riga(1, { "Compilare le colonne" }) },
+        { "Quesiti",
+            Riga(1, { "Elenco ufficiale" }) + Riga(2, { "Domanda", "A", "B", "Esatta" })
+                + Riga(3, { "Uno?", "x", "", "A" }) + lontana },
+    });
+    importa::Anteprima a = importa::PreparaAnteprima("q.xlsx", cartella, importa::Opzioni {});
+    EXPECT_EQ(a.errore, "");
+    EXPECT_EQ(a.formato, importa::Formato::Xlsx);
+    EXPECT_EQ(a.rigaIntestazione, 2);
+    ASSERT_EQ(a.intestazione.size(), 64u);
+    EXPECT_EQ(std::vector<std::string>(a.intestazione.begin(), a.intestazione.begin() + 5),
+        (std::vector<std::string> { "Domanda", "A", "B", "Esatta", "" }));
+    EXPECT_EQ(a.colonne.size(), 64u);
+    EXPECT_EQ(std::vector<std::string>(a.colonne.begin(), a.colonne.begin() + 5),
+        (std::vector<std::string> { "domanda", "a", "b", "esatta", "-" }));
+    ASSERT_EQ(a.esempi.size(), 2u);
+    EXPECT_EQ(a.esempi[0], (std::vector<std::string> { "Uno?", "x", "", "A" }));
+    EXPECT_EQ(a.esempi[1].size(), 64u);
+    EXPECT_EQ(a.esempi[1][2], "z");
+    EXPECT_EQ(a.saltate, 0);
+    ASSERT_EQ(a.avvisi.size(), 1u);
+    EXPECT_EQ(a.avvisi[0].motivo, "foglio \"Istruzioni\" tralasciato: nessuna intestazione riconosciuta");
+
+    // No sheet with a known header: the first sheet's rows are shown for the
+    // user to name the columns, and with them its questions are read.
+    const std::string senza
+        = Cartella({ { "Foglio1", Riga(1, { "Uno?", "x", "y" }) + Riga(2, { "Due?", "p", "q" }) } });
+    a = importa::PreparaAnteprima("q.xlsx", senza, importa::Opzioni {});
+    EXPECT_TRUE(a.bloccante);
+    EXPECT_EQ(a.rigaIntestazione, 0);
+    EXPECT_EQ(a.colonne, (std::vector<std::string> { "-", "-", "-" }));
+    ASSERT_EQ(a.esempi.size(), 2u);
+    EXPECT_EQ(a.esempi[1], (std::vector<std::string> { "Due?", "p", "q" }));
+    importa::Opzioni opzioni;
+    opzioni.colonne = { "domanda", "a", "b" };
+    a = importa::PreparaAnteprima("q.xlsx", senza, opzioni);
+    EXPECT_FALSE(a.bloccante);
+    EXPECT_EQ(a.corrette, 2);
+    EXPECT_EQ(a.colonne, (std::vector<std::string> { "domanda", "a", "b" }));
 }
 
 // Every sheet with a known header is read, each sheet's name the topic when there

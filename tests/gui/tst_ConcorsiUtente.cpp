@@ -9,8 +9,10 @@
 #include "trainer/frmSelConcorso.h"
 #include "trainer/frmStart.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -27,6 +29,13 @@ namespace {
 
 const std::string kAiken = std::string(TESSALIO_TEST_DATA) + "/importa_mini_aiken.txt";
 const std::string kAikenErrato = std::string(TESSALIO_TEST_DATA) + "/importa_errata_aiken.txt";
+const std::string kUnaErrata = std::string(TESSALIO_TEST_DATA) + "/anteprima_una_errata.csv";
+
+std::string Leggi(const std::string& percorso)
+{
+    std::ifstream file(percorso, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
 
 } // namespace
 
@@ -67,10 +76,21 @@ class TestConcorsiUtente : public QObject {
         return codici;
     }
 
-    // Answers the code-and-description dialog the import opens.
+    // Accepts the import's preview as it stands, then hands the
+    // code-and-description dialog that follows to `poi`.
+    static void AccettaAnteprima(std::function<void(QWidget*)> poi)
+    {
+        prova::QuandoModale([poi = std::move(poi)](QWidget* anteprima) {
+            QCOMPARE(anteprima->objectName(), QString("frmAnteprimaImport"));
+            prova::QuandoModale(poi);
+            Controllo<QPushButton>(anteprima, "cmdImporta")->click();
+        });
+    }
+
+    // Answers the preview and the code-and-description dialog the import opens.
     void RispondiDialogo(const QString& codice, const QString& descrizione)
     {
-        prova::QuandoModale([codice, descrizione](QWidget* dialogo) {
+        AccettaAnteprima([codice, descrizione](QWidget* dialogo) {
             Controllo<QLineEdit>(dialogo, "txtCodice")->setText(codice);
             Controllo<QLineEdit>(dialogo, "txtDescrizione")->setText(descrizione);
             Controllo<QPushButton>(dialogo, "cmdOK")->click();
@@ -180,15 +200,19 @@ private slots:
 
     void importazioneCheFallisceMostraLeRigheErrate()
     {
-        amb->piattaforma.fileDialog.nomi.push_back(kAikenErrato);
+        // The file is good when previewed and spoilt before the import reads it again.
+        const std::string sorgente = amb->cartella.File("importa_errata_aiken.txt");
+        amb->cartella.Scrivi("importa_errata_aiken.txt", Leggi(kAiken));
+        amb->piattaforma.fileDialog.nomi.push_back(sorgente);
         // A reserved code is refused in the dialog, which stays open for another.
-        prova::QuandoModale([](QWidget* dialogo) {
+        AccettaAnteprima([this](QWidget* dialogo) {
             auto* codice = Controllo<QLineEdit>(dialogo, "txtCodice");
             QCOMPARE(codice->text(), QString("IMPORTAERRATAAIK")); // offered from the file name
             QCOMPARE(Controllo<QLineEdit>(dialogo, "txtDescrizione")->text(), QString("importa_errata_aiken"));
             codice->setText("dir");
             Controllo<QPushButton>(dialogo, "cmdOK")->click();
             QVERIFY(dialogo->isVisible());
+            amb->cartella.Scrivi("importa_errata_aiken.txt", Leggi(kAikenErrato));
             codice->setText("MINI");
             Controllo<QPushButton>(dialogo, "cmdOK")->click();
         });
@@ -200,7 +224,7 @@ private slots:
         QVERIFY(mostrati[0].testo.find("riservato") != std::string::npos);
         QCOMPARE(mostrati[1].icona, Icona::Errore);
         QCOMPARE(mostrati[1].titolo, std::string("Attenzione!"));
-        QVERIFY(mostrati[1].testo.rfind("Impossibile importare " + kAikenErrato + ":\n" + kAikenErrato + ":", 0) == 0);
+        QVERIFY(mostrati[1].testo.rfind("Impossibile importare " + sorgente + ":\n" + sorgente + ":", 0) == 0);
         QVERIFY(!std::filesystem::exists(Banche() + "/MINI.dat"));
         QCOMPARE(Codici(w).size(), size_t(3));
         QVERIFY(w->isVisible());
@@ -213,10 +237,19 @@ private slots:
     {
         QPointer<frmSelConcorso> w = Apri();
         Controllo<QPushButton>(w, "cmdImporta")->click(); // the file dialog is cancelled
+        // Cancelled in the preview, then in the code-and-description dialog.
         amb->piattaforma.fileDialog.nomi.push_back(kAiken);
-        prova::QuandoModale([](QWidget* dialogo) { Controllo<QPushButton>(dialogo, "cmdAnnulla")->click(); });
+        prova::QuandoModale([](QWidget* anteprima) {
+            QCOMPARE(anteprima->objectName(), QString("frmAnteprimaImport"));
+            Controllo<QPushButton>(anteprima, "cmdAnnulla")->click();
+        });
         Controllo<QPushButton>(w, "cmdImporta")->click();
-        QCOMPARE(amb->piattaforma.fileDialog.titoli, (std::vector<std::string> { "Importa banca", "Importa banca" }));
+        QVERIFY(!QApplication::activeModalWidget());
+        amb->piattaforma.fileDialog.nomi.push_back(kAiken);
+        AccettaAnteprima([](QWidget* dialogo) { Controllo<QPushButton>(dialogo, "cmdAnnulla")->click(); });
+        Controllo<QPushButton>(w, "cmdImporta")->click();
+        QCOMPARE(amb->piattaforma.fileDialog.titoli,
+            (std::vector<std::string> { "Importa banca", "Importa banca", "Importa banca" }));
         QVERIFY(amb->piattaforma.messageBox.mostrati.empty());
         QVERIFY(!std::filesystem::exists(Banche()));
     }
@@ -250,15 +283,25 @@ private slots:
         QTRY_VERIFY((impostazioniTest = prova::Finestra<frmStart>("frmStart")) != nullptr);
         QCOMPARE(impostazioniTest->windowTitle(), QString("Tessalio - Concorso di prova Aiken"));
     }
-    // Running out of memory while importing: a message, and nothing written.
+
+    // Running out of memory while reading the file for its preview: a message,
+    // no window over it, and nothing written.
     void importazioneSenzaMemoria()
     {
         amb->piattaforma.fileDialog.nomi.push_back(kAiken);
-        RispondiDialogo("MINI", "Concorso di prova Aiken");
         prova::ImpostaPrimaDiLeggere([] { throw std::bad_alloc(); });
         QPointer<frmSelConcorso> w = Apri();
+        auto modale = std::make_shared<QString>();
+        QTimer::singleShot(0, qApp, [modale] {
+            if (QWidget* aperta = QApplication::activeModalWidget()) {
+                *modale = aperta->objectName();
+                aperta->close();
+            }
+        });
         Controllo<QPushButton>(w, "cmdImporta")->click();
         prova::ImpostaPrimaDiLeggere({});
+        QCoreApplication::processEvents();
+        QCOMPARE(*modale, QString());
 
         const auto& mostrati = amb->piattaforma.messageBox.mostrati;
         QCOMPARE(mostrati.size(), size_t(1));
@@ -282,6 +325,31 @@ private slots:
         const auto codici = Codici(w);
         QVERIFY(std::find(codici.begin(), codici.end(), " BUONO") != codici.end());
         QVERIFY(std::find(codici.begin(), codici.end(), " GUASTO") == codici.end());
+    }
+
+    void importaSoloLeRigheCorrette()
+    {
+        amb->piattaforma.fileDialog.nomi.push_back(kUnaErrata);
+        prova::QuandoModale([](QWidget* anteprima) {
+            QVERIFY(!Controllo<QPushButton>(anteprima, "cmdImporta")->isEnabled());
+            Controllo<QCheckBox>(anteprima, "chkSoloCorrette")->click();
+            prova::QuandoModale([](QWidget* dialogo) {
+                Controllo<QLineEdit>(dialogo, "txtCodice")->setText("TRE");
+                Controllo<QLineEdit>(dialogo, "txtDescrizione")->setText("Tre su quattro");
+                Controllo<QPushButton>(dialogo, "cmdOK")->click();
+            });
+            Controllo<QPushButton>(anteprima, "cmdImporta")->click();
+        });
+        QPointer<frmSelConcorso> w = Apri();
+        Controllo<QPushButton>(w, "cmdImporta")->click();
+
+        const auto& mostrati = amb->piattaforma.messageBox.mostrati;
+        QCOMPARE(mostrati.size(), size_t(1));
+        QCOMPARE(mostrati[0].testo,
+            std::string(
+                "Concorso TRE aggiunto: 3 quesiti, 1 argomento, 3 risposte per quesito, 1 riga errata scartata"));
+        QVERIFY(std::filesystem::exists(Banche() + "/TRE.dat"));
+        QCOMPARE(Controllo<QTreeWidget>(w, "lvLista")->currentItem()->text(0), QString(" TRE"));
     }
 };
 
