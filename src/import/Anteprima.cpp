@@ -20,13 +20,21 @@ constexpr size_t kEsempi = 3;
 // dozen; a damaged one may have thousands).
 constexpr size_t kMassimoColonne = 64;
 
-std::string Codifica(std::string_view byte)
+// The encoding as the readers take it, in the user's words.
+std::string NomeCodifica(std::string_view byte)
 {
-    if (byte.starts_with("\xEF\xBB\xBF"))
-        return "UTF-8 con BOM";
-    if (byte.starts_with("\xFF\xFE") || byte.starts_with("\xFE\xFF"))
+    switch (RiconosciCodifica(byte).codifica) {
+    case Codifica::Utf8:
+        return byte.starts_with("\xEF\xBB\xBF") ? "UTF-8 con BOM" : "UTF-8";
+    case Codifica::Utf8ConEstranei:
+        return "UTF-8 con alcuni byte Windows-1252";
+    case Codifica::Utf16Le:
+    case Codifica::Utf16Be:
         return "UTF-16";
-    return Utf8Valido(byte) ? "UTF-8" : "Windows-1252";
+    case Codifica::Cp1252:
+        break;
+    }
+    return "Windows-1252";
 }
 
 bool IntestazioneNota(const std::vector<std::string>& celle)
@@ -145,7 +153,7 @@ Anteprima PreparaAnteprima(const std::string& sorgente, std::string_view byte, c
     switch (a.formato) {
     case Formato::Csv:
     case Formato::Automatico:
-        a.codifica = Codifica(byte);
+        a.codifica = NomeCodifica(byte);
         DescriviTabella(inizio, opzioni, std::min<size_t>(quante, kEsempi), a);
         break;
     case Formato::Xlsx:
@@ -153,7 +161,7 @@ Anteprima PreparaAnteprima(const std::string& sorgente, std::string_view byte, c
         break;
     case Formato::Aiken:
     case Formato::Gift:
-        a.codifica = Codifica(byte);
+        a.codifica = NomeCodifica(byte);
         break;
     case Formato::Moodle:
         break;
@@ -164,14 +172,15 @@ Anteprima PreparaAnteprima(const std::string& sorgente, std::string_view byte, c
     // ones, and its bytes are dropped.
     const BancaScritta scritta = ScriviBanca(lettura, opzioni.risposte, true);
     a.correttaSempreA = lettura.correttaSempreA;
-    // A sheet left out or images dropped are told, but are no question skipped.
-    a.saltate = std::max(0, static_cast<int>(lettura.avvisi.size()) - lettura.notizie);
+    // A sheet left out or images dropped are notes, not questions skipped.
+    a.saltate = static_cast<int>(lettura.avvisi.size());
     a.errate = scritta.scartate;
     a.bloccante = std::any_of(scritta.errori.begin(), scritta.errori.end(), [](const auto& s) { return s.riga == 0; });
     for (size_t k = 0; k < scritta.errori.size() && k < quante; ++k)
         a.errori.push_back(scritta.errori[k]);
-    for (size_t k = 0; k < lettura.avvisi.size() && k < quante; ++k)
-        a.avvisi.push_back(lettura.avvisi[k]);
+    const std::vector<Segnalazione> avvisi = AvvisiInOrdine(lettura);
+    for (size_t k = 0; k < avvisi.size() && k < quante; ++k)
+        a.avvisi.push_back(avvisi[k]);
 
     // The writer's reasons carry the row of their question; they come sorted by it.
     for (const auto& q : lettura.quesiti) {

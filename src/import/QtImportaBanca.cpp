@@ -106,6 +106,15 @@ Lettura LeggiSorgente(Formato formato, std::string_view byte, const Opzioni& opz
     return QuesitiDaCsv(byte, colonne, opzioni.separatore);
 }
 
+std::vector<Segnalazione> AvvisiInOrdine(const Lettura& lettura)
+{
+    std::vector<Segnalazione> avvisi = lettura.avvisi;
+    avvisi.insert(avvisi.end(), lettura.note.begin(), lettura.note.end());
+    std::stable_sort(
+        avvisi.begin(), avvisi.end(), [](const Segnalazione& a, const Segnalazione& b) { return a.riga < b.riga; });
+    return avvisi;
+}
+
 Esito ImportaBanca(const std::string& sorgente, const std::string& banca, const Opzioni& opzioni)
 {
     Esito esito;
@@ -133,12 +142,7 @@ Esito ImportaBanca(const std::string& sorgente, const std::string& banca, const 
     };
     for (const auto& s : scritta.errori)
         esito.errori.push_back(messaggio(s));
-    // Questions left out and notes on the ones kept, in source order.
-    std::vector<Segnalazione> avvisi = lettura.avvisi;
-    avvisi.insert(avvisi.end(), lettura.note.begin(), lettura.note.end());
-    std::stable_sort(
-        avvisi.begin(), avvisi.end(), [](const Segnalazione& a, const Segnalazione& b) { return a.riga < b.riga; });
-    for (const auto& s : avvisi)
+    for (const auto& s : AvvisiInOrdine(lettura))
         esito.avvisi.push_back(messaggio(s));
     esito.scartate = scritta.scartate;
     if (scritta.byte.empty())

@@ -324,7 +324,10 @@ void frmAnteprimaImport::MostraQuesiti()
         tblAnteprima->setItem(r, c++, Cella(q.domanda));
         for (size_t k = 0; k < risposte; ++k)
             tblAnteprima->setItem(r, c++, Cella(k < q.risposte.size() ? q.risposte[k] : std::string()));
-        tblAnteprima->setItem(r, c++, Cella(q.corretta));
+        // The readers give the right answer as its position; the user reads a letter.
+        const bool posizione = q.corretta.size() == 1 && q.corretta[0] >= '1' && q.corretta[0] <= '5';
+        tblAnteprima->setItem(
+            r, c++, Cella(posizione ? std::string(1, static_cast<char>('A' + q.corretta[0] - '1')) : q.corretta));
         auto* esito = Cella(riga.motivo.empty() ? std::string("da importare") : riga.motivo);
         esito->setToolTip(esito->text());
         tblAnteprima->setItem(r, c++, esito);
