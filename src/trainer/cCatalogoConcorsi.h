@@ -16,6 +16,8 @@
 //   File=PENIT.dat
 //   DomandeEsame=30
 //   MinutiEsame=30
+//   PuntiErrata=-0.33     (PuntiEsatta, PuntiErrata, PuntiOmessa, Soglia:
+//   Soglia=21              only when they differ from +1 / 0 / 0, no pass mark)
 //
 // Every change rewrites the whole file through a temporary copy, so a failure
 // leaves the previous catalogue as it was. Statistics and usage logs lie beside
@@ -55,6 +57,10 @@ public:
     // Copies the bank file `banca` into the folder as <code>.dat and records it.
     // The bank must hold at least one question. Nothing changes on failure.
     Esito Aggiungi(const std::string& banca, cVoceCatalogo voce);
+
+    // Changes the simulated exam's rules of a competition (questions, minutes,
+    // points, pass mark: those of `regole`). Nothing changes on failure.
+    Esito ImpostaRegole(const std::string& codice, const cVoceCatalogo& regole);
 
     // Takes a competition out of the catalogue and deletes its bank; its
     // statistics and usage log stay.

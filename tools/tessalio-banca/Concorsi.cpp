@@ -2,6 +2,7 @@
 
 #include "model/Numeri.h"
 #include "platform/cFileSystem.h"
+#include "quiz/cRegoleProva.h"
 #include "trainer/ModTessalio.h"
 #include "trainer/cCatalogoConcorsi.h"
 
@@ -41,6 +42,18 @@ int Add(const std::vector<std::string>& a, std::ostream& uscita, std::ostream& e
                 return 1;
             }
             (a[i] == "--exam-questions" ? voce.DomandeEsame : voce.MinutiEsame) = *n;
+        } else if (a[i] == "--right" || a[i] == "--wrong" || a[i] == "--blank" || a[i] == "--pass") {
+            const auto punti = LeggiPunti(valore);
+            if (!punti || *punti < -cRegoleProva::kMassimoPunti || *punti > cRegoleProva::kMassimoPunti) {
+                errori << "tessalio-banca: " << a[i] << " vuole un numero di punti (come 1, -0,33 o 0.5), non \""
+                       << valore << "\"\n";
+                return 1;
+            }
+            if (a[i] == "--pass")
+                voce.Soglia = *punti;
+            else
+                (a[i] == "--right" ? voce.PuntiEsatta : a[i] == "--wrong" ? voce.PuntiErrata : voce.PuntiOmessa)
+                    = *punti;
         } else {
             return -1;
         }

@@ -2,13 +2,18 @@
 #include "Concorsi.h"
 #include "Import.h"
 #include "Progress.h"
+#include "Rules.h"
 
 #include "model/Numeri.h"
 #ifdef TESSALIO_BANCA_STAMPA
 #include "Stampa.h"
 #endif
 
+#include "platform/Piattaforma.h"
+
 #include <iostream>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -30,6 +35,9 @@ int Uso()
                  "  tessalio-banca progress BANCA [--log LOG] [--rec REC] [--json]\n"
                  "  tessalio-banca add BANCA --code CODICE --description TESTO\n"
                  "                     [--exam-questions N] [--exam-minutes M]\n"
+                 "                     [--right R] [--wrong W] [--blank B] [--pass S]\n"
+                 "  tessalio-banca rules CODICE [--questions N] [--minutes M] [--right R] [--wrong W]\n"
+                 "                      [--blank B] [--pass S|none]\n"
                  "  tessalio-banca list\n"
                  "  tessalio-banca remove CODICE\n"
                  "  tessalio-banca --version\n";
@@ -96,6 +104,43 @@ int main(int argc, char** argv)
                 return Uso();
         }
         return banca::Progress(a[1], log, rec, json, std::cout, std::cerr);
+    }
+    if (comando == "rules" && a.size() >= 2) {
+        banca::ValoriRegole valori;
+        const std::pair<const char*, std::optional<std::string>*> opzioni[] = { { "--questions", &valori.domande },
+            { "--minutes", &valori.minuti }, { "--right", &valori.esatta }, { "--wrong", &valori.errata },
+            { "--blank", &valori.omessa }, { "--pass", &valori.soglia } };
+        for (size_t i = 2; i < a.size(); ++i) {
+            // "--wrong -0,33" and "--wrong=-0,33" alike: a value may start with "-".
+            std::string nome = a[i];
+            std::optional<std::string> valore;
+            if (const auto uguale = nome.find('='); nome.rfind("--", 0) == 0 && uguale != std::string::npos) {
+                valore = nome.substr(uguale + 1);
+                nome.resize(uguale);
+            } else if (i + 1 < a.size()) {
+                valore = a[++i];
+            }
+            std::optional<std::string>* campo = nullptr;
+            for (const auto& [opzione, destinazione] : opzioni)
+                if (nome == opzione)
+                    campo = destinazione;
+            if (!campo)
+                return Uso();
+            if (!valore) {
+                std::cerr << "tessalio-banca: manca il valore di " << nome << "\n";
+                return 1;
+            }
+            if (*campo) {
+                std::cerr << "tessalio-banca: " << nome << " ripetuto\n";
+                return 1;
+            }
+            *campo = *valore;
+        }
+        banca::ImpostazioniUtente impostazioni;
+        piattaforma::Installa(&impostazioni);
+        const int esito = banca::Regole(a[1], valori, std::cout, std::cerr);
+        piattaforma::Installa(static_cast<piattaforma::ISettings*>(nullptr));
+        return esito;
     }
     if (comando == "add" || comando == "list" || comando == "remove") {
         const int esito = banca::Catalogo(a, std::cout, std::cerr);
