@@ -191,9 +191,10 @@ void frmSimulazione::CreaControlli()
     disposizione->setContentsMargins(24, 12, 24, 12);
     disposizione->addLayout(testata);
     disposizione->addWidget(lbArgomento_);
-    disposizione->addWidget(lbQuesito_, 1);
-    disposizione->addLayout(risposte);
+    disposizione->addWidget(lbQuesito_);
     disposizione->addSpacing(8);
+    disposizione->addLayout(risposte);
+    disposizione->addStretch(1);
     disposizione->addLayout(comandi);
     disposizione->addSpacing(8);
     disposizione->addLayout(griglia);
