@@ -8,10 +8,13 @@
 #include "quiz/frmEsitoSimulazione.h"
 #include "quiz/frmRegoleProva.h"
 #include "quiz/frmSimulazione.h"
+#include "stats/frmAndamento.h"
 #include "trainer/ModCostruisciTest.h"
 #include "trainer/QtMain.h"
 #include "trainer/frmStart.h"
 
+#include <QChart>
+#include <QChartView>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -230,6 +233,26 @@ private slots:
         QVERIFY(!cFileSystem::Esiste(amb->cartella.File("gui_banca.log")));
         QVERIFY(!cFileSystem::Esiste(amb->cartella.File("gui_banca.sim")));
         QCOMPARE(amb->LeggiRecord(1).nVisualizzate, 0);
+    }
+
+    void andamentoDisegnaIPunteggiConLaSoglia()
+    {
+        amb->ScriviBanca({ "Diritto" }, prova::Domande(4, 1));
+        frmAndamento vuota(prova::kBanca);
+        vuota.Carica();
+        QVERIFY(!Controllo<QChartView>(&vuota, "grSimulazioni")->isVisibleTo(&vuota));
+
+        amb->cartella.Scrivi("gui_banca.sim",
+            "12/12/2026 21:49:52|4|2|1|1|1.67|4|1|95|4|60|1|-0.33|0\r\n"
+            "riga rovinata\r\n"
+            "13/12/2026 09:00:00|4|4|0|0|4|4||60|4|60|1|-0.33|0\r\n");
+        frmAndamento finestra(prova::kBanca);
+        finestra.Carica();
+        QCOMPARE(finestra.Simulazioni().Risultati().size(), size_t(2));
+        QCOMPARE(finestra.Simulazioni().RigheScartate(), 1);
+        auto* grafico = Controllo<QChartView>(&finestra, "grSimulazioni");
+        QVERIFY(grafico->isVisibleTo(&finestra));
+        QCOMPARE(grafico->chart()->series().size(), 2); // the scores and the pass mark
     }
 
     void rigaDiComandoConCodiceSconosciuto()
