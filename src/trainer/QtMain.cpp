@@ -33,9 +33,16 @@ void Main()
     concorsi->show();
 }
 
-void MainSimulazione(const std::string& codice)
+void MainSimulazione(const std::string& codiceDato)
 {
     Prepara();
+    const std::string codice
+        = codiceDato.empty() ? piattaforma::Settings().Leggi(impostazioni::kCodConcorso, "") : codiceDato;
+    if (codice.empty()) { // never chosen one: the competition window asks
+        auto* concorsi = new frmSelConcorso;
+        concorsi->show();
+        return;
+    }
     const cConcorso* concorso = TrovaConcorso(codice);
     if (!concorso || !cFileSystem::Esiste(FileSystem().PercorsoBanca(concorso->NomeFile))) {
         piattaforma::MessageBox().Mostra(concorso ? "La banca del concorso \"" + concorso->Descrizione

@@ -7,6 +7,7 @@
 // then runs as long as one of its windows is open.
 void Main();
 // The same start, but straight to the rules of the simulated exam of the
-// competition `codice` ("--simulazione CODE"); the set-up window follows when
-// the user cancels, the competition window when no competition has that code.
+// competition `codice` ("--simulazione CODE"; empty: the one chosen last); the
+// set-up window follows when the user cancels, the competition window when no
+// competition has that code.
 void MainSimulazione(const std::string& codice);
