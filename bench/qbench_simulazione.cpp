@@ -129,8 +129,8 @@ int main(int argc, char** argv)
             motore.Scegli(n % 4);
             motore.Avanti();
         }
-        consegne.push_back(misura::MiglioreMs(
-            [&] { (void)motore.Consegna(regole, 1800, "DOM:" + RigaParametri(), risultati); }, 1));
+        consegne.push_back(
+            misura::MiglioreMs([&] { (void)motore.Consegna(regole, 1800, "DOM:" + RigaParametri(), risultati); }, 1));
         RilasciaTest();
     }
     std::sort(consegne.begin(), consegne.end());

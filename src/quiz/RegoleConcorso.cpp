@@ -39,7 +39,8 @@ cRegoleProva RegoleConcorso(const cConcorso& concorso)
     auto& settings = piattaforma::Settings();
     auto intero = [&](const char* nome, int32_t& campo, int32_t minimo, int32_t massimo) {
         const std::string testo = settings.Leggi(Chiave(nome, concorso), "");
-        if (const auto n = LeggiIntero(testo); n && *n >= minimo && *n <= massimo && testo.find('.') == std::string::npos)
+        if (const auto n = LeggiIntero(testo);
+            n && *n >= minimo && *n <= massimo && testo.find('.') == std::string::npos)
             campo = *n;
     };
     auto punti = [&](const char* nome, int64_t& campo) {
@@ -88,8 +89,8 @@ Esito SalvaRegoleConcorso(const cConcorso& concorso, const cRegoleProva& regole)
 
 const cConcorso* TrovaConcorso(const std::string& codice)
 {
-    const auto trovato = std::find_if(Concorsi.begin(), Concorsi.end(),
-        [&](const cConcorso& c) { return Maiuscolo(c.Codice) == Maiuscolo(codice); });
+    const auto trovato = std::find_if(
+        Concorsi.begin(), Concorsi.end(), [&](const cConcorso& c) { return Maiuscolo(c.Codice) == Maiuscolo(codice); });
     return trovato == Concorsi.end() ? nullptr : &*trovato;
 }
 

@@ -95,8 +95,8 @@ public:
     // then for each question in test order one presentation in its statistics
     // and, when answered, its answer as the drill records one; then the results
     // line into `percorsoRisultati`. Only once; later calls give the same outcome.
-    EsitoProva Consegna(const cRegoleProva& regole, int64_t secondi, const std::string& rigaTest,
-        const std::string& percorsoRisultati);
+    EsitoProva Consegna(
+        const cRegoleProva& regole, int64_t secondi, const std::string& rigaTest, const std::string& percorsoRisultati);
     bool Consegnata() const { return consegnata_; }
 
 private:

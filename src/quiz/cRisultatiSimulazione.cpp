@@ -126,12 +126,12 @@ bool cRisultatiSimulazione::LeggiRiga(std::string_view riga)
 
 std::string cRisultatiSimulazione::Riga(const cRisultatoSimulazione& r)
 {
-    return r.data + "|" + std::to_string(r.domande) + "|" + std::to_string(r.esatte) + "|"
-        + std::to_string(r.errate) + "|" + std::to_string(r.omesse) + "|" + TestoPunti(r.punteggio) + "|"
-        + TestoPunti(r.massimo) + "|" + (r.soglia ? TestoPunti(*r.soglia) : std::string()) + "|"
-        + std::to_string(r.secondi) + "|" + std::to_string(r.regole.Domande) + "|"
-        + std::to_string(r.regole.Minuti) + "|" + TestoPunti(r.regole.PuntiEsatta) + "|"
-        + TestoPunti(r.regole.PuntiErrata) + "|" + TestoPunti(r.regole.PuntiOmessa);
+    return r.data + "|" + std::to_string(r.domande) + "|" + std::to_string(r.esatte) + "|" + std::to_string(r.errate)
+        + "|" + std::to_string(r.omesse) + "|" + TestoPunti(r.punteggio) + "|" + TestoPunti(r.massimo) + "|"
+        + (r.soglia ? TestoPunti(*r.soglia) : std::string()) + "|" + std::to_string(r.secondi) + "|"
+        + std::to_string(r.regole.Domande) + "|" + std::to_string(r.regole.Minuti) + "|"
+        + TestoPunti(r.regole.PuntiEsatta) + "|" + TestoPunti(r.regole.PuntiErrata) + "|"
+        + TestoPunti(r.regole.PuntiOmessa);
 }
 
 bool cRisultatiSimulazione::Aggiungi(const std::string& percorso, const cRisultatoSimulazione& risultato)

@@ -57,7 +57,8 @@ frmEsitoSimulazione::frmEsitoSimulazione(const cMotoreQuiz::EsitoProva& esito, s
     concorso->setWordWrap(true);
     auto* punteggio = Etichetta(this, "lbPunteggio",
         QStringLiteral("Punteggio: %1 su %2")
-            .arg(QString::fromStdString(TestoPunteggio(r.punteggio)), QString::fromStdString(TestoPunteggio(r.massimo))),
+            .arg(
+                QString::fromStdString(TestoPunteggio(r.punteggio)), QString::fromStdString(TestoPunteggio(r.massimo))),
         20, true);
     auto* giudizio = Etichetta(this, "lbGiudizio",
         r.soglia ? QStringLiteral("%1  (punteggio minimo %2)")
@@ -68,10 +69,10 @@ frmEsitoSimulazione::frmEsitoSimulazione(const cMotoreQuiz::EsitoProva& esito, s
     giudizio->setVisible(r.soglia.has_value());
     ColoreTesto(giudizio, r.Superata() ? QColor(0, 128, 0) : QColor(192, 0, 0));
     auto* conteggi = Etichetta(this, "lbConteggi",
-        QStringLiteral("Esatte: %1    Errate: %2    Senza risposta: %3").arg(r.esatte).arg(r.errate).arg(r.omesse),
-        11, true);
-    auto* tempo = Etichetta(this, "lbTempo",
-        QStringLiteral("Tempo impiegato: %1").arg(QString::fromStdString(TestoDurata(r.secondi))), 10);
+        QStringLiteral("Esatte: %1    Errate: %2    Senza risposta: %3").arg(r.esatte).arg(r.errate).arg(r.omesse), 11,
+        true);
+    auto* tempo = Etichetta(
+        this, "lbTempo", QStringLiteral("Tempo impiegato: %1").arg(QString::fromStdString(TestoDurata(r.secondi))), 10);
     auto* avviso = Etichetta(this, "lbAvviso",
         esito.registrato ? QString()
                          : QStringLiteral("Il risultato non è stato conservato nel file delle simulazioni: la "
@@ -111,9 +112,9 @@ frmEsitoSimulazione::frmEsitoSimulazione(const cMotoreQuiz::EsitoProva& esito, s
     pulsanti->addWidget(cmdChiudi);
 
     auto* disposizione = new QVBoxLayout(this);
-    for (QWidget* w : { static_cast<QWidget*>(concorso), static_cast<QWidget*>(punteggio),
-             static_cast<QWidget*>(giudizio), static_cast<QWidget*>(conteggi), static_cast<QWidget*>(tempo),
-             static_cast<QWidget*>(avviso) })
+    for (QWidget* w :
+        { static_cast<QWidget*>(concorso), static_cast<QWidget*>(punteggio), static_cast<QWidget*>(giudizio),
+            static_cast<QWidget*>(conteggi), static_cast<QWidget*>(tempo), static_cast<QWidget*>(avviso) })
         disposizione->addWidget(w);
     disposizione->addWidget(tabella, 1);
     disposizione->addLayout(pulsanti);

@@ -256,7 +256,9 @@ void frmSimulazione::AggiornaNumero(int32_t posizione)
     statoNumeri_[indice] = stato;
     QPushButton* b = numeri_[indice];
     Colora(b, QPalette::Button,
-        (stato & DaRivedere) ? kNumeroDaRivedere : (stato & Risposto) ? kNumeroRisposto : kNumeroVuoto);
+        (stato & DaRivedere)     ? kNumeroDaRivedere
+            : (stato & Risposto) ? kNumeroRisposto
+                                 : kNumeroVuoto);
     QFont f = b->font();
     f.setBold(stato & Corrente);
     f.setUnderline(stato & Corrente);
@@ -313,8 +315,8 @@ void frmSimulazione::Consegna(bool chiedi)
     if (chiedi) {
         QPointer<frmSimulazione> finestra(this);
         const Risposta risposta = piattaforma::MessageBox().Mostra(
-            "Consegnare la prova? Quesiti senza risposta: " + std::to_string(motore_->Omesse()),
-            "Consegna della prova", Icona::Domanda, Pulsanti::SiNo, Risposta::Si);
+            "Consegnare la prova? Quesiti senza risposta: " + std::to_string(motore_->Omesse()), "Consegna della prova",
+            Icona::Domanda, Pulsanti::SiNo, Risposta::Si);
         // The time may have run out, and handed in, while the question was open.
         if (!finestra || consegnata_ || chiusa_ || risposta != Risposta::Si)
             return;
@@ -382,9 +384,9 @@ void frmSimulazione::closeEvent(QCloseEvent* evento)
     }
     if (!consegnata_) {
         QPointer<frmSimulazione> finestra(this);
-        const Risposta risposta = piattaforma::MessageBox().Mostra(
-            "Abbandonare la simulazione? Le risposte date non saranno registrate.", "Simulazione d'esame",
-            Icona::Domanda, Pulsanti::SiNo, Risposta::No);
+        const Risposta risposta
+            = piattaforma::MessageBox().Mostra("Abbandonare la simulazione? Le risposte date non saranno registrate.",
+                "Simulazione d'esame", Icona::Domanda, Pulsanti::SiNo, Risposta::No);
         if (!finestra)
             return;
         if (consegnata_) { // handed in by the clock meanwhile: that close goes on

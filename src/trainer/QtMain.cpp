@@ -45,9 +45,9 @@ void MainSimulazione(const std::string& codiceDato)
     }
     const cConcorso* concorso = TrovaConcorso(codice);
     if (!concorso || !cFileSystem::Esiste(FileSystem().PercorsoBanca(concorso->NomeFile))) {
-        piattaforma::MessageBox().Mostra(concorso ? "La banca del concorso \"" + concorso->Descrizione
-                    + "\" non si trova:\n" + concorso->NomeFile
-                                                  : "Nessun concorso ha il codice \"" + codice + "\".",
+        piattaforma::MessageBox().Mostra(concorso
+                ? "La banca del concorso \"" + concorso->Descrizione + "\" non si trova:\n" + concorso->NomeFile
+                : "Nessun concorso ha il codice \"" + codice + "\".",
             "Attenzione!", piattaforma::Icona::Avviso);
         auto* concorsi = new frmSelConcorso;
         concorsi->show();

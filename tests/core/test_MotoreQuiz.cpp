@@ -217,10 +217,24 @@ TEST_F(MotoreQuiz, PuntiComeLiScriveLUtente)
         const char* testo;
         std::optional<int64_t> punti;
     } casi[] = {
-        { "0,33", 3300 }, { "0.33", 3300 }, { "-0,33", -3300 }, { "+1", 10000 }, { "2", 20000 },
-        { " 1 ", 10000 }, { "0,3333", 3333 }, { ".5", 5000 }, { "-0", 0 }, { "1000", 10000000 },
-        { "0,33333", std::nullopt }, { "1,", std::nullopt }, { "", std::nullopt }, { "-", std::nullopt },
-        { "1,2,3", std::nullopt }, { "abc", std::nullopt }, { "1e3", std::nullopt }, { "--1", std::nullopt },
+        { "0,33", 3300 },
+        { "0.33", 3300 },
+        { "-0,33", -3300 },
+        { "+1", 10000 },
+        { "2", 20000 },
+        { " 1 ", 10000 },
+        { "0,3333", 3333 },
+        { ".5", 5000 },
+        { "-0", 0 },
+        { "1000", 10000000 },
+        { "0,33333", std::nullopt },
+        { "1,", std::nullopt },
+        { "", std::nullopt },
+        { "-", std::nullopt },
+        { "1,2,3", std::nullopt },
+        { "abc", std::nullopt },
+        { "1e3", std::nullopt },
+        { "--1", std::nullopt },
         { "99999999999999999999", std::nullopt },
     };
     for (const auto& caso : casi)

@@ -1,7 +1,7 @@
 // "tessalio-banca progress --json" with the exam simulations' results.
 
-#include "ProvaTrainer.h"
 #include "Progress.h"
+#include "ProvaTrainer.h"
 
 #include <gtest/gtest.h>
 

@@ -22,9 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t dimensione)
     if (static_cast<int64_t>(risultati.Risultati().size()) + risultati.RigheScartate() != righe)
         __builtin_trap();
     for (const auto& r : risultati.Risultati()) {
-        if (r.domande < 1 || r.esatte < 0 || r.errate < 0 || r.omesse < 0
-            || r.esatte + r.errate + r.omesse != r.domande || r.secondi < 0 || r.quando.secondi < 0
-            || r.quando.secondi >= 86400)
+        if (r.domande < 1 || r.esatte < 0 || r.errate < 0 || r.omesse < 0 || r.esatte + r.errate + r.omesse != r.domande
+            || r.secondi < 0 || r.quando.secondi < 0 || r.quando.secondi >= 86400)
             __builtin_trap();
         const std::string riga = cRisultatiSimulazione::Riga(r);
         cRisultatiSimulazione riletto;

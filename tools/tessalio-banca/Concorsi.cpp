@@ -52,7 +52,9 @@ int Add(const std::vector<std::string>& a, std::ostream& uscita, std::ostream& e
             if (a[i] == "--pass")
                 voce.Soglia = *punti;
             else
-                (a[i] == "--right" ? voce.PuntiEsatta : a[i] == "--wrong" ? voce.PuntiErrata : voce.PuntiOmessa)
+                (a[i] == "--right"          ? voce.PuntiEsatta
+                        : a[i] == "--wrong" ? voce.PuntiErrata
+                                            : voce.PuntiOmessa)
                     = *punti;
         } else {
             return -1;

@@ -14,8 +14,8 @@ namespace banca {
 
 namespace {
 
-bool LeggiNumero(const std::string& opzione, const std::string& testo, int32_t minimo, int32_t& campo,
-    std::ostream& errori)
+bool LeggiNumero(
+    const std::string& opzione, const std::string& testo, int32_t minimo, int32_t& campo, std::ostream& errori)
 {
     const auto n = LeggiIntero(testo);
     if (!n || testo.find_first_of(".,") != std::string::npos || *n < minimo) {
@@ -56,8 +56,8 @@ int Regole(const std::string& codice, const ValoriRegole& valori, std::ostream& 
     }
 
     cRegoleProva regole = RegoleConcorso(*concorso);
-    const bool cambia = valori.domande || valori.minuti || valori.esatta || valori.errata || valori.omessa
-        || valori.soglia;
+    const bool cambia
+        = valori.domande || valori.minuti || valori.esatta || valori.errata || valori.omessa || valori.soglia;
     if (valori.domande && !LeggiNumero("--questions", *valori.domande, 1, regole.Domande, errori))
         return 1;
     if (valori.minuti && !LeggiNumero("--minutes", *valori.minuti, 0, regole.Minuti, errori))
@@ -100,8 +100,8 @@ int Regole(const std::string& codice, const ValoriRegole& valori, std::ostream& 
 }
 
 ImpostazioniUtente::ImpostazioniUtente()
-    : settings_(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Tessalio"),
-        QStringLiteral("Tessalio")))
+    : settings_(std::make_unique<QSettings>(
+        QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Tessalio"), QStringLiteral("Tessalio")))
 {
     settings_->beginGroup(QStringLiteral("ORV1"));
 }

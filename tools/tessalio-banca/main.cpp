@@ -13,8 +13,8 @@
 
 #include <iostream>
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -107,9 +107,9 @@ int main(int argc, char** argv)
     }
     if (comando == "rules" && a.size() >= 2) {
         banca::ValoriRegole valori;
-        const std::pair<const char*, std::optional<std::string>*> opzioni[] = { { "--questions", &valori.domande },
-            { "--minutes", &valori.minuti }, { "--right", &valori.esatta }, { "--wrong", &valori.errata },
-            { "--blank", &valori.omessa }, { "--pass", &valori.soglia } };
+        const std::pair<const char*, std::optional<std::string>*> opzioni[]
+            = { { "--questions", &valori.domande }, { "--minutes", &valori.minuti }, { "--right", &valori.esatta },
+                  { "--wrong", &valori.errata }, { "--blank", &valori.omessa }, { "--pass", &valori.soglia } };
         for (size_t i = 2; i < a.size(); ++i) {
             // "--wrong -0,33" and "--wrong=-0,33" alike: a value may start with "-".
             std::string nome = a[i];
