@@ -300,7 +300,9 @@ const char* const kJsonFixture = R"({"days": [
 {"topic": "Informatica", "questions": 2, "seen": 1, "right_last": 0, "marked": 1, "never_seen": 1},
 {"topic": "Attualità", "questions": 1, "seen": 0, "right_last": 0, "marked": 0, "never_seen": 1}],
 "totals": {"days": 4, "streak": 3, "last7": {"answers": 7, "right": 4}, "last30": {"answers": 7, "right": 4}, "all": {"answers": 9, "right": 5}},
-"skipped_lines": 4}
+"skipped_lines": 4,
+"simulations": [],
+"simulations_skipped_lines": 0}
 )";
 
 TEST_F(AndamentoFixture, ProgressJson)
@@ -321,7 +323,7 @@ TEST_F(AndamentoFixture, ProgressJson)
                   dir.File(andamento::kBanca), dir.File("altro.log"), dir.File("altro.rec"), true, uscita, errori),
         0);
     EXPECT_NE(uscita.str().find("{\"days\": [],"), std::string::npos) << uscita.str();
-    EXPECT_NE(uscita.str().find("\"skipped_lines\": 0}"), std::string::npos);
+    EXPECT_NE(uscita.str().find("\"skipped_lines\": 0,\n\"simulations\": []"), std::string::npos);
 
     std::ostringstream testo, erroreBanca;
     EXPECT_EQ(banca::Progress(dir.File(andamento::kBanca), "", "", false, testo, erroreBanca), 0);
