@@ -289,7 +289,8 @@ TEST(ImportaXml, FogliDiLavoro)
     EXPECT_EQ(banca::Import({ dir.File("fogli.xlsx"), dir.File("c.dat"), "--sheet", "Misto" }, u2, e2), 0) << e2.str();
     EXPECT_EQ(u2.str(), dir.File("c.dat") + ": 2 quesiti, 2 argomenti, 2 risposte per quesito\n");
     std::ostringstream u3, e3;
-    EXPECT_EQ(banca::Import({ dir.File("fogli.xlsx"), dir.File("d.dat"), "--sheet" }, u3, e3), 2);
+    EXPECT_EQ(banca::Import({ dir.File("fogli.xlsx"), dir.File("d.dat"), "--sheet" }, u3, e3), 1);
+    EXPECT_NE(e3.str().find("manca il valore di --sheet"), std::string::npos) << e3.str();
 }
 
 // Rows keep only the cells that hold something: a cell at the last column Excel

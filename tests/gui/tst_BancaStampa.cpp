@@ -490,7 +490,7 @@ private slots:
         QTest::newRow("option repeated") << QStringList { "banca.dat", "t.pdf", "--questions", "5", "--questions=6" }
                                          << "data due volte";
         QTest::newRow("flag with a value") << QStringList { "banca.dat", "t.pdf", "--name-line=yes" } << "non vuole";
-        QTest::newRow("bank is a folder") << QStringList { "sotto", "t.pdf" } << "non è un file";
+        QTest::newRow("bank is a folder") << QStringList { "sotto", "t.pdf" } << "è una cartella, non un file";
         QTest::newRow("title outside Windows-1252")
             << QStringList { "banca.dat", "t.pdf", "--title", "中" } << "il titolo ha un carattere";
     }
