@@ -36,13 +36,14 @@ std::shared_ptr<cQuesito> cMotoreQuiz::Quesito(int32_t posizione) const
     return quesiti_ ? quesiti_->Item(posizione) : nullptr;
 }
 
-int32_t cMotoreQuiz::NumRisposte(const cQuesito& /*quesito*/) const
+int32_t cMotoreQuiz::NumRisposte(const cQuesito& quesito) const
 {
-    // Every question of a bank offers the bank's answers today; a bank that says
-    // 0 or less still shows A to C, and there are five slots at most.
-    if (numRisposte_ <= 0)
-        return 3;
-    return std::min(numRisposte_, cQuesito::kMaxRisposte);
+    // A bank that says 0 or less still shows A to C, and there are five slots at
+    // most; each question offers its own answers within that, and one that
+    // knows none of its own (built in memory) offers the bank's.
+    const int32_t banca = numRisposte_ <= 0 ? 3 : std::min(numRisposte_, cQuesito::kMaxRisposte);
+    const int32_t proprie = quesito.NumeroRisposte();
+    return proprie > 0 ? std::min(proprie, banca) : banca;
 }
 
 void cMotoreQuiz::Rilascia()

@@ -136,6 +136,21 @@ TEST_F(MotoreQuiz, RisposteOfferteDallaBanca)
     cQuesito q;
     for (const auto& caso : casi)
         EXPECT_EQ(cMotoreQuiz(nullptr, nullptr, caso.nr).NumRisposte(q), caso.offerte) << caso.nr;
+
+    // A question's own answers, capped by the bank's count.
+    const struct {
+        int32_t proprie;
+        int32_t nr;
+        int32_t offerte;
+    } proprie[] = { { 2, 4, 2 }, { 3, 5, 3 }, { 5, 4, 4 }, { 5, 5, 5 }, { 4, 0, 3 } };
+    for (const auto& caso : proprie) {
+        cQuesito mista;
+        for (int32_t lettera = 1; lettera <= caso.proprie; ++lettera)
+            ASSERT_TRUE(mista.ImpostaRisposta(lettera, "r"));
+        ASSERT_EQ(mista.NumeroRisposte(), caso.proprie);
+        EXPECT_EQ(cMotoreQuiz(nullptr, nullptr, caso.nr).NumRisposte(mista), caso.offerte)
+            << caso.proprie << " " << caso.nr;
+    }
 }
 
 // --- The simulation ----------------------------------------------------------
