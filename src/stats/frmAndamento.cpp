@@ -115,6 +115,9 @@ frmAndamento::frmAndamento(const std::string& fileBanca, QWidget* parent)
     grafici->setContentsMargins(0, 0, 0, 0);
     grafici->addWidget(grGiorni, 1);
     grafici->addWidget(grArgomenti, 1);
+    grSimulazioni = NuovoGrafico(fraGrafici, "grSimulazioni");
+    grSimulazioni->hide(); // until a simulation has been handed in
+    grafici->addWidget(grSimulazioni, 1);
 
     cmdSalvaImmagine = new QPushButton(QStringLiteral("Salva immagine..."), this);
     cmdSalvaImmagine->setObjectName(QStringLiteral("cmdSalvaImmagine"));
@@ -183,9 +186,11 @@ void frmAndamento::Calcola()
         const Esito esito = CaricaAndamento(FileSystem().PercorsoBanca(fileBanca_),
             FileSystem().PercorsoStatistiche(fileBanca_), FileSystem().PercorsoLog(fileBanca_), oggi_, figure_);
         errore_ = esito ? std::string() : esito.Descrizione();
+        CaricaSimulazioni();
     } catch (const std::bad_alloc&) {
         // The window stays, empty; the user hears why.
         figure_ = {};
+        simulazioni_ = {};
         errore_.clear();
         memoriaEsaurita_ = true;
     }
@@ -205,6 +210,7 @@ void frmAndamento::Disegna()
     lbNessunaStoria->setVisible(!daCaricare_ && figure_.tutti.risposte == 0);
     DisegnaGiorni();
     DisegnaArgomenti();
+    DisegnaSimulazioni();
 }
 
 void frmAndamento::DisegnaGiorni()
@@ -343,6 +349,75 @@ void frmAndamento::DisegnaArgomenti()
     grafico->addAxis(asseQuesiti, Qt::AlignBottom);
     barre->attachAxis(asseQuesiti);
     marcate->attachAxis(asseQuesiti);
+}
+
+void frmAndamento::CaricaSimulazioni()
+{
+    simulazioni_ = {};
+    const std::string percorso = cRisultatiSimulazione::Percorso(fileBanca_);
+    if (!percorso.empty() && !simulazioni_.Carica(percorso) && errore_.empty())
+        errore_ = "impossibile leggere " + percorso;
+}
+
+// The score of each simulation handed in, oldest first, with the pass mark as
+// a line where the rules had one.
+void frmAndamento::DisegnaSimulazioni()
+{
+    QChart* grafico = grSimulazioni->chart();
+    Svuota(grafico);
+    const auto& risultati = simulazioni_.Risultati();
+    grSimulazioni->setVisible(!risultati.empty());
+    if (risultati.empty())
+        return;
+    grafico->setTitle(QStringLiteral("Simulazioni d'esame"));
+    auto* punteggi = new QLineSeries;
+    punteggi->setName(QStringLiteral("Punteggio"));
+    punteggi->setColor(QColor(40, 90, 200));
+    punteggi->setPointsVisible(true);
+    auto* soglie = new QLineSeries;
+    soglie->setName(QStringLiteral("Punteggio minimo"));
+    QPen tratteggio(QColor(200, 60, 50));
+    tratteggio.setStyle(Qt::DashLine);
+    tratteggio.setWidth(2);
+    soglie->setPen(tratteggio);
+    double minimo = 0;
+    double massimo = 1;
+    for (size_t i = 0; i < risultati.size(); ++i) {
+        const auto& r = risultati[i];
+        const double x = static_cast<double>(i + 1);
+        const double punti = static_cast<double>(r.punteggio) / cRegoleProva::kUnita;
+        punteggi->append(x, punti);
+        minimo = std::min(minimo, punti);
+        massimo = std::max({ massimo, punti, static_cast<double>(r.massimo) / cRegoleProva::kUnita });
+        if (r.soglia) {
+            const double soglia = static_cast<double>(*r.soglia) / cRegoleProva::kUnita;
+            // A step at each simulation, so a pass mark that changed shows where it did.
+            soglie->append(x - 0.5, soglia);
+            soglie->append(x + 0.5, soglia);
+            minimo = std::min(minimo, soglia);
+            massimo = std::max(massimo, soglia);
+        }
+    }
+    grafico->addSeries(punteggi);
+    if (soglie->count() > 0)
+        grafico->addSeries(soglie);
+    else
+        delete soglie;
+
+    auto* asseProve = new QValueAxis;
+    asseProve->setRange(0.5, static_cast<double>(risultati.size()) + 0.5);
+    asseProve->setLabelFormat(QStringLiteral("%d"));
+    asseProve->setTickCount(static_cast<int>(std::min<size_t>(risultati.size(), 10)) + 1);
+    asseProve->setTitleText(QStringLiteral("Simulazione"));
+    grafico->addAxis(asseProve, Qt::AlignBottom);
+    auto* assePunti = new QValueAxis;
+    assePunti->setRange(minimo, massimo);
+    assePunti->setTitleText(QStringLiteral("Punti"));
+    grafico->addAxis(assePunti, Qt::AlignLeft);
+    for (QAbstractSeries* serie : grafico->series()) {
+        serie->attachAxis(asseProve);
+        serie->attachAxis(assePunti);
+    }
 }
 
 void frmAndamento::SalvaImmagine()

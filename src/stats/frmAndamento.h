@@ -1,5 +1,6 @@
 #pragma once
 
+#include "quiz/cRisultatiSimulazione.h"
 #include "stats/ModAndamento.h"
 #include "trainer/IModalProcess.h"
 
@@ -38,6 +39,7 @@ public:
     void Carica();
     bool Caricata() const { return !daCaricare_; }
     const Andamento& Figure() const { return figure_; }
+    const cRisultatiSimulazione& Simulazioni() const { return simulazioni_; }
 
 protected:
     void showEvent(QShowEvent* evento) override;
@@ -47,12 +49,15 @@ private:
     void Disegna();
     void DisegnaGiorni();
     void DisegnaArgomenti();
+    void CaricaSimulazioni();
+    void DisegnaSimulazioni();
     void SalvaImmagine();
 
     std::string fileBanca_;
     bool daCaricare_ = true;
     int32_t oggi_ = 0;
     Andamento figure_;
+    cRisultatiSimulazione simulazioni_;
     std::string errore_;
     bool memoriaEsaurita_ = false;
 
@@ -61,6 +66,7 @@ private:
     QWidget* fraGrafici;
     QChartView* grGiorni;
     QChartView* grArgomenti;
+    QChartView* grSimulazioni;
     QPushButton* cmdSalvaImmagine;
     QPushButton* cmdChiudi;
 };

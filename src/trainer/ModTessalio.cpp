@@ -41,6 +41,10 @@ void RegistraConcorsiUtente()
         Concorsi.back().Utente = true;
         Concorsi.back().DomandeEsame = voce.DomandeEsame;
         Concorsi.back().DurataEsame = voce.MinutiEsame;
+        Concorsi.back().PuntiEsatta = voce.PuntiEsatta;
+        Concorsi.back().PuntiErrata = voce.PuntiErrata;
+        Concorsi.back().PuntiOmessa = voce.PuntiOmessa;
+        Concorsi.back().Soglia = voce.Soglia;
     }
 }
 

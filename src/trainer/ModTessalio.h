@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,12 @@ public:
     bool Utente = false;        // one of the user's own competitions
     int32_t DomandeEsame = 100; // the simulated exam: questions from the whole bank
     int32_t DurataEsame = 60;   // and its time limit in minutes (0: none)
+    // A user's competition: its scoring from the catalogue (ten-thousandths of a
+    // point); the built-in ones keep theirs in the settings (see RegoleConcorso).
+    int64_t PuntiEsatta = 10000;
+    int64_t PuntiErrata = 0;
+    int64_t PuntiOmessa = 0;
+    std::optional<int64_t> Soglia;
 };
 
 class cTestCorrente {

@@ -6,6 +6,7 @@
 #include "model/cDocumento.h"
 #include "platform/Piattaforma.h"
 #include "platform/cFileSystem.h"
+#include "quiz/cRegoleProva.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -256,6 +257,13 @@ void cCatalogoConcorsi::Interpreta(const std::string& testo)
                     "valore non valido per " + std::string(riga.substr(0, uguale)) + ": resta "
                         + std::to_string(campo));
         };
+        auto punti = [&](auto& campo) {
+            const auto p = LeggiPunti(valore);
+            if (p && *p >= -cRegoleProva::kMassimoPunti && *p <= cRegoleProva::kMassimoPunti)
+                campo = *p;
+            else
+                problema(numero, "valore non valido per " + std::string(riga.substr(0, uguale)) + ": ignorato");
+        };
         if (chiave == "DESCRIZIONE")
             voce->Descrizione = valore;
         else if (chiave == "FILE")
@@ -264,6 +272,14 @@ void cCatalogoConcorsi::Interpreta(const std::string& testo)
             numeroEsame(voce->DomandeEsame, 1);
         else if (chiave == "MINUTIESAME")
             numeroEsame(voce->MinutiEsame, 0);
+        else if (chiave == "PUNTIESATTA")
+            punti(voce->PuntiEsatta);
+        else if (chiave == "PUNTIERRATA")
+            punti(voce->PuntiErrata);
+        else if (chiave == "PUNTIOMESSA")
+            punti(voce->PuntiOmessa);
+        else if (chiave == "SOGLIA")
+            punti(voce->Soglia);
         // Other keys are left alone: a later version may add some.
     });
     chiudi();
@@ -311,6 +327,7 @@ std::string cCatalogoConcorsi::ControllaCodice(const std::string& codice) const
 std::string cCatalogoConcorsi::Testo() const
 {
     std::string testo = "; Concorsi aggiunti dall'utente a Tessalio\n";
+    const cVoceCatalogo predefinita;
     for (const auto* elenco : { &voci_, &danneggiate_ })
         for (const auto& voce : *elenco) {
             testo += "\n[" + voce.Codice + "]\n";
@@ -318,6 +335,15 @@ std::string cCatalogoConcorsi::Testo() const
             testo += "File=" + voce.NomeFile + "\n";
             testo += "DomandeEsame=" + std::to_string(voce.DomandeEsame) + "\n";
             testo += "MinutiEsame=" + std::to_string(voce.MinutiEsame) + "\n";
+            // The scoring only when the user set one: a catalogue without it reads as before.
+            if (voce.PuntiEsatta != predefinita.PuntiEsatta)
+                testo += "PuntiEsatta=" + TestoPunti(voce.PuntiEsatta) + "\n";
+            if (voce.PuntiErrata != predefinita.PuntiErrata)
+                testo += "PuntiErrata=" + TestoPunti(voce.PuntiErrata) + "\n";
+            if (voce.PuntiOmessa != predefinita.PuntiOmessa)
+                testo += "PuntiOmessa=" + TestoPunti(voce.PuntiOmessa) + "\n";
+            if (voce.Soglia)
+                testo += "Soglia=" + TestoPunti(*voce.Soglia) + "\n";
         }
     return testo;
 }
@@ -512,6 +538,30 @@ Esito cCatalogoConcorsi::Aggiungi(const std::string& banca, cVoceCatalogo voce)
     for (const auto& [nuovo, vecchio] : spostati)
         if (!vecchio.ends_with(".impronta"))
             avvisi_.push_back("il file " + vecchio + " era di un'altra banca con lo stesso codice: ora è " + nuovo);
+    return Esito::Ok();
+}
+
+Esito cCatalogoConcorsi::ImpostaRegole(const std::string& codice, const cVoceCatalogo& regole)
+{
+    const auto trovata = std::find_if(
+        voci_.begin(), voci_.end(), [&](const cVoceCatalogo& voce) { return StessoCodice(voce.Codice, codice); });
+    if (trovata == voci_.end())
+        return Esito::Fallito("nessun concorso dell'utente ha il codice " + codice);
+    if (regole.DomandeEsame < 1 || regole.DomandeEsame > kMassimoEsame)
+        return Esito::Fallito("il numero di quesiti dell'esame va da 1 a " + std::to_string(kMassimoEsame));
+    if (regole.MinutiEsame < 0 || regole.MinutiEsame > kMassimoEsame)
+        return Esito::Fallito("i minuti dell'esame vanno da 0 a " + std::to_string(kMassimoEsame));
+    const cVoceCatalogo prima = *trovata;
+    trovata->DomandeEsame = regole.DomandeEsame;
+    trovata->MinutiEsame = regole.MinutiEsame;
+    trovata->PuntiEsatta = regole.PuntiEsatta;
+    trovata->PuntiErrata = regole.PuntiErrata;
+    trovata->PuntiOmessa = regole.PuntiOmessa;
+    trovata->Soglia = regole.Soglia;
+    if (auto salvato = Salva(); !salvato) {
+        *trovata = prima;
+        return salvato;
+    }
     return Esito::Ok();
 }
 

@@ -19,6 +19,8 @@
 //   File=PENIT.dat
 //   DomandeEsame=30
 //   MinutiEsame=30
+//   PuntiErrata=-0.33     (PuntiEsatta, PuntiErrata, PuntiOmessa, Soglia:
+//   Soglia=21              only when they differ from +1 / 0 / 0, no pass mark)
 //
 // Every change rewrites the whole file through a temporary copy, so a failure
 // leaves the previous catalogue as it was. Statistics and usage logs lie beside
@@ -78,6 +80,10 @@ public:
     Esito Aggiungi(const std::string& banca, cVoceCatalogo voce);
     // What the last Aggiungi() set aside, one line each, for the user to read.
     const std::vector<std::string>& Avvisi() const { return avvisi_; }
+
+    // Changes the simulated exam's rules of a competition (questions, minutes,
+    // points, pass mark: those of `regole`). Nothing changes on failure.
+    Esito ImpostaRegole(const std::string& codice, const cVoceCatalogo& regole);
 
     // Takes a competition out of the catalogue and deletes its bank; its
     // statistics and usage log stay. A damaged section goes, its file stays.

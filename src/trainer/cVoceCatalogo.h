@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // One competition of the user's own, as the catalogue file keeps it.
@@ -13,4 +14,9 @@ struct cVoceCatalogo {
     std::string NomeFile; // the bank's file name within the user's competitions folder
     int32_t DomandeEsame = kDomandeEsame;
     int32_t MinutiEsame = kMinutiEsame;
+    // The notice's scoring, in ten-thousandths of a point: +1 / 0 / 0 and no pass mark unless set.
+    int64_t PuntiEsatta = 10000;
+    int64_t PuntiErrata = 0;
+    int64_t PuntiOmessa = 0;
+    std::optional<int64_t> Soglia;
 };

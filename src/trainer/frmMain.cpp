@@ -4,6 +4,7 @@
 #include "model/cQuesito.h"
 #include "platform/Piattaforma.h"
 #include "platform/QtTesto.h"
+#include "quiz/cMotoreQuiz.h"
 #include "stats/cRecordBase.h"
 #include "trainer/Finestre.h"
 #include "trainer/ModSessione.h"
@@ -159,22 +160,6 @@ void ImpostaTestoPulsante(QPushButton* pulsante, const QString& testo)
         didascalia->setText(testo);
 }
 
-// Counters of a damaged statistics file may sit at the top of the range: they
-// stay there rather than wrap round.
-void Incrementa(int32_t& contatore)
-{
-    if (contatore < std::numeric_limits<int32_t>::max())
-        ++contatore;
-}
-
-// At least two digits, the sign in front: -1 reads "-01".
-QString DueCifre(int32_t valore)
-{
-    const int64_t v = valore;
-    const QString cifre = QStringLiteral("%1").arg(v < 0 ? -v : v, 2, 10, QLatin1Char('0'));
-    return v < 0 ? QStringLiteral("-") + cifre : cifre;
-}
-
 bool Dentro(const QPoint& p, const QRect& r)
 {
     // Edges count as inside: left to left + width, top to top + height.
@@ -191,11 +176,10 @@ frmMain::frmMain(QWidget* parent)
     setAutoFillBackground(true);
     ImpostaColore(this, QPalette::Window, QColor(0, 0, 128));
 
-    quesiti_ = QuesitiTest ? QuesitiTest : std::make_shared<cQuesiti>();
-    // Without a store the window works on a closed one: it reads zeros and
+    // Without a store the engine works on a closed one: it reads zeros and
     // drops writes, so presenting and answering go on.
-    statistiche_ = StatisticheBase ? StatisticheBase : std::make_shared<cRecordBase>();
     numRisposte_ = Documento ? Documento->NumRisposte() : 4;
+    motore_ = std::make_unique<cMotoreQuiz>(QuesitiTest, StatisticheBase, numRisposte_);
 
     CreaControlli();
 
@@ -217,6 +201,19 @@ frmMain::frmMain(QWidget* parent)
 }
 
 frmMain::~frmMain() = default;
+
+int32_t frmMain::Posizione() const
+{
+    return motore_->Posizione();
+}
+int32_t frmMain::NumEsatte() const
+{
+    return motore_->NumEsatte();
+}
+int32_t frmMain::Superati() const
+{
+    return motore_->Superati();
+}
 
 void frmMain::CreaControlli()
 {
@@ -346,10 +343,6 @@ void frmMain::InizializzaTest()
     lunghezzaTesto_ = 0;
     timUI_->stop();
 
-    posizione_ = 0;
-    numEsatte_ = 0;
-    superati_ = 0;
-
     ProssimoQuesito(false);
     if (chiusa_)
         return;
@@ -359,9 +352,7 @@ void frmMain::InizializzaTest()
         lbTempo_->move(0, Twips(1200 + 2500));
         lbHdrTempo_->show();
         lbTempo_->show();
-        oreResidue_ = TestCorrente.Ore;
-        minutiResidui_ = TestCorrente.Minuti;
-        secondiResidui_ = 0;
+        cronometro_.Imposta(TestCorrente.Ore, TestCorrente.Minuti);
         AggiornaTempo(true);
         timCountDown_->start();
     } else {
@@ -381,8 +372,7 @@ void frmMain::InizializzaTest()
         // A damaged session may carry a position before the start or past the
         // end, or more right answers than the test holds: the test resumes
         // within its questions and counts only answers that are right.
-        posizione_ = std::clamp<int32_t>(TestCorrente.QuesitoRipresa, 0, quesiti_->Count());
-        numEsatte_ = std::clamp<int32_t>(TestCorrente.RisposteEsatte, 0, quesiti_->NumRisposteEsatte());
+        motore_->Riprendi(TestCorrente.QuesitoRipresa, TestCorrente.RisposteEsatte);
         inAttesa_ = false;
         timUI_->stop();
         ProssimoQuesito(true);
@@ -391,62 +381,42 @@ void frmMain::InizializzaTest()
 
 std::shared_ptr<cQuesito> frmMain::QuesitoCorrente() const
 {
-    return quesiti_ ? quesiti_->Item(posizione_) : nullptr;
+    return motore_->Corrente();
 }
 
 void frmMain::ProssimoQuesito(bool nonContare)
 {
-    if (!quesiti_)
+    if (!motore_->Avanza()) {
+        if (!chiusa_) // a closed window has let go of its test: there is nothing to end
+            FineTest();
         return;
-    const int32_t totale = quesiti_->Count();
-    while (true) {
-        if (posizione_ >= totale) {
-            int32_t trovato = 0;
-            for (int32_t i = 1; i <= totale && trovato == 0; ++i)
-                if (const auto q = quesiti_->Item(i); q && q->RispostaData == 0)
-                    trovato = i;
-            if (trovato == 0) {
-                FineTest();
-                return;
-            }
-            AggiornaConteggio(totale + 1);
-            posizione_ = trovato - 1;
-        }
-        ++posizione_;
-        if (const auto q = quesiti_->Item(posizione_); q && q->RispostaData == 0) {
-            MostraQuesito(posizione_, nonContare);
-            if (chiusa_)
-                return;
-            inAttesa_ = true;
-            timUI_->start();
-            return;
-        }
     }
+    MostraQuesito(motore_->Posizione(), nonContare);
+    if (chiusa_)
+        return;
+    inAttesa_ = true;
+    timUI_->start();
 }
 
 void frmMain::MostraQuesito(int32_t posizione, bool nonContare)
 {
-    const auto q = quesiti_->Item(posizione);
+    const auto q = motore_->Quesito(posizione);
     if (!q)
         return;
 
     // The panel shows the counters as they were before this presentation.
-    cRecordSpec r = statistiche_->ReadRecord(q->Codice);
+    const cRecordSpec r = motore_->Presenta(nonContare);
     lbnVisual_->setText(QString::number(r.nVisualizzate));
     lbnEsatte_->setText(QString::number(r.nEsatte));
     lbnErrate_->setText(QString::number(r.nSbagliate));
     for (QLabel* l : { lbnVisual_, lbnEsatte_, lbnErrate_ })
         l->adjustSize();
-    if (!nonContare) {
-        Incrementa(r.nVisualizzate);
-        statistiche_->WriteRecord(q->Codice, r);
-    }
 
-    AggiornaConteggio(posizione);
+    AggiornaConteggio();
 
     lbNumero_->setText(QStringLiteral("Quesito n.%1 su %2 totali - (codice %3)")
                            .arg(posizione)
-                           .arg(quesiti_->Count())
+                           .arg(motore_->Count())
                            .arg(q->IDGazzetta));
     AdattaCarattere(lbNumero_, FontNumero(), lbDifficolta_->x() - lbNumero_->x() - 4);
     lbNumero_->adjustSize();
@@ -502,23 +472,7 @@ void frmMain::Rispondi(int indiceRisposta)
     for (int i = 0; i < kRisposte; ++i)
         ColoraRisposta(i, i == indiceRisposta ? Evidenziata : Normale);
 
-    q->RispostaData = indiceRisposta + 1;
-    const bool esatta = q->RispostaData == q->RispostaCorretta;
-
-    ScriviLog(
-        "DOM:" + piattaforma::Clock().DataOraGenerale() + "|" + std::to_string(q->Codice) + "|" + (esatta ? "1" : "0"));
-
-    if (esatta)
-        Incrementa(numEsatte_);
-
-    cRecordSpec r = statistiche_->ReadRecord(q->Codice);
-    if (esatta) {
-        Incrementa(r.nEsatte);
-    } else {
-        r.bnUltimoEsito = cRecordSpec::kMarcata;
-        Incrementa(r.nSbagliate);
-    }
-    statistiche_->WriteRecord(q->Codice, r);
+    (void)motore_->Rispondi(indiceRisposta); // the outcome window compares the letters itself
 
     {
         frmMessage esito(this);
@@ -532,14 +486,14 @@ void frmMain::Rispondi(int indiceRisposta)
     ProssimoQuesito(false);
 }
 
-void frmMain::AggiornaConteggio(int32_t posizione)
+void frmMain::AggiornaConteggio()
 {
-    superati_ = std::max(superati_, posizione - 1);
     // Never more right answers than questions passed, so never above 100%.
-    const int32_t esatte = std::clamp(numEsatte_, 0, superati_);
-    QString testo = QStringLiteral("Risposte esatte: %1 su %2").arg(esatte).arg(superati_);
-    if (superati_ > 0)
-        testo += QStringLiteral("  (%1%)").arg(static_cast<int64_t>(esatte) * 100 / superati_);
+    const int32_t esatte = motore_->EsattePassate();
+    const int32_t superati = motore_->Superati();
+    QString testo = QStringLiteral("Risposte esatte: %1 su %2").arg(esatte).arg(superati);
+    if (superati > 0)
+        testo += QStringLiteral("  (%1%)").arg(static_cast<int64_t>(esatte) * 100 / superati);
     lbContaRisposte_->setText(testo);
     lbContaRisposte_->adjustSize();
 }
@@ -548,8 +502,8 @@ void frmMain::FineTest()
 {
     inAttesa_ = false;
     timUI_->stop();
-    const int32_t totale = quesiti_->Count();
-    const int32_t esatte = std::clamp(numEsatte_, 0, totale);
+    const int32_t totale = motore_->Count();
+    const int32_t esatte = std::clamp(motore_->NumEsatte(), 0, totale);
     // A test always holds a question; an empty one that slipped through reads 0%.
     const int64_t percentuale = totale > 0 ? static_cast<int64_t>(esatte) * 100 / totale : 0;
     piattaforma::MessageBox().Mostra("  TEST COMPLETATO!\n\nSono stati indovinati " + std::to_string(esatte)
@@ -561,28 +515,15 @@ void frmMain::FineTest()
 
 void frmMain::timCountDown_Timer()
 {
-    // Decrementing only positive values gives the same result as going below
-    // zero and back, and cannot overflow on a huge negative limit.
-    if (secondiResidui_ <= 0) {
-        secondiResidui_ = 59;
-        if (minutiResidui_ <= 0) {
-            minutiResidui_ = 59;
-            oreResidue_ = oreResidue_ <= 0 ? 0 : oreResidue_ - 1;
-        } else {
-            --minutiResidui_;
-        }
-    } else {
-        --secondiResidui_;
-    }
+    (void)cronometro_.Scatta(); // AggiornaTempo sees the clock at zero
     AggiornaTempo(false);
 }
 
 void frmMain::AggiornaTempo(bool iniziale)
 {
-    lbTempo_->setText(DueCifre(oreResidue_) + QLatin1Char(':') + DueCifre(minutiResidui_) + QLatin1Char(':')
-        + DueCifre(secondiResidui_));
+    lbTempo_->setText(QString::fromLatin1(cronometro_.Testo()));
     lbTempo_->adjustSize();
-    if (!iniziale && oreResidue_ == 0 && minutiResidui_ == 0 && secondiResidui_ == 0) {
+    if (!iniziale && cronometro_.Scaduto()) {
         // Stopped before the message, so a tick during it cannot run the clock below zero.
         timCountDown_->stop();
         piattaforma::MessageBox().Mostra("\n!!! TEMPO SCADUTO !!!\n \n", "Attenzione!", piattaforma::Icona::Errore);
@@ -613,7 +554,7 @@ void frmMain::VerificaPuntatore(const QPoint& punto)
 
 void frmMain::MostraContrassegno(const cQuesito& quesito)
 {
-    if (statistiche_->ReadRecord(quesito.Codice).bnUltimoEsito == cRecordSpec::kMarcata) {
+    if (motore_->Marcata(quesito)) {
         lbDaRipetere_->setText(QStringLiteral("Questa domanda è contrassegnata come \"ERRATA\"."));
         ImpostaTestoPulsante(cmdAddRipetere_, QStringLiteral("Clicca qui per rimuoverla dalla lista"));
         cmdAddRipetere_->setGeometry(cmdAddRipetere_->x(), Twips(750), cmdAddRipetere_->width(), Twips(795));
@@ -634,15 +575,14 @@ bool frmMain::GestisciTasto(QKeyEvent* evento)
         Rispondi(evento->key() - Qt::Key_A);
         return true;
     case Qt::Key_D:
-        if (numRisposte_ < 4)
+    case Qt::Key_E: {
+        const auto q = QuesitoCorrente();
+        const int indice = evento->key() - Qt::Key_A;
+        if (!q || indice >= motore_->NumRisposte(*q))
             return false;
-        Rispondi(3);
+        Rispondi(indice);
         return true;
-    case Qt::Key_E:
-        if (numRisposte_ < 5)
-            return false;
-        Rispondi(4);
-        return true;
+    }
     case Qt::Key_F3:
         if (evento->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))
             return false;
@@ -682,7 +622,7 @@ void frmMain::cmdSalva_Click()
     if (!nome || nome->empty())
         return;
     // SalvaSessione shows its own message when it fails; the test goes on either way.
-    (void)SalvaSessione(*nome, posizione_);
+    (void)SalvaSessione(*nome, motore_->Posizione());
 }
 
 void frmMain::cmdRispostaCorretta_Click()
@@ -700,9 +640,7 @@ void frmMain::cmdAddRipetere_Click()
     const auto q = QuesitoCorrente();
     if (!q || chiusa_)
         return;
-    cRecordSpec r = statistiche_->ReadRecord(q->Codice);
-    r.bnUltimoEsito = r.bnUltimoEsito == cRecordSpec::kMarcata ? 1 : cRecordSpec::kMarcata;
-    statistiche_->WriteRecord(q->Codice, r);
+    motore_->InvertiMarcatura();
     MostraContrassegno(*q);
 }
 
@@ -851,8 +789,7 @@ void frmMain::closeEvent(QCloseEvent* evento)
     timUI_->stop();
     timCountDown_->stop();
     // Let go of the test first, so RilasciaTest closes the statistics file.
-    quesiti_.reset();
-    statistiche_ = std::make_shared<cRecordBase>();
+    motore_->Rilascia();
     RilasciaTest();
     finestre::MostraImpostazioni();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "quiz/cCronometro.h"
+
 #include <QWidget>
 
 #include <array>
@@ -10,14 +12,14 @@ class QFrame;
 class QLabel;
 class QPushButton;
 class QTimer;
+class cMotoreQuiz;
 class cQuesito;
-class cQuesiti;
-class cRecordBase;
 
 // The quiz window: takes the candidate through the questions of the current
-// test (QuesitiTest) one at a time, scores each answer at once, keeps the
-// per-question statistics and the usage log, and runs the optional countdown.
-// Closing it, by any means, releases the test and shows the set-up window.
+// test (QuesitiTest) one at a time and runs the optional countdown; the quiz
+// engine (cMotoreQuiz) scores each answer at once and keeps the per-question
+// statistics and the usage log. Closing it, by any means, releases the test and
+// shows the set-up window.
 class frmMain : public QWidget {
     Q_OBJECT
 public:
@@ -33,13 +35,13 @@ public:
     void Carica();
 
     // Where the test stands.
-    int32_t Posizione() const { return posizione_; }
-    int32_t NumEsatte() const { return numEsatte_; }
-    int32_t Superati() const { return superati_; }
+    int32_t Posizione() const;
+    int32_t NumEsatte() const;
+    int32_t Superati() const;
     int32_t LunghezzaTesto() const { return lunghezzaTesto_; }
-    int32_t OreResidue() const { return oreResidue_; }
-    int32_t MinutiResidui() const { return minutiResidui_; }
-    int32_t SecondiResidui() const { return secondiResidui_; }
+    int32_t OreResidue() const { return cronometro_.Ore(); }
+    int32_t MinutiResidui() const { return cronometro_.Minuti(); }
+    int32_t SecondiResidui() const { return cronometro_.Secondi(); }
     bool InAttesa() const { return inAttesa_; }
     bool Chiusa() const { return chiusa_; }
 
@@ -75,7 +77,7 @@ private:
     void ProssimoQuesito(bool nonContare);
     void MostraQuesito(int32_t posizione, bool nonContare);
     void Rispondi(int indiceRisposta);
-    void AggiornaConteggio(int32_t posizione);
+    void AggiornaConteggio();
     void AggiornaTempo(bool iniziale);
     void MostraContrassegno(const cQuesito& quesito);
     void FineTest();
@@ -96,18 +98,12 @@ private:
     void MostraRisposta(int indice, int32_t lettera, const cQuesito& quesito, int& minimo);
     void ColoraRisposta(int indice, StatoRisposta stato);
 
-    // The objects of the test, held while the window is open.
-    std::shared_ptr<cQuesiti> quesiti_;
-    std::shared_ptr<cRecordBase> statistiche_;
+    // The test, held while the window is open.
+    std::unique_ptr<cMotoreQuiz> motore_;
     int32_t numRisposte_ = 4;
 
-    int32_t posizione_ = 0;
-    int32_t numEsatte_ = 0;
-    int32_t superati_ = 0;
     int32_t lunghezzaTesto_ = 0;
-    int32_t oreResidue_ = 0;
-    int32_t minutiResidui_ = 0;
-    int32_t secondiResidui_ = 0;
+    cCronometro cronometro_;
     bool inAttesa_ = false; // a question waits for its answer
     bool chiusa_ = false;
 

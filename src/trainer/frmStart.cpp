@@ -5,6 +5,7 @@
 #include "platform/QtAspetto.h"
 #include "platform/QtTesto.h"
 #include "platform/cFileSystem.h"
+#include "quiz/frmRegoleProva.h"
 #include "stats/frmStatistiche.h"
 #include "trainer/Finestre.h"
 #include "trainer/Impostazioni.h"
@@ -253,6 +254,10 @@ frmStart::frmStart(QWidget* parent)
         p->setFont(Carattere("MS Sans Serif", 9.75, true));
     }
     cmdStampa->hide();
+    // The exam as the notice sets it, in a window of its own.
+    cmdSimulazione = Pulsante(this, "cmdSimulazione", QStringLiteral("Simulazione d'esame"), 5340, 5220, 2895, 495);
+    ColorePulsante(cmdSimulazione, QColor(192, 224, 255));
+    cmdSimulazione->setFont(Carattere("MS Sans Serif", 9.75, true));
 
     cmdCarica = Pulsante(this, "cmdCarica", QStringLiteral("Carica un test in sospeso"), 8280, 4140, 2445, 495);
     cmdStatistiche = Pulsante(this, "cmdStatistiche", QStringLiteral("Visualizza statistiche"), 8280, 4680, 2445, 495);
@@ -294,6 +299,7 @@ frmStart::frmStart(QWidget* parent)
     connect(cmdStampa, &QPushButton::clicked, this, [this] { AvviaTest(true); });
     connect(cmdCarica, &QPushButton::clicked, this, &frmStart::CaricaTestInSospeso);
     connect(cmdStatistiche, &QPushButton::clicked, this, &frmStart::MostraStatistiche);
+    connect(cmdSimulazione, &QPushButton::clicked, this, &frmStart::AvviaSimulazioneEsame);
     connect(cmdEsci, &QPushButton::clicked, this, &QWidget::close);
 
     // Loading.
@@ -640,6 +646,13 @@ void frmStart::CaricaTestInSospeso()
     NonSalvare = true;
     finestre::MostraQuiz();
     close();
+}
+
+void frmStart::AvviaSimulazioneEsame()
+{
+    // The simulation window comes first, so the program never finds itself without a window.
+    if (AvviaSimulazione(this))
+        close();
 }
 
 void frmStart::MostraStatistiche()

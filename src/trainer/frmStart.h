@@ -56,6 +56,7 @@ private:
     void LanciaStampa(const std::string& percorso);
     void CaricaTestInSospeso();
     void MostraStatistiche();
+    void AvviaSimulazioneEsame();
     void RiavviaOra();
     void LanciaStampaOra();
 
@@ -96,6 +97,7 @@ private:
     QPushButton* cmdStampa;
     QPushButton* cmdCarica;
     QPushButton* cmdStatistiche;
+    QPushButton* cmdSimulazione;
     QPushButton* cmdEsci;
     QFrame* Picture1;
     QLabel* Label11;

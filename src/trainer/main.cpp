@@ -2,6 +2,10 @@
 #include "trainer/QtMain.h"
 
 #include <QApplication>
+#include <QStringList>
+
+#include <optional>
+#include <string>
 
 int main(int argc, char** argv)
 {
@@ -9,6 +13,21 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Tessalio"));
     QApplication::setApplicationName(QStringLiteral("Tessalio"));
     InstallaPiattaformaQt();
-    Main();
+    // "--simulazione CODE" (or "--simulazione=CODE") goes straight to that competition's exam;
+    // "--simulazione" alone to the exam of the competition chosen last.
+    const QStringList argomenti = QApplication::arguments();
+    std::optional<std::string> simulazione;
+    for (qsizetype i = 1; i < argomenti.size(); ++i) {
+        if (argomenti[i] == QStringLiteral("--simulazione"))
+            simulazione = i + 1 < argomenti.size() && !argomenti[i + 1].startsWith(QLatin1Char('-'))
+                ? argomenti[++i].toStdString()
+                : std::string();
+        else if (argomenti[i].startsWith(QStringLiteral("--simulazione=")))
+            simulazione = argomenti[i].mid(14).toStdString();
+    }
+    if (simulazione)
+        MainSimulazione(*simulazione);
+    else
+        Main();
     return QApplication::exec();
 }

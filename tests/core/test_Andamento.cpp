@@ -419,7 +419,9 @@ const char* const kJsonFixture = R"({"days": [
 {"topic": "Informatica", "questions": 2, "seen": 1, "right_last": 0, "marked": 1, "never_seen": 1, "stack": {"right_last": 0, "wrong_last": 2, "seen_without_log": 0, "never_seen": 0}},
 {"topic": "Attualità", "questions": 1, "seen": 0, "right_last": 0, "marked": 0, "never_seen": 1, "stack": {"right_last": 0, "wrong_last": 0, "seen_without_log": 0, "never_seen": 1}}],
 "totals": {"days": 4, "streak": 3, "last7": {"answers": 7, "right": 4}, "last30": {"answers": 7, "right": 4}, "all": {"answers": 9, "right": 5}},
-"skipped_lines": 4}
+"skipped_lines": 4,
+"simulations": [],
+"simulations_skipped_lines": 0}
 )";
 
 TEST_F(AndamentoFixture, ProgressJson)

@@ -342,6 +342,7 @@ TEST(ImportaXml, FogliDiLavoro)
     EXPECT_EQ(u2.str(), dir.File("c.dat") + ": 2 quesiti, 2 argomenti, 2 risposte per quesito\n");
     std::ostringstream u3, e3;
     EXPECT_EQ(banca::Import({ dir.File("fogli.xlsx"), dir.File("d.dat"), "--sheet" }, u3, e3), 1);
+    EXPECT_NE(e3.str().find("manca il valore di --sheet"), std::string::npos) << e3.str();
 }
 
 // A workbook's sparse rows get the reading rules of a text table: another

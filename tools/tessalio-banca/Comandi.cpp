@@ -5,6 +5,7 @@
 #include "Import.h"
 #include "Progress.h"
 #include "RigaComando.h"
+#include "Rules.h"
 #include "TrovaBanca.h"
 
 #include "platform/NomiImpostazioni.h"
@@ -138,6 +139,7 @@ const Comando kComandi[] = {
     { "add", Add },
     { "list", List },
     { "remove", Remove },
+    { "rules", Rules },
 };
 
 int Uso(const std::vector<Comando>& comandi, std::ostream& uscita)

@@ -4,6 +4,7 @@
 #include "TrovaBanca.h"
 
 #include "platform/cFileSystem.h"
+#include "quiz/cRegoleProva.h"
 #include "trainer/ModTessalio.h"
 #include "trainer/cCatalogoConcorsi.h"
 
@@ -23,6 +24,18 @@ void Avvisi(const cCatalogoConcorsi& catalogo, std::ostream& errori)
         errori << "attenzione: " << problema << "\n";
 }
 
+// Points with up to four decimals, after a comma or a point ("-0,33").
+RigaComando::Lettore Punti(const std::string& opzione, int64_t& campo)
+{
+    return [opzione, &campo](const std::string& testo) {
+        const auto punti = LeggiPunti(testo);
+        if (!punti || *punti < -cRegoleProva::kMassimoPunti || *punti > cRegoleProva::kMassimoPunti)
+            return opzione + " vuole un numero di punti (come 1, -0,33 o 0.5), non \"" + testo + "\"";
+        campo = *punti;
+        return std::string();
+    };
+}
+
 } // namespace
 
 int Add(const std::vector<std::string>& parole, std::ostream& uscita, std::ostream& errori)
@@ -37,7 +50,17 @@ int Add(const std::vector<std::string>& parole, std::ostream& uscita, std::ostre
         .Obbligatoria()
         // The catalogue says which numbers a simulated exam may have.
         .Intero("--exam-questions", "N", voce.DomandeEsame, kQualsiasi::min(), kQualsiasi::max())
-        .Intero("--exam-minutes", "M", voce.MinutiEsame, kQualsiasi::min(), kQualsiasi::max());
+        .Intero("--exam-minutes", "M", voce.MinutiEsame, kQualsiasi::min(), kQualsiasi::max())
+        .Valore("--right", "R", Punti("--right", voce.PuntiEsatta))
+        .Valore("--wrong", "W", Punti("--wrong", voce.PuntiErrata))
+        .Valore("--blank", "B", Punti("--blank", voce.PuntiOmessa))
+        .Valore("--pass", "S", [&voce](const std::string& testo) {
+            int64_t soglia = 0;
+            std::string errore = Punti("--pass", soglia)(testo);
+            if (errore.empty())
+                voce.Soglia = soglia;
+            return errore;
+        });
     if (auto fine = riga.Leggi(parole, uscita, errori))
         return *fine;
     if (auto trovata = TrovaBanca(nome, banca); !trovata) {

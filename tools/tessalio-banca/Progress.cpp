@@ -3,6 +3,7 @@
 
 #include "model/Testo1252.h"
 #include "platform/cFileSystem.h"
+#include "quiz/cRisultatiSimulazione.h"
 #include "stats/ModAndamento.h"
 
 #include <cstdio>
@@ -27,7 +28,27 @@ int Percentuale(const PeriodoAndamento& periodo)
 
 } // namespace
 
-void ScriviJsonAndamento(const Andamento& andamento, std::ostream& uscita)
+void ScriviJsonSimulazioni(const cRisultatiSimulazione& simulazioni, std::ostream& uscita)
+{
+    uscita << "\"simulations\": [";
+    bool primo = true;
+    for (const auto& r : simulazioni.Risultati()) {
+        char ora[16];
+        std::snprintf(ora, sizeof ora, "%02d:%02d:%02d", r.quando.secondi / 3600, r.quando.secondi / 60 % 60,
+            r.quando.secondi % 60);
+        uscita << (primo ? "\n" : ",\n") << "{\"date\": \"" << DataIso(r.quando.giorno) << "\", \"time\": \"" << ora
+               << "\", \"questions\": " << r.domande << ", \"right\": " << r.esatte << ", \"wrong\": " << r.errate
+               << ", \"omitted\": " << r.omesse << ", \"score\": " << TestoPunti(r.punteggio)
+               << ", \"max_score\": " << TestoPunti(r.massimo)
+               << ", \"pass_mark\": " << (r.soglia ? TestoPunti(*r.soglia) : std::string("null"))
+               << ", \"passed\": " << (r.soglia ? (r.Superata() ? "true" : "false") : "null")
+               << ", \"seconds\": " << r.secondi << '}';
+        primo = false;
+    }
+    uscita << "],\n\"simulations_skipped_lines\": " << simulazioni.RigheScartate();
+}
+
+void ScriviJsonAndamento(const Andamento& andamento, std::ostream& uscita, const cRisultatiSimulazione* simulazioni)
 {
     uscita << "{\"days\": [";
     bool primo = true;
@@ -54,7 +75,12 @@ void ScriviJsonAndamento(const Andamento& andamento, std::ostream& uscita)
     ScriviPeriodo("last30", andamento.ultimi30, uscita);
     uscita << ", ";
     ScriviPeriodo("all", andamento.tutti, uscita);
-    uscita << "},\n\"skipped_lines\": " << andamento.righeScartate << "}\n";
+    uscita << "},\n\"skipped_lines\": " << andamento.righeScartate;
+    if (simulazioni) {
+        uscita << ",\n";
+        ScriviJsonSimulazioni(*simulazioni, uscita);
+    }
+    uscita << "}\n";
 }
 
 int Progress(const std::string& banca, const std::string& log, const std::string& rec, bool json, std::ostream& uscita,
@@ -89,8 +115,17 @@ int Progress(const std::string& banca, const std::string& log, const std::string
         errori << "progress: " << esito.Descrizione() << '\n';
         return 1;
     }
+    // The exam simulations' results lie beside the log, as the trainer writes them.
+    cRisultatiSimulazione simulazioni;
+    const std::string percorsoSimulazioni = log.empty()
+        ? cRisultatiSimulazione::Percorso(fileBanca)
+        : std::filesystem::path(log).replace_extension(".sim").string(); // beside the log given
+    if (!simulazioni.Carica(percorsoSimulazioni)) {
+        errori << "progress: impossibile leggere " << percorsoSimulazioni << '\n';
+        return 1;
+    }
     if (json) {
-        ScriviJsonAndamento(andamento, uscita);
+        ScriviJsonAndamento(andamento, uscita, &simulazioni);
         return 0;
     }
     uscita << "giorni con risposte: " << andamento.giorniConRisposte << "\nserie attuale: " << andamento.serie

@@ -5,6 +5,7 @@
 #include <string>
 
 struct Andamento;
+class cRisultatiSimulazione;
 
 namespace banca {
 
@@ -17,6 +18,8 @@ int Progress(const std::string& banca, const std::string& log, const std::string
     std::ostream& errori);
 
 // The figures as the JSON the command prints.
-void ScriviJsonAndamento(const Andamento& andamento, std::ostream& uscita);
+// With `simulazioni`, the exam simulations' results too ("simulations").
+void ScriviJsonAndamento(
+    const Andamento& andamento, std::ostream& uscita, const cRisultatiSimulazione* simulazioni = nullptr);
 
 } // namespace banca

@@ -1,9 +1,12 @@
 #include "Comandi.h"
 #include "Memoria.h"
+#include "Rules.h"
 
 #ifdef TESSALIO_BANCA_STAMPA
 #include "Stampa.h"
 #endif
+
+#include "platform/Piattaforma.h"
 
 #include <iostream>
 #include <string>
@@ -15,7 +18,12 @@ int main(int argc, char** argv)
 #ifdef TESSALIO_BANCA_STAMPA
     altri.push_back({ "stampa", banca::Stampa });
 #endif
+    // The exam rules of the built-in competitions live in the trainer's own settings.
+    banca::ImpostazioniUtente impostazioni;
+    piattaforma::Installa(&impostazioni);
     const std::vector<std::string> parole(argv + 1, argv + argc);
-    return banca::SenzaAbortire(
+    const int esito = banca::SenzaAbortire(
         argc > 1 ? argv[1] : "", [&] { return banca::Esegui(parole, altri, std::cout, std::cerr); }, std::cerr);
+    piattaforma::Installa(static_cast<piattaforma::ISettings*>(nullptr));
+    return esito;
 }

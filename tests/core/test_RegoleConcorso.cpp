@@ -1,0 +1,160 @@
+// Where each competition keeps its exam rules, and "tessalio-banca rules".
+
+#include "Comandi.h"
+#include "ProvaTrainer.h"
+#include "Rules.h"
+
+#include "model/FileTesto.h"
+#include "quiz/RegoleConcorso.h"
+#include "trainer/ModTessalio.h"
+#include "trainer/cCatalogoConcorsi.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+namespace {
+
+class RegoleEsame : public prova::ProvaTrainer {
+protected:
+    void SetUp() override
+    {
+        prova::ProvaTrainer::SetUp();
+        dir.Scrivi("nuova.dat", prova::TestoBanca({ "Uno" }, { { 1, 1, 1 }, { 2, 1, 1 } }));
+    }
+    void TearDown() override
+    {
+        Concorsi.clear();
+        prova::ProvaTrainer::TearDown();
+    }
+    int Comando(const std::vector<std::string>& a, std::string& uscita, std::string& errori)
+    {
+        std::ostringstream o, e;
+        const int esito = banca::Esegui(a, {}, o, e);
+        uscita = o.str();
+        errori = e.str();
+        return esito;
+    }
+    int Regole(const std::string& codice, const banca::ValoriRegole& valori, std::string& uscita)
+    {
+        std::ostringstream o, e;
+        const int esito = banca::Regole(codice, valori, o, e);
+        uscita = o.str() + e.str();
+        return esito;
+    }
+    std::string Catalogo() const
+    {
+        std::string testo;
+        (void)LeggiFile(dir.File("dati-utente/banche/concorsi.ini"), testo);
+        return testo;
+    }
+};
+
+TEST_F(RegoleEsame, PredefinitoDallEdizionePoiDalleImpostazioni)
+{
+    InizializzaConcorsi();
+    const cConcorso* c1 = TrovaConcorso("c1");
+    ASSERT_NE(c1, nullptr);
+    cRegoleProva edizione;
+    edizione.Domande = 100;
+    edizione.Minuti = 60;
+    EXPECT_EQ(RegoleConcorso(*c1), edizione);
+
+    // Hand-edited values that do not read keep their default, one by one.
+    auto& v = piattaforma.settings.valori;
+    v["EsameDomande_C1"] = "40";
+    v["EsameMinuti_C1"] = "2.5";
+    v["EsamePuntiErrata_C1"] = "-0,33";
+    v["EsamePuntiOmessa_C1"] = "abc";
+    v["EsameSoglia_C1"] = "27";
+    v["EsamePuntiEsatta_DIR"] = "2"; // another competition's
+    const cRegoleProva letto = RegoleConcorso(*c1);
+    EXPECT_EQ(letto.Domande, 40);
+    EXPECT_EQ(letto.Minuti, 60);
+    EXPECT_EQ(letto.PuntiEsatta, 10000);
+    EXPECT_EQ(letto.PuntiErrata, -3300);
+    EXPECT_EQ(letto.PuntiOmessa, 0);
+    EXPECT_EQ(letto.Soglia, 270000);
+
+    cRegoleProva nuove = letto;
+    nuove.Soglia.reset();
+    nuove.PuntiOmessa = -1500;
+    ASSERT_TRUE(SalvaRegoleConcorso(*c1, nuove));
+    EXPECT_EQ(v["EsameSoglia_C1"], "");
+    EXPECT_EQ(v["EsamePuntiOmessa_C1"], "-0.15");
+    EXPECT_EQ(RegoleConcorso(*c1), nuove);
+
+    nuove.Domande = 0;
+    EXPECT_FALSE(SalvaRegoleConcorso(*c1, nuove));
+    EXPECT_EQ(v["EsameDomande_C1"], "40");
+}
+
+TEST_F(RegoleEsame, ConcorsoDellUtenteNelCatalogoLeggibileDaChiNonLeConosce)
+{
+    std::string uscita, errori;
+    ASSERT_EQ(Comando({ "add", dir.File("nuova.dat"), "--code", "PEN", "--description", "Penitenziaria", "--wrong",
+                          "-0,25", "--pass", "18" },
+                  uscita, errori),
+        0)
+        << errori;
+    EXPECT_NE(Catalogo().find("PuntiErrata=-0.25\nSoglia=18\n"), std::string::npos);
+    EXPECT_EQ(Catalogo().find("PuntiEsatta"), std::string::npos); // left at +1: not written
+
+    banca::ValoriRegole valori;
+    valori.omessa = "-0.1";
+    valori.esatta = "1,5";
+    valori.domande = "20";
+    ASSERT_EQ(Regole("pen", valori, uscita), 0) << uscita;
+    EXPECT_EQ(uscita,
+        "PEN - Penitenziaria\nquesiti: 20\nminuti: 30\nrisposta esatta: +1,5\nrisposta errata: -0,25\n"
+        "risposta omessa: -0,1\npunteggio minimo: 18\n");
+
+    // The trainer reads them from the catalogue; the settings play no part.
+    piattaforma.settings.valori["EsameDomande_PEN"] = "99";
+    InizializzaConcorsi();
+    const cRegoleProva regole = RegoleConcorso(*TrovaConcorso("PEN"));
+    EXPECT_EQ(regole.Domande, 20);
+    EXPECT_EQ(regole.PuntiEsatta, 15000);
+    EXPECT_EQ(regole.PuntiOmessa, -1000);
+    EXPECT_EQ(regole.Soglia, 180000);
+
+    // A damaged value is reported and left at its default; the rest stays.
+    std::string testo = Catalogo();
+    testo.replace(testo.find("PuntiOmessa=-0.1"), 16, "PuntiOmessa=molti");
+    dir.Scrivi("dati-utente/banche/concorsi.ini", testo);
+    cCatalogoConcorsi catalogo;
+    ASSERT_TRUE(catalogo.Carica());
+    ASSERT_EQ(catalogo.Voci().size(), 1u);
+    EXPECT_EQ(catalogo.Voci()[0].PuntiOmessa, 0);
+    EXPECT_EQ(catalogo.Voci()[0].PuntiEsatta, 15000);
+    EXPECT_EQ(catalogo.Problemi().size(), 1u);
+}
+
+TEST_F(RegoleEsame, ValoriSbagliatiNonCambianoNulla)
+{
+    InizializzaConcorsi();
+    const struct {
+        banca::ValoriRegole valori;
+        const char* messaggio;
+    } casi[] = {
+        { { std::string("0"), {}, {}, {}, {}, {} }, "--questions vuole un numero intero" },
+        { { std::string("2.5"), {}, {}, {}, {}, {} }, "--questions vuole un numero intero" },
+        { { {}, std::string("-1"), {}, {}, {}, {} }, "--minutes vuole un numero intero" },
+        { { {}, {}, std::string("uno"), {}, {}, {} }, "--right vuole un numero di punti" },
+        { { {}, {}, {}, std::string("-0,333333"), {}, {} }, "--wrong vuole un numero di punti" },
+        { { {}, {}, {}, {}, std::string("1e2"), {} }, "--blank vuole un numero di punti" },
+        { { {}, {}, {}, {}, {}, std::string("tanti") }, "--pass vuole un numero di punti" },
+        { { {}, {}, {}, std::string("-5000"), {}, {} }, "da -1000 a 1000" },
+    };
+    for (const auto& caso : casi) {
+        std::string uscita;
+        EXPECT_EQ(Regole("C1", caso.valori, uscita), 1);
+        EXPECT_NE(uscita.find(caso.messaggio), std::string::npos) << uscita;
+    }
+    EXPECT_TRUE(piattaforma.settings.valori.empty());
+    std::string uscita;
+    EXPECT_EQ(Regole("NESSUNO", {}, uscita), 1);
+}
+
+} // namespace

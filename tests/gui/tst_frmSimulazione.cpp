@@ -1,0 +1,267 @@
+// The exam simulation's windows, offscreen, for their wiring: the rules dialog
+// from the set-up window, keys and buttons of the simulation, hand-in, time-out,
+// abandon, and the outcome window. The engine's rules are tested in the core.
+
+#include "FinestreProva.h"
+
+#include "quiz/cMotoreQuiz.h"
+#include "quiz/frmEsitoSimulazione.h"
+#include "quiz/frmRegoleProva.h"
+#include "quiz/frmSimulazione.h"
+#include "stats/frmAndamento.h"
+#include "trainer/ModCostruisciTest.h"
+#include "trainer/QtMain.h"
+#include "trainer/frmStart.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+#include <algorithm>
+#include <memory>
+
+using piattaforma::Icona;
+using piattaforma::Pulsanti;
+using piattaforma::Risposta;
+using prova::Controllo;
+
+class TestFrmSimulazione : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<prova::Ambiente> amb;
+    QPointer<frmSimulazione> sim;
+
+    // A simulation of `domande` questions on the test bank, built as "Inizia" builds it.
+    frmSimulazione* Apri(int32_t domande, const cRegoleProva& regole)
+    {
+        amb->ScriviBanca({ "Diritto", "Storia" }, prova::Domande(domande, 2));
+        TestCorrente.FileBanca = prova::kBanca;
+        TestCorrente.Ordine = 5;
+        TestCorrente.NonMescolare = true; // every right answer stays A
+        TestCorrente.QuesitoRipresa = -1;
+        SvuotaSetEsame();
+        AggiungiSetEsame(0, 0, regole.Domande);
+        CostruisciTest();
+        MostraFinestraSimulazione(regole);
+        sim = prova::Finestra<frmSimulazione>("frmSimulazione");
+        return sim.data();
+    }
+    void Tasto(Qt::Key tasto, Qt::KeyboardModifiers modificatori = Qt::NoModifier)
+    {
+        QTest::keyClick(sim.data(), tasto, modificatori);
+    }
+    int32_t Data(int32_t posizione) const { return sim->Motore().Quesito(posizione)->RispostaData; }
+
+private slots:
+    void init()
+    {
+        amb = std::make_unique<prova::Ambiente>();
+        Concorsi.clear();
+        InizializzaConcorsi();
+        RegistraConcorso("PRV", "Concorso di prova", prova::kBanca, "", -1);
+    }
+    void cleanup()
+    {
+        frmRegoleProva::ImpostaAllaApertura(nullptr);
+        amb.reset();
+        Concorsi.clear();
+    }
+
+    void dalleImpostazioniLeRegoleEPoiLaProva()
+    {
+        amb->ScriviBanca({ "Diritto", "Storia" }, prova::Domande(12, 2));
+        QPointer<frmStart> start = new frmStart;
+        start->show();
+        QVERIFY(QTest::qWaitForWindowExposed(start.data()));
+
+        // "Annulla" leaves everything as it was.
+        frmRegoleProva::ImpostaAllaApertura([](frmRegoleProva& d) {
+            QCOMPARE(d.windowTitle(), QStringLiteral("Regole della prova"));
+            QVERIFY(Controllo<QPushButton>(&d, "cmdInizia")->isDefault());
+            QCOMPARE(Controllo<QLineEdit>(&d, "txtDomande")->text(), QStringLiteral("100"));
+            QCOMPARE(Controllo<QLineEdit>(&d, "txtMinuti")->text(), QStringLiteral("60"));
+            QCOMPARE(Controllo<QLineEdit>(&d, "txtSoglia")->text(), QString());
+            QTest::mouseClick(Controllo<QPushButton>(&d, "cmdAnnulla"), Qt::LeftButton);
+        });
+        QTest::mouseClick(Controllo<QPushButton>(start.data(), "cmdSimulazione"), Qt::LeftButton);
+        QVERIFY(start && start->isVisible());
+        QVERIFY(!prova::Finestra("frmSimulazione"));
+
+        // A value that does not read keeps the dialog open with a message; then "Inizia".
+        frmRegoleProva::ImpostaAllaApertura([this](frmRegoleProva& d) {
+            Controllo<QLineEdit>(&d, "txtErrata")->setText(QStringLiteral("meno un terzo"));
+            QTest::keyClick(Controllo<QLineEdit>(&d, "txtErrata"), Qt::Key_Return);
+            QVERIFY(d.isVisible());
+            QCOMPARE(amb->Testi().back(), std::string("Punti per risposta errata non indicati correttamente!"));
+            Controllo<QLineEdit>(&d, "txtErrata")->setText(QStringLiteral("-0,33"));
+            Controllo<QLineEdit>(&d, "txtDomande")->setText(QStringLiteral("10"));
+            Controllo<QLineEdit>(&d, "txtSoglia")->setText(QStringLiteral("6,5"));
+            QTest::keyClick(Controllo<QLineEdit>(&d, "txtErrata"), Qt::Key_Return);
+        });
+        TestCorrente.FileConcorso = prova::kBanca;
+        QTest::mouseClick(Controllo<QPushButton>(start.data(), "cmdSimulazione"), Qt::LeftButton);
+        sim = prova::Finestra<frmSimulazione>("frmSimulazione");
+        QVERIFY(sim);
+        QTRY_VERIFY(!start);
+        QCOMPARE(sim->windowTitle(), QStringLiteral("Simulazione d'esame - Concorso di prova - Concorsi ORV 2009"));
+        QCOMPARE(sim->Motore().Count(), 10);
+        QCOMPARE(TestCorrente.Ordine, 5);
+        // The rules are kept where the competition keeps them.
+        QCOMPARE(amb->piattaforma.settings.valori["EsamePuntiErrata_PRV"], std::string("-0.33"));
+        QCOMPARE(amb->piattaforma.settings.valori["EsameSoglia_PRV"], std::string("6.5"));
+    }
+
+    void tastiPulsantiEConsegna()
+    {
+        cRegoleProva regole;
+        regole.Domande = 6;
+        regole.Minuti = 30;
+        regole.PuntiErrata = -2500;
+        QVERIFY(Apri(6, regole));
+        QCOMPARE(Controllo<QLabel>(sim.data(), "lbNumero")->text(), QStringLiteral("Quesito 1 di 6"));
+        QCOMPARE(Controllo<QLabel>(sim.data(), "lbTempo")->text(), QStringLiteral("00:30:00"));
+
+        Tasto(Qt::Key_B);
+        QCOMPARE(Data(1), 2);
+        Tasto(Qt::Key_B); // again: cleared
+        QCOMPARE(Data(1), 0);
+        Tasto(Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(Data(1), 0); // Ctrl+A is no answer; Shift is ignored, as in the drill
+        Tasto(Qt::Key_A, Qt::ShiftModifier);
+        QCOMPARE(Data(1), 1);
+        Tasto(Qt::Key_Right);
+        Tasto(Qt::Key_PageDown);
+        QCOMPARE(sim->Motore().Posizione(), 3);
+        QTest::mouseClick(Controllo<QPushButton>(sim.data(), "cmdRisposta_3"), Qt::LeftButton);
+        QCOMPARE(Data(3), 4);
+        Tasto(Qt::Key_F2);
+        QVERIFY(sim->Motore().DaRivedere(3));
+        Tasto(Qt::Key_PageUp);
+        Tasto(Qt::Key_Left);
+        Tasto(Qt::Key_Left); // stays on the first
+        QCOMPARE(sim->Motore().Posizione(), 1);
+        QTest::mouseClick(Controllo<QPushButton>(sim.data(), "cmdNumero_6"), Qt::LeftButton);
+        QCOMPARE(sim->Motore().Posizione(), 6);
+        QTest::mouseClick(Controllo<QPushButton>(sim.data(), "cmdAvanti"), Qt::LeftButton);
+        QCOMPARE(sim->Motore().Posizione(), 6);
+        QTest::mouseClick(Controllo<QPushButton>(sim.data(), "cmdIndietro"), Qt::LeftButton);
+        QCOMPARE(sim->Motore().Posizione(), 5);
+        QTest::mouseClick(Controllo<QPushButton>(sim.data(), "cmdRivedi"), Qt::LeftButton);
+        QVERIFY(sim->Motore().DaRivedere(5));
+        // Nothing shown, nothing written during the test.
+        QVERIFY(amb->piattaforma.messageBox.mostrati.empty());
+        QVERIFY(!cFileSystem::Esiste(amb->cartella.File("gui_banca.log")));
+
+        amb->piattaforma.messageBox.risposte = { Risposta::No };
+        Tasto(Qt::Key_Return, Qt::ControlModifier);
+        QVERIFY(sim && sim->isVisible());
+        const auto& domanda = amb->piattaforma.messageBox.mostrati.back();
+        QCOMPARE(domanda.testo, std::string("Consegnare la prova? Quesiti senza risposta: 4"));
+        QCOMPARE(domanda.titolo, std::string("Consegna della prova"));
+        QVERIFY(domanda.pulsanti == Pulsanti::SiNo && domanda.predefinita == Risposta::Si);
+
+        QTest::mouseClick(Controllo<QPushButton>(sim.data(), "cmdConsegna"), Qt::LeftButton);
+        QTRY_VERIFY(!sim);
+        auto* esito = prova::Finestra<frmEsitoSimulazione>("frmEsitoSimulazione");
+        QVERIFY(esito);
+        QCOMPARE(esito->windowTitle(), QStringLiteral("Esito della simulazione"));
+        // Every question's right answer is A: question 1 right, question 3 wrong.
+        QCOMPARE(Controllo<QLabel>(esito, "lbPunteggio")->text(), QStringLiteral("Punteggio: 0,75 su 6"));
+        QVERIFY(!Controllo<QLabel>(esito, "lbGiudizio")->isVisible());
+        QCOMPARE(Controllo<QLabel>(esito, "lbConteggi")->text(),
+            QStringLiteral("Esatte: 1    Errate: 1    Senza risposta: 4"));
+        QCOMPARE(Controllo<QTableWidget>(esito, "tblArgomenti")->rowCount(), 2);
+        const std::string log = amb->cartella.Leggi("gui_banca.log");
+        // The test's line (order 5), then the two answers only.
+        QVERIFY(log.rfind("DOM:12/12/2026 21:49|0|gui_banca.dat|5|", 0) == 0);
+        QCOMPARE(std::count(log.begin(), log.end(), '\n'), 3);
+        QVERIFY(log.find("|1\r\n") != std::string::npos && log.find("|0\r\n") != std::string::npos);
+        QVERIFY(amb->cartella.Leggi("gui_banca.sim").find("|6|1|1|4|0.75|6||") != std::string::npos);
+        QVERIFY(!QuesitiTest && !StatisticheBase);
+
+        QTest::mouseClick(Controllo<QPushButton>(esito, "cmdRivedi"), Qt::LeftButton);
+        QVERIFY(esito->Revisione() && esito->Revisione()->isVisible());
+        QVERIFY(esito->TestoRevisione().contains(QStringLiteral("la tua risposta")));
+        esito->Revisione()->accept();
+        QCOMPARE(amb->impostazioniAperte, 0);
+        QTest::mouseClick(Controllo<QPushButton>(esito, "cmdChiudi"), Qt::LeftButton);
+        QCOMPARE(amb->impostazioniAperte, 1);
+    }
+
+    void tempoScadutoConsegnaSenzaChiedere()
+    {
+        cRegoleProva regole;
+        regole.Domande = 4;
+        regole.Minuti = 1;
+        regole.Soglia = 10000;
+        QVERIFY(Apri(4, regole));
+        Tasto(Qt::Key_A);
+        for (int i = 0; i < 59; ++i)
+            sim->timCountDown_Timer();
+        QVERIFY(sim && !sim->Consegnata());
+        sim->timCountDown_Timer();
+        QTRY_VERIFY(!sim);
+        QVERIFY(amb->piattaforma.messageBox.mostrati.empty());
+        auto* esito = prova::Finestra<frmEsitoSimulazione>("frmEsitoSimulazione");
+        QVERIFY(esito);
+        QCOMPARE(Controllo<QLabel>(esito, "lbGiudizio")->text(), QStringLiteral("SUPERATA  (punteggio minimo 1)"));
+        QCOMPARE(Controllo<QLabel>(esito, "lbTempo")->text(), QStringLiteral("Tempo impiegato: 01:00"));
+    }
+
+    void chiudereChiedeEAbbandonaSenzaScrivere()
+    {
+        cRegoleProva regole;
+        regole.Domande = 3;
+        QVERIFY(Apri(3, regole));
+        Tasto(Qt::Key_A);
+        amb->piattaforma.messageBox.risposte = { Risposta::No };
+        sim->close();
+        QVERIFY(sim && sim->isVisible());
+        QCOMPARE(amb->piattaforma.messageBox.mostrati.back().testo,
+            std::string("Abbandonare la simulazione? Le risposte date non saranno registrate."));
+        QVERIFY(amb->piattaforma.messageBox.mostrati.back().predefinita == Risposta::No);
+        amb->piattaforma.messageBox.risposte = { Risposta::Si };
+        sim->close();
+        QTRY_VERIFY(!sim);
+        QCOMPARE(amb->impostazioniAperte, 1);
+        QVERIFY(!prova::Finestra("frmEsitoSimulazione"));
+        QVERIFY(!cFileSystem::Esiste(amb->cartella.File("gui_banca.log")));
+        QVERIFY(!cFileSystem::Esiste(amb->cartella.File("gui_banca.sim")));
+        QCOMPARE(amb->LeggiRecord(1).nVisualizzate, 0);
+    }
+
+    void andamentoDisegnaIPunteggiConLaSoglia()
+    {
+        amb->ScriviBanca({ "Diritto" }, prova::Domande(4, 1));
+        frmAndamento vuota(prova::kBanca);
+        vuota.Carica();
+        QVERIFY(!Controllo<QChartView>(&vuota, "grSimulazioni")->isVisibleTo(&vuota));
+
+        amb->cartella.Scrivi("gui_banca.sim",
+            "12/12/2026 21:49:52|4|2|1|1|1.67|4|1|95|4|60|1|-0.33|0\r\n"
+            "riga rovinata\r\n"
+            "13/12/2026 09:00:00|4|4|0|0|4|4||60|4|60|1|-0.33|0\r\n");
+        frmAndamento finestra(prova::kBanca);
+        finestra.Carica();
+        QCOMPARE(finestra.Simulazioni().Risultati().size(), size_t(2));
+        QCOMPARE(finestra.Simulazioni().RigheScartate(), 1);
+        auto* grafico = Controllo<QChartView>(&finestra, "grSimulazioni");
+        QVERIFY(grafico->isVisibleTo(&finestra));
+        QCOMPARE(grafico->chart()->series().size(), 2); // the scores and the pass mark
+    }
+
+    void rigaDiComandoConCodiceSconosciuto()
+    {
+        MainSimulazione("NESSUNO");
+        QCOMPARE(amb->Testi().back(), std::string("Nessun concorso ha il codice \"NESSUNO\"."));
+        QVERIFY(prova::Finestra("frmSelConcorso"));
+    }
+};
+
+QTEST_MAIN(TestFrmSimulazione)
+#include "tst_frmSimulazione.moc"
