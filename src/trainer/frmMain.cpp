@@ -361,8 +361,6 @@ void frmMain::InizializzaTest()
         timCountDown_->stop();
     }
 
-    risposte_[3].picBoxRisposta->setVisible(numRisposte_ >= 4);
-    risposte_[4].picBoxRisposta->setVisible(numRisposte_ >= 5);
     if (numRisposte_ >= 5) {
         QFrame* primo = risposte_[0].picBoxRisposta;
         primo->resize(primo->width(), primo->height() - 4);
@@ -445,6 +443,11 @@ void frmMain::MostraQuesito(int32_t posizione, bool nonContare)
     lbArgomento_->adjustSize();
     lbQuesito_->setText(DaCp1252(testo));
     AdattaFontQuesito();
+    // Only the question's own answers have a box: a question with fewer
+    // answers than the bank shows no empty one.
+    const int32_t offerte = motore_->NumRisposte(*q);
+    for (int i = 0; i < kRisposte; ++i)
+        risposte_[static_cast<size_t>(i)].picBoxRisposta->setVisible(i < offerte);
     int minimo = 100;
     for (int i = 0; i < kRisposte; ++i)
         MostraRisposta(i, i + 1, *q, minimo);
@@ -465,7 +468,8 @@ void frmMain::MostraQuesito(int32_t posizione, bool nonContare)
 void frmMain::Rispondi(int indiceRisposta)
 {
     const auto q = inAttesa_ && !chiusa_ ? QuesitoCorrente() : nullptr;
-    if (!q)
+    // A letter the question does not have is no answer.
+    if (!q || indiceRisposta < 0 || indiceRisposta >= motore_->NumRisposte(*q))
         return;
     inAttesa_ = false;
     timUI_->stop();

@@ -728,6 +728,28 @@ private slots:
         QVERIFY(f_->timUI()->isActive()); // the next question waits
     }
 
+    // A question with fewer answers than the bank shows only its own, and the
+    // key of a missing letter does nothing.
+    void quesitoConMenoRisposte()
+    {
+        auto quesiti = quiz::Semplici(2, 5);
+        quesiti[0].proprie = 2;
+        quesiti[0].corretta = 2;
+        quiz::PreparaTest(*cartella_, quesiti, 5);
+        Apri(1280, 1024);
+        QCOMPARE(f_->Posizione(), 1);
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(Box(i)->isVisible(), i < 2);
+        Tasto(Qt::Key_C);
+        Tasto(Qt::Key_E);
+        QVERIFY(f_->InAttesa());
+        QCOMPARE(QuesitiTest->Item(1)->RispostaData, 0);
+        QCOMPARE(quiz::Record(*cartella_, 1).nEsatte + quiz::Record(*cartella_, 1).nSbagliate, 0);
+        Tasto(Qt::Key_B);
+        QCOMPARE(QuesitiTest->Item(1)->RispostaData, 2);
+        QCOMPARE(quiz::Record(*cartella_, 1).nEsatte, 1);
+    }
+
     void rivelaConUnClic()
     {
         auto quesiti = quiz::Semplici(1);

@@ -23,6 +23,7 @@ struct Quesito {
     std::string testo; // UTF-8; empty: "Domanda <code>"
     std::vector<std::string> risposte; // UTF-8; missing ones: "Risposta <code>.<slot>"
     int32_t argomento = 1;
+    int32_t proprie = 0; // answer lines of its own; 0: as many as the bank
 };
 
 inline constexpr const char* kBanca = "quiz_banca.dat";
@@ -47,7 +48,7 @@ inline std::string TestoBanca(const std::vector<Quesito>& quesiti, int32_t numRi
             + std::to_string(q.difficolta) + "," + std::to_string(q.corretta) + "\r\n";
         const std::string domanda = q.testo.empty() ? "Domanda " + std::to_string(codice) : q.testo;
         testo += "QD:" + CodificaTesto(Cp1252(domanda), false) + "\r\n";
-        for (int32_t k = 1; k <= numRisposte; ++k) {
+        for (int32_t k = 1; k <= (q.proprie > 0 ? q.proprie : numRisposte); ++k) {
             const auto i = static_cast<size_t>(k - 1);
             const std::string risposta = i < q.risposte.size()
                 ? q.risposte[i]
