@@ -71,18 +71,6 @@ std::optional<int> NumeroRisposta(std::string_view testo)
     return std::nullopt;
 }
 
-// "12", or "12.0" as a spreadsheet may keep a whole number.
-std::optional<int32_t> Intero(std::string_view testo)
-{
-    testo = Rifila(testo);
-    const size_t punto = testo.find_first_of(".,");
-    if (punto != std::string_view::npos && testo.find_first_not_of('0', punto + 1) == std::string_view::npos)
-        testo = testo.substr(0, punto);
-    if (testo.empty() || !std::all_of(testo.begin(), testo.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return std::nullopt;
-    return LeggiIntero(testo);
-}
-
 struct Giudicato {
     const QuesitoImportato* q = nullptr;
     std::string domanda;
@@ -119,13 +107,13 @@ std::string Giudica(const QuesitoImportato& q, Giudicato& g)
             + std::to_string(g.risposte.size()) + " risposte";
     g.corretta = *corretta;
     if (!Rifila(q.difficolta).empty()) {
-        const auto d = Intero(q.difficolta);
+        const auto d = InteroImportato(q.difficolta);
         if (!d || *d < 1 || *d > 3)
             return "difficoltà \"" + std::string(Rifila(q.difficolta)) + "\" diversa da 1, 2 o 3";
         g.difficolta = *d;
     }
     if (!Rifila(q.numero).empty()) {
-        g.numero = Intero(q.numero);
+        g.numero = InteroImportato(q.numero);
         if (!g.numero)
             return "numero \"" + std::string(Rifila(q.numero)) + "\" non intero";
     }

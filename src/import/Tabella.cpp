@@ -263,18 +263,6 @@ std::string Esatta(std::string_view cella, const std::vector<std::string>& rispo
     return std::string(Rifila(cella));
 }
 
-// A number as the bank writer reads it: "12", or "12.0" as a spreadsheet may keep it.
-std::optional<int32_t> Numero(std::string_view testo)
-{
-    testo = Rifila(testo);
-    const size_t punto = testo.find_first_of(".,");
-    if (punto != std::string_view::npos && testo.find_first_not_of('0', punto + 1) == std::string_view::npos)
-        testo = testo.substr(0, punto);
-    if (testo.empty() || !std::all_of(testo.begin(), testo.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return std::nullopt;
-    return LeggiIntero(testo);
-}
-
 std::vector<Colonna> Ruoli(const std::vector<std::string>& nomi)
 {
     std::vector<Colonna> r;
@@ -385,7 +373,7 @@ public:
             q.risposte.emplace_back(cella(static_cast<Colonna>(static_cast<int>(Colonna::A) + r)));
         q.corretta = lettura_.correttaSempreA ? std::string("A") : Esatta(cella(Colonna::Esatta), q.risposte);
         if (!q.numero.empty())
-            if (const auto n = Numero(q.numero))
+            if (const auto n = InteroImportato(q.numero))
                 massimo_ = std::max<int64_t>(massimo_, *n);
         lettura_.quesiti.push_back(std::move(q));
     }
@@ -425,7 +413,7 @@ private:
         std::set<int32_t> usati; // only needed once the numbers run out
         if (massimo_ == std::numeric_limits<int32_t>::max())
             for (const auto& q : lettura_.quesiti)
-                if (const auto n = Numero(q.numero))
+                if (const auto n = InteroImportato(q.numero))
                     usati.insert(*n);
         for (auto& q : lettura_.quesiti) {
             if (!q.numero.empty())

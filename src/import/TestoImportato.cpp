@@ -1,5 +1,6 @@
 #include "import/TestoImportato.h"
 
+#include "model/Numeri.h"
 #include "model/Testo1252.h"
 
 #include <QString>
@@ -439,6 +440,17 @@ std::string_view Rifila(std::string_view testo)
     while (!testo.empty() && Blank(testo.back()))
         testo.remove_suffix(1);
     return testo;
+}
+
+std::optional<int32_t> InteroImportato(std::string_view testo)
+{
+    testo = Rifila(testo);
+    const size_t punto = testo.find_first_of(".,");
+    if (punto != std::string_view::npos && testo.find_first_not_of('0', punto + 1) == std::string_view::npos)
+        testo = testo.substr(0, punto);
+    if (testo.empty() || !std::all_of(testo.begin(), testo.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    return LeggiIntero(testo);
 }
 
 std::string RiduciHtml(std::string_view html)

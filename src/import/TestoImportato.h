@@ -2,6 +2,8 @@
 
 #include "import/Lettura.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +56,10 @@ void AggiungiUtf8(std::string& uscita, char32_t c);
 
 // Leading and trailing blanks (space, tab, CR, LF) removed.
 std::string_view Rifila(std::string_view testo);
+
+// A whole number of a cell: "12", or "12.0" as a spreadsheet may keep it;
+// blanks around it allowed.
+std::optional<int32_t> InteroImportato(std::string_view testo);
 
 // HTML reduced to the bank's mark-up: line and paragraph breaks become "<br>",
 // underlining stays "<u>...</u>", other tags go, blanks collapse, the entities
