@@ -483,6 +483,7 @@ void frmMain::Rispondi(int indiceRisposta)
         esito.MainForm = this;
         esito.RispostaCorretta = q->RispostaCorretta;
         esito.RispostaData = q->RispostaData;
+        esito.NumeroRisposte = motore_->NumRisposte(*q);
         esito.MostraModale();
     }
     if (chiusa_)

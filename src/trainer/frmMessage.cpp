@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 std::function<void(frmMessage&)>& AllaApertura()
@@ -75,7 +77,7 @@ void frmMessage::Carica()
     } else {
         ImpostaColoreSfondo(picBand_, QColor(255, 32, 32));
         lbRiga1_->setText(QStringLiteral("Risposta errata!"));
-        const QString lettera = RispostaCorretta >= 1 && RispostaCorretta <= 26
+        const QString lettera = RispostaCorretta >= 1 && RispostaCorretta <= std::min(NumeroRisposte, 26)
             ? QString(QChar(u'A' + RispostaCorretta - 1))
             : QStringLiteral("?");
         lbRiga2_->setText(QStringLiteral("La risposta corretta è la '") + lettera + QStringLiteral("'"));

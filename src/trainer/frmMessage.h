@@ -21,6 +21,8 @@ public:
     QPointer<QWidget> MainForm; // only places the window; let go when it closes
     int32_t RispostaCorretta = 0; // 1-based letter (1 = A)
     int32_t RispostaData = 0;
+    // The answers the question offers: a correct answer past them names none.
+    int32_t NumeroRisposte = 26;
 
     // Places the window and fills its texts from the three fields.
     void Carica();

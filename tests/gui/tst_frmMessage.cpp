@@ -37,12 +37,16 @@ private slots:
         QTest::addColumn<QColor>("banda");
         QTest::addColumn<QString>("riga1");
         QTest::addColumn<QString>("riga2");
+        QTest::addColumn<int>("offerte");
         QTest::newRow("esatta") << 3 << 3 << QColor(192, 255, 192) << "Risposta esatta!"
-                                << "";
+                                << "" << 5;
         QTest::newRow("B invece di D") << 4 << 2 << QColor(255, 32, 32) << "Risposta errata!"
-                                       << "La risposta corretta è la 'D'";
+                                       << "La risposta corretta è la 'D'" << 5;
         QTest::newRow("E invece di A") << 1 << 5 << QColor(255, 32, 32) << "Risposta errata!"
-                                       << "La risposta corretta è la 'A'";
+                                       << "La risposta corretta è la 'A'" << 5;
+        // A damaged bank may give a correct answer the question does not have.
+        QTest::newRow("C su due risposte") << 3 << 1 << QColor(255, 32, 32) << "Risposta errata!"
+                                           << "La risposta corretta è la '?'" << 2;
     }
     void testiEColori()
     {
@@ -51,7 +55,9 @@ private slots:
         QFETCH(QColor, banda);
         QFETCH(QString, riga1);
         QFETCH(QString, riga2);
+        QFETCH(int, offerte);
         frmMessage m;
+        m.NumeroRisposte = offerte;
         m.RispostaCorretta = corretta;
         m.RispostaData = data;
         m.Carica();
