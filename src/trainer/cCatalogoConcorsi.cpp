@@ -103,6 +103,23 @@ bool Esiste(const std::string& percorso)
     return lstat(percorso.c_str(), &info) == 0;
 }
 
+// Writes `testo` into a new file that will take the place of `dove` when the
+// whole set is put in place, and adds it to `file`.
+Esito PreparaFile(
+    std::vector<scrittura::cFileNuovo>& file, const std::string& dove, std::string_view testo, mode_t permessi)
+{
+    scrittura::cFileNuovo nuovo;
+    Esito esito = nuovo.Apri(dove, permessi);
+    if (esito)
+        esito = nuovo.Scrivi(testo);
+    if (esito)
+        esito = nuovo.Completa();
+    if (!esito)
+        return Esito::Fallito(dove + ": " + esito.Descrizione());
+    file.push_back(std::move(nuovo));
+    return Esito::Ok();
+}
+
 } // namespace
 
 std::string cCatalogoConcorsi::CartellaUtente()
@@ -354,16 +371,7 @@ Esito cCatalogoConcorsi::PreparaCatalogo(std::vector<scrittura::cFileNuovo>& fil
         return Esito::Fallito("il catalogo " + PercorsoCatalogo() + " non si può leggere: non viene riscritto");
     const std::string percorso = PercorsoCatalogo();
     auto prepara = [&](const std::string& dove, const std::string& contenuto) {
-        scrittura::cFileNuovo nuovo;
-        Esito esito = nuovo.Apri(dove, 0600);
-        if (esito)
-            esito = nuovo.Scrivi(contenuto);
-        if (esito)
-            esito = nuovo.Completa();
-        if (!esito)
-            return Esito::Fallito(dove + ": " + esito.Descrizione());
-        file.push_back(std::move(nuovo));
-        return Esito::Ok();
+        return PreparaFile(file, dove, contenuto, 0600);
     };
     if (daSalvareConCopia_) {
         // Lines the reader could not use are not written back: the user keeps them in a copy.
@@ -480,16 +488,7 @@ Esito cCatalogoConcorsi::Aggiungi(const std::string& banca, cVoceCatalogo voce)
     std::vector<scrittura::cFileNuovo> file;
     file.reserve(4);
     auto prepara = [&](const std::string& dove, std::string_view testo, mode_t permessi) {
-        scrittura::cFileNuovo nuovo;
-        Esito esito = nuovo.Apri(dove, permessi);
-        if (esito)
-            esito = nuovo.Scrivi(testo);
-        if (esito)
-            esito = nuovo.Completa();
-        if (!esito)
-            return Esito::Fallito(dove + ": " + esito.Descrizione());
-        file.push_back(std::move(nuovo));
-        return Esito::Ok();
+        return PreparaFile(file, dove, testo, permessi);
     };
     if (!std::filesystem::equivalent(banca, destinazione, errore)) {
         if (auto pronto = prepara(destinazione, contenuto, 0644); !pronto)
