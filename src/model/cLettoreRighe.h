@@ -2,11 +2,16 @@
 
 #include "model/Esito.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // A text file read line by line through a buffer of fixed size, so that a file
 // of any length (a usage log of years) is read in little memory. Only the bytes
@@ -36,6 +41,11 @@ public:
 
 private:
     static constexpr size_t kBlocco = 1 << 20;
+
+    // `fine(i)` for the position of every LF in [0, n), in order. A log's lines
+    // are some thirty bytes: looking at 64 bytes at a time costs far less than
+    // a call to memchr for every line.
+    template <class F> static void OgniFineRiga(const char* b, size_t n, F&& fine);
 
     // Up to `quanti` bytes at `posizione` into `destinazione`; -1 on a read error.
     int64_t Leggi(char* destinazione, size_t quanti, uint64_t posizione);
@@ -72,14 +82,13 @@ template <class F> Esito cLettoreRighe::PerOgniRiga(F&& riga)
         const bool finito = letti == 0;
 
         size_t inizio = 0;
-        while (const void* lf = std::memchr(b + inizio, '\n', pieni - inizio)) {
-            const auto fine = static_cast<size_t>(static_cast<const char*>(lf) - b);
+        OgniFineRiga(b, pieni, [&](size_t fine) {
             if (salta)
                 salta = false;
             else
                 consegna(inizio, fine);
             inizio = fine + 1;
-        }
+        });
         if (finito) {
             if (!salta && inizio < pieni)
                 consegna(inizio, pieni);
@@ -93,5 +102,29 @@ template <class F> Esito cLettoreRighe::PerOgniRiga(F&& riga)
         }
         std::memmove(b, b + inizio, resto);
         pieni = resto;
+    }
+}
+
+template <class F> void cLettoreRighe::OgniFineRiga(const char* b, size_t n, F&& fine)
+{
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    const auto maschera = [&](size_t da) {
+        const __m128i blocco = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + da));
+        return static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(blocco, lf))));
+    };
+    for (; n - i >= 64; i += 64) {
+        uint64_t m = maschera(i) | maschera(i + 16) << 16 | maschera(i + 32) << 32 | maschera(i + 48) << 48;
+        while (m != 0) {
+            fine(i + static_cast<size_t>(std::countr_zero(m)));
+            m &= m - 1;
+        }
+    }
+#endif
+    while (const void* trovato = std::memchr(b + i, '\n', n - i)) {
+        const auto posizione = static_cast<size_t>(static_cast<const char*>(trovato) - b);
+        fine(posizione);
+        i = posizione + 1;
     }
 }

@@ -117,10 +117,9 @@ private:
         if (codice < codici_) {
             // In a log whose days never go back, a question's answers of one day are
             // all after its earlier days' ones: its last day tells whether it is new.
-            if (ultimoGiorno_[codice] != giorno) {
-                ultimoGiorno_[codice] = giorno;
-                ++g.quesiti;
-            }
+            // Without a branch: whether it is new is as good as a coin toss.
+            g.quesiti += ultimoGiorno_[codice] != giorno ? 1 : 0;
+            ultimoGiorno_[codice] = giorno;
             ultimo_[codice] = r.esatta ? kEsatta : kErrata;
         }
         Conta(tutti_, r.esatta);

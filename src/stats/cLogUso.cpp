@@ -43,8 +43,11 @@ size_t Dividi(std::string_view testo, std::array<std::string_view, kCampiTest + 
     size_t n = 0;
     size_t inizio = 0;
     while (n < campi.size()) {
-        const size_t barra = testo.find('|', inizio);
-        if (barra == std::string_view::npos) {
+        // The fields are a few characters long: a plain loop beats a call to memchr.
+        size_t barra = inizio;
+        while (barra < testo.size() && testo[barra] != '|')
+            ++barra;
+        if (barra == testo.size()) {
             campi[n++] = testo.substr(inizio);
             return n;
         }
@@ -56,17 +59,14 @@ size_t Dividi(std::string_view testo, std::array<std::string_view, kCampiTest + 
 
 } // namespace
 
-cLogUso::TipoRiga cLogUso::LeggiRiga(std::string_view riga)
+cLogUso::TipoRiga cLogUso::LeggiRigaIntera(std::string_view riga)
 {
-    // Answer lines are nearly all of a long log: they are taken apart in one pass,
-    // the rare test lines field by field.
+    // Answer lines are taken apart in one pass, the rare test lines field by field.
     if (riga.substr(0, kPrefisso.size()) != kPrefisso) {
         ++scartate_;
         return TipoRiga::Scartata;
     }
     riga.remove_prefix(kPrefisso.size());
-    if (RispostaDelGiorno(riga))
-        return TipoRiga::Risposta;
     const char* const inizio = riga.data();
     const char* const fine = inizio + riga.size();
     // The fields are a few characters long: a plain loop beats a call to memchr.
@@ -93,11 +93,15 @@ cLogUso::TipoRiga cLogUso::LeggiRiga(std::string_view riga)
             if (Dividi(riga, campi) == kCampiTest) {
                 // Topic, order, number, hours, minutes and first question are numbers,
                 // the two options Boolean text: a line cut inside a field fails here.
+                // The trainer's own plain digits and "True"/"False" are taken at sight.
                 bool valida = true;
-                for (const size_t i : { 1, 3, 4, 7, 8, 9 })
-                    valida = valida && LeggiIntero(campi[i]).has_value();
+                for (const size_t i : { 1, 3, 4, 7, 8, 9 }) {
+                    int32_t numero = 0;
+                    valida = valida && (Cifre(campi[i], 1, 9, numero) || LeggiIntero(campi[i]).has_value());
+                }
                 for (const size_t i : { 5, 6 })
-                    valida = valida && LeggiBooleano(campi[i]).has_value();
+                    valida = valida
+                        && (campi[i] == "True" || campi[i] == "False" || LeggiBooleano(campi[i]).has_value());
                 if (valida) {
                     test_ = { quando, riga };
                     return TipoRiga::Test;
@@ -163,61 +167,6 @@ bool LeggiOra(std::string_view testo, int32_t& secondiDelGiorno)
 }
 
 } // namespace
-
-bool cLogUso::RispostaDelGiorno(std::string_view riga)
-{
-    // Nearly every line of a long log is an answer of the same day as the line
-    // before: "date h:mm:ss|code|1" with that date. It is read here in one pass;
-    // anything else, or anything out of place, goes the long way, which alone
-    // decides what a line is (this only ever takes lines it would take too).
-    const size_t n = lunghezzaData_;
-    if (n == 0 || riga.size() < n + 9 || riga[n] != ' ')
-        return false;
-    // "dd/mm/yyyy", the usual date, compared in two words rather than by a call.
-    if (n == sizeof data_) {
-        uint64_t a = 0, b = 0;
-        uint16_t c = 0, d = 0;
-        std::memcpy(&a, riga.data(), 8);
-        std::memcpy(&b, data_, 8);
-        std::memcpy(&c, riga.data() + 8, 2);
-        std::memcpy(&d, data_ + 8, 2);
-        if (a != b || c != d)
-            return false;
-    } else if (std::memcmp(riga.data(), data_, n) != 0) {
-        return false;
-    }
-    const char* p = riga.data() + n + 1;
-    const char* const fine = riga.data() + riga.size();
-    const auto cifra = [&] { return p < fine && *p >= '0' && *p <= '9'; };
-    const auto due = [&](int32_t& valore) {
-        if (fine - p < 2 || p[0] < '0' || p[0] > '9' || p[1] < '0' || p[1] > '9')
-            return false;
-        valore = (p[0] - '0') * 10 + (p[1] - '0');
-        p += 2;
-        return true;
-    };
-    if (!cifra())
-        return false;
-    int32_t ore = *p++ - '0';
-    if (cifra())
-        ore = ore * 10 + (*p++ - '0');
-    int32_t minuti = 0, secondi = 0;
-    if (p == fine || *p++ != ':' || !due(minuti))
-        return false;
-    if (p < fine && *p == ':' && (++p, !due(secondi)))
-        return false;
-    if (p == fine || *p++ != '|' || ore > 23 || minuti > 59 || secondi > 59)
-        return false;
-    int32_t codice = 0;
-    const char* const inizioCodice = p;
-    while (cifra() && p - inizioCodice < 9)
-        codice = codice * 10 + (*p++ - '0');
-    if (p == inizioCodice || codice < 1 || codice > quesiti_ || fine - p != 2 || p[0] != '|'
-        || (p[1] != '0' && p[1] != '1'))
-        return false;
-    risposta_ = { { giornoData_, (ore * 60 + minuti) * 60 + secondi }, codice, p[1] == '1' };
-    return true;
-}
 
 bool cLogUso::LeggiIstante(std::string_view testo, Istante& istante)
 {

@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <sstream>
 
 namespace {
@@ -93,8 +94,9 @@ TEST(LogUso, OgniRigaSecondoISuoiCampi)
         // Alone, and after a line of the same day, which the reader takes a shorter way.
         for (const char* prima : { "", "DOM:12/12/2026 08:00:00|2|0" }) {
             cLogUso log(10);
-            if (*prima)
+            if (*prima) {
                 ASSERT_EQ(log.LeggiRiga(prima), Tipo::Risposta);
+            }
             EXPECT_EQ(log.LeggiRiga(caso.riga), caso.tipo) << caso.riga << " after " << prima;
             EXPECT_EQ(log.RigheScartate(), caso.tipo == Tipo::Scartata ? 1 : 0) << caso.riga;
             if (caso.tipo == Tipo::Risposta) {
@@ -108,6 +110,46 @@ TEST(LogUso, OgniRigaSecondoISuoiCampi)
         scartate += caso.tipo == Tipo::Scartata ? 1 : 0;
     }
     EXPECT_GT(scartate, 0);
+}
+
+// The code of an answer of the same day is read all at once, whatever its
+// number of digits; it must take and refuse exactly what a digit at a time
+// would. Characters next to the digits ('/' and ':') and codes of every length
+// are where a word-at-a-time reading goes wrong.
+TEST(LogUso, CodiciDiOgniLunghezza)
+{
+    const auto atteso = [](std::string_view codice) -> int64_t {
+        if (codice.empty() || codice.size() > 9)
+            return -1;
+        int64_t v = 0;
+        for (const char c : codice) {
+            if (c < '0' || c > '9')
+                return -1;
+            v = v * 10 + (c - '0');
+        }
+        return v >= 1 && v <= 999999999 ? v : -1;
+    };
+    std::vector<std::string> codici = { "1", "12", "123", "1234", "12345", "123456", "1234567", "12345678",
+        "123456789", "999999999", "0000000001", "00000001", "9/", "/9", "9:", ":9", "1234567:", "/2345678",
+        "12345/78", "9999999:9", "99999999" };
+    std::mt19937 generatore(11);
+    const std::string alfabeto = "0123456789/:| a";
+    for (int i = 0; i < 4000; ++i) {
+        std::string codice(1 + generatore() % 10, '0');
+        for (char& c : codice)
+            c = generatore() % 4 == 0 ? alfabeto[generatore() % alfabeto.size()] : char('0' + generatore() % 10);
+        codici.push_back(codice);
+    }
+    for (const auto& codice : codici) {
+        cLogUso log(999999999);
+        ASSERT_EQ(log.LeggiRiga("DOM:12/12/2026 08:00:00|2|0"), Tipo::Risposta);
+        const int64_t valore = atteso(codice);
+        const std::string riga = "DOM:12/12/2026 21:49:52|" + codice + "|1";
+        ASSERT_EQ(log.LeggiRiga(riga), valore < 0 ? Tipo::Scartata : Tipo::Risposta) << riga;
+        if (valore >= 0) {
+            EXPECT_EQ(log.UltimaRisposta().codice, valore) << riga;
+        }
+    }
 }
 
 struct Letti;

@@ -43,8 +43,13 @@ TEST(LettoreRighe, LeStesseRigheDelTestoInMemoria)
         lunghe += std::string(caso() % 300, static_cast<char>('a' + caso() % 26));
         lunghe += caso() % 3 == 0 ? "\n" : "\r\n";
     }
+    // Short lines as a log has them, several to a 64-byte stretch, empty ones too.
+    std::string corte;
+    while (corte.size() < (1 << 20) + 100)
+        corte += std::string(caso() % 40, static_cast<char>('a' + caso() % 26)) + (caso() % 2 ? "\n" : "\r\n");
     const std::string casi[] = { "", "a", "\n", "\r\n", "a\r\nb", "a\nb\n", "a\r\n\r\nb\r", "\r", "a\r\r\nb", lunghe,
-        lunghe + "senza fine", std::string(kMassima, 'x') + "\r\nfine" };
+        lunghe + "senza fine", std::string(kMassima, 'x') + "\r\nfine", corte, corte + "senza fine",
+        std::string(200, '\n') };
     TempDir dir;
     for (const auto& testo : casi) {
         SCOPED_TRACE(testo.substr(0, 20));
