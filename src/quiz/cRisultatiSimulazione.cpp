@@ -1,6 +1,7 @@
 #include "quiz/cRisultatiSimulazione.h"
 
 #include "model/FileTesto.h"
+#include "model/cLettoreRighe.h"
 #include "platform/cFileSystem.h"
 
 #include <array>
@@ -43,14 +44,15 @@ std::optional<int64_t> Punti(std::string_view testo)
 
 bool cRisultatiSimulazione::Carica(const std::string& percorso)
 {
-    struct stat info { };
-    if (stat(percorso.c_str(), &info) != 0)
-        return errno == ENOENT;
-    std::string testo;
-    if (!S_ISREG(info.st_mode) || !LeggiFile(percorso, testo))
-        return false;
-    LeggiTesto(testo);
-    return true;
+    // Read as a stream: a file swollen by damage costs no more memory than its good lines.
+    cLettoreRighe file;
+    bool mancante = false;
+    if (!file.Apri(percorso, &mancante))
+        return mancante;
+    return static_cast<bool>(file.PerOgniRiga([&](std::string_view riga) {
+        if (!riga.empty())
+            (void)LeggiRiga(riga); // a damaged line is counted there
+    }));
 }
 
 void cRisultatiSimulazione::LeggiTesto(std::string_view testo)

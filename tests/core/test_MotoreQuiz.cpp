@@ -404,3 +404,30 @@ TEST(RisultatiSimulazione, RigheBuoneEDanneggiate)
 }
 
 } // namespace
+
+namespace {
+
+// The results file is read line by line: a line swollen to megabytes by damage
+// is one damaged line, the good ones around it are kept, and a file that is
+// not a regular one is refused rather than waited on.
+TEST(RisultatiSimulazione, FileLettoRigaPerRiga)
+{
+    TempDir dir;
+    const std::string buona = "12/12/2026 21:49:52|4|2|1|1|1.67|4|1|95|4|60|1|-0.33|0";
+    dir.Scrivi("b.sim", buona + "\r\n" + std::string(3 << 20, '7') + "\r\n" + buona + "\r\n");
+    cRisultatiSimulazione file;
+    ASSERT_TRUE(file.Carica(dir.File("b.sim")));
+    EXPECT_EQ(file.Risultati().size(), 2u);
+    EXPECT_EQ(file.RigheScartate(), 1);
+
+    cRisultatiSimulazione mancante;
+    EXPECT_TRUE(mancante.Carica(dir.File("nessuno.sim")));
+    EXPECT_TRUE(mancante.Risultati().empty());
+    ASSERT_EQ(mkfifo(dir.File("fifo.sim").c_str(), 0600), 0);
+    for (const char* nome : { "fifo.sim", "" }) {
+        cRisultatiSimulazione altro;
+        EXPECT_FALSE(altro.Carica(dir.File(nome))) << nome;
+    }
+}
+
+} // namespace
