@@ -156,9 +156,9 @@ int main(int argc, char** argv)
         // A workbook is read sheet by sheet straight into questions.
         const double tabella = Millisecondi(
             [&] { (void)(foglio ? importa::LeggiXlsx(byte).quesiti.size() : importa::LeggiCsv(byte).righe.size()); });
-        const auto righe = importa::LeggiCsv(foglio ? std::string() : byte);
-        const double colonne = foglio ? 0.0 : Millisecondi([&] { (void)importa::QuesitiDaTabella(righe, {}); });
-        const auto lettura2 = foglio ? importa::LeggiXlsx(byte) : importa::QuesitiDaTabella(righe, {});
+        const auto tabellaCsv = importa::LeggiCsv(foglio ? std::string() : byte);
+        const double colonne = foglio ? 0.0 : Millisecondi([&] { (void)importa::QuesitiDaTabella(tabellaCsv, {}); });
+        const auto lettura2 = foglio ? importa::LeggiXlsx(byte) : importa::QuesitiDaTabella(tabellaCsv, {});
         const double scrittura = Millisecondi([&] { (void)importa::ScriviBanca(lettura2, 0, false); });
         importa::Esito esito;
         const double intera = Millisecondi([&] { esito = importa::ImportaBanca(percorso, banca, {}); });

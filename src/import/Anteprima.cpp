@@ -182,14 +182,12 @@ Anteprima PreparaAnteprima(const std::string& sorgente, std::string_view byte, c
     for (size_t k = 0; k < avvisi.size() && k < quante; ++k)
         a.avvisi.push_back(avvisi[k]);
 
-    // The writer's reasons carry the row of their question; they come sorted by it.
-    for (const auto& q : lettura.quesiti) {
-        const auto motivo = std::lower_bound(scritta.errori.begin(), scritta.errori.end(), q.riga,
-            [](const Segnalazione& s, int riga) { return s.riga < riga; });
-        const bool buono = motivo == scritta.errori.end() || motivo->riga != q.riga;
-        a.corrette += buono;
+    // The writer says of each question why it is left out, if it is.
+    for (size_t k = 0; k < lettura.quesiti.size(); ++k) {
+        const std::string& motivo = scritta.motivi[k];
+        a.corrette += motivo.empty();
         if (a.righe.size() < quante)
-            a.righe.push_back({ q, buono ? std::string() : motivo->motivo });
+            a.righe.push_back({ lettura.quesiti[k], motivo });
     }
     if (a.bloccante)
         a.corrette = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace importa {
@@ -16,12 +17,29 @@ struct QuesitoImportato {
     std::string corretta; // a letter A-E or a number 1-5; empty = none given
     std::string domanda;
     std::vector<std::string> risposte; // in the source's order
+    int foglio = 0; // its worksheet's place (from 1) when a workbook's sheets are read more than one; else 0
+    std::string nomeFoglio; // that worksheet's name
 };
 
 struct Segnalazione {
+    Segnalazione() = default;
+    Segnalazione(int rigaSorgente, std::string perche)
+        : riga(rigaSorgente)
+        , motivo(std::move(perche))
+    {
+    }
+
     int riga = 0; // 0: the whole file
     std::string motivo;
+    int foglio = 0; // as in QuesitoImportato: rows of different sheets share their numbers
+    std::string nomeFoglio;
 };
+
+// Source order: sheet by sheet, row by row.
+inline bool PrimaDi(const Segnalazione& a, const Segnalazione& b)
+{
+    return a.foglio != b.foglio ? a.foglio < b.foglio : a.riga < b.riga;
+}
 
 // What a reader gives back: the questions it understood, the rows it could not
 // (they count as bad rows), the questions of kinds a bank cannot hold (left

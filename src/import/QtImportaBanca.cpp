@@ -110,8 +110,7 @@ std::vector<Segnalazione> AvvisiInOrdine(const Lettura& lettura)
 {
     std::vector<Segnalazione> avvisi = lettura.avvisi;
     avvisi.insert(avvisi.end(), lettura.note.begin(), lettura.note.end());
-    std::stable_sort(
-        avvisi.begin(), avvisi.end(), [](const Segnalazione& a, const Segnalazione& b) { return a.riga < b.riga; });
+    std::stable_sort(avvisi.begin(), avvisi.end(), PrimaDi);
     return avvisi;
 }
 
@@ -138,6 +137,9 @@ Esito ImportaBanca(const std::string& sorgente, const std::string& banca, const 
     byte.shrink_to_fit();
     const BancaScritta scritta = ScriviBanca(lettura, opzioni.risposte, opzioni.scartaErrate);
     auto messaggio = [&](const Segnalazione& s) {
+        if (s.foglio != 0)
+            return sorgente + ": foglio \"" + s.nomeFoglio + "\""
+                + (s.riga == 0 ? std::string() : ", riga " + std::to_string(s.riga)) + ": " + s.motivo;
         return s.riga == 0 ? sorgente + ": " + s.motivo : sorgente + ":" + std::to_string(s.riga) + ": " + s.motivo;
     };
     for (const auto& s : scritta.errori)

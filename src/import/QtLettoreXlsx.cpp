@@ -977,6 +977,16 @@ Lettura LeggiXlsx(
             inizioLetto = true;
         }
         letto = true;
+        if (scelti.size() > 1) {
+            // Each sheet numbers its rows from 1: the sheet tells them apart.
+            const auto posto = static_cast<int>(k) + 1;
+            const std::string nome = fogli[k].nome.toStdString();
+            for (auto& q : l.quesiti)
+                q.foglio = posto, q.nomeFoglio = nome;
+            for (auto* elenco : { &l.errori, &l.avvisi, &l.note })
+                for (auto& s : *elenco)
+                    s.foglio = posto, s.nomeFoglio = nome;
+        }
         for (auto& q : l.quesiti)
             lettura.quesiti.push_back(std::move(q));
         for (auto& e : l.errori)

@@ -144,13 +144,20 @@ BancaScritta ScriviBanca(const Lettura& lettura, int risposte, bool scartaErrate
 
     std::vector<Giudicato> buoni;
     buoni.reserve(lettura.quesiti.size());
+    esito.motivi.resize(lettura.quesiti.size());
+    const auto scarta = [&](const QuesitoImportato& q, std::string motivo) {
+        Segnalazione& s = esito.errori.emplace_back(q.riga, motivo);
+        s.foglio = q.foglio;
+        s.nomeFoglio = q.nomeFoglio;
+        esito.motivi[static_cast<size_t>(&q - lettura.quesiti.data())] = std::move(motivo);
+    };
     for (const auto& q : lettura.quesiti) {
         Giudicato g;
-        const std::string motivo = Giudica(q, g);
+        std::string motivo = Giudica(q, g);
         if (motivo.empty())
             buoni.push_back(std::move(g));
         else
-            esito.errori.push_back({ q.riga, motivo });
+            scarta(q, std::move(motivo));
     }
     // A question keeps its own answers (the bank's NR: is the most any question
     // has); a fixed count cuts the longer ones, when their correct answer stays.
@@ -161,9 +168,9 @@ BancaScritta ScriviBanca(const Lettura& lettura, int risposte, bool scartaErrate
     int minime = 0;
     for (auto& g : buoni) {
         if (limite > 0 && g.corretta > limite) {
-            esito.errori.push_back({ g.q->riga,
+            scarta(*g.q,
                 "la risposta esatta è la " + std::to_string(g.corretta) + "ª, oltre le " + std::to_string(limite)
-                    + " tenute" });
+                    + " tenute");
             continue;
         }
         if (limite > 0 && static_cast<int>(g.risposte.size()) > limite)
@@ -173,8 +180,7 @@ BancaScritta ScriviBanca(const Lettura& lettura, int risposte, bool scartaErrate
         minime = minime == 0 ? quante : std::min(minime, quante);
         completi.push_back(std::move(g));
     }
-    std::stable_sort(esito.errori.begin(), esito.errori.end(),
-        [](const Segnalazione& a, const Segnalazione& b) { return a.riga < b.riga; });
+    std::stable_sort(esito.errori.begin(), esito.errori.end(), PrimaDi);
     const int cattive = static_cast<int>(lettura.quesiti.size() - completi.size())
         + static_cast<int>(
             std::count_if(lettura.errori.begin(), lettura.errori.end(), [](const auto& s) { return s.riga != 0; }));

@@ -11,6 +11,7 @@ namespace importa {
 struct BancaScritta {
     std::string byte; // the bank file (empty when nothing may be written)
     std::vector<Segnalazione> errori; // bad rows, in source order (riga 0: the whole file)
+    std::vector<std::string> motivi; // for each question read, in order, why it is left out; empty: kept
     int quesiti = 0;
     int argomenti = 0;
     int risposte = 0; // the most answers a question has: the bank's NR:

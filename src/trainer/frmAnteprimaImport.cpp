@@ -93,6 +93,9 @@ QString Riga(const importa::Segnalazione& s)
     QString motivo = DaUtf8(s.motivo);
     if (!motivo.isEmpty())
         motivo[0] = motivo[0].toUpper();
+    if (s.foglio != 0)
+        return s.riga == 0 ? QStringLiteral("Foglio \"%1\": %2").arg(DaUtf8(s.nomeFoglio), motivo)
+                           : QStringLiteral("Foglio \"%1\", riga %2: %3").arg(DaUtf8(s.nomeFoglio)).arg(s.riga).arg(motivo);
     return s.riga == 0 ? motivo : QStringLiteral("Riga %1: %2").arg(s.riga).arg(motivo);
 }
 
@@ -318,7 +321,10 @@ void frmAnteprimaImport::MostraQuesiti()
         const auto& riga = anteprima_.righe[static_cast<size_t>(r)];
         const auto& q = riga.quesito;
         int c = 0;
-        tblAnteprima->setItem(r, c++, Cella(std::to_string(q.riga)));
+        auto* numeroRiga = Cella(std::to_string(q.riga));
+        if (q.foglio != 0)
+            numeroRiga->setToolTip(QStringLiteral("Foglio \"%1\"").arg(DaUtf8(q.nomeFoglio)));
+        tblAnteprima->setItem(r, c++, numeroRiga);
         tblAnteprima->setItem(r, c++, Cella(q.numero));
         tblAnteprima->setItem(r, c++, Cella(q.argomento.empty() ? std::string("Generale") : q.argomento));
         tblAnteprima->setItem(r, c++, Cella(q.domanda));
@@ -368,7 +374,7 @@ void frmAnteprimaImport::MostraConteggi()
         lblConteggi->setText(testo);
         std::vector<importa::Segnalazione> motivi = anteprima_.errori;
         motivi.insert(motivi.end(), anteprima_.avvisi.begin(), anteprima_.avvisi.end());
-        std::stable_sort(motivi.begin(), motivi.end(), [](const auto& a, const auto& b) { return a.riga < b.riga; });
+        std::stable_sort(motivi.begin(), motivi.end(), importa::PrimaDi);
         for (const auto& s : motivi)
             if (s.riga != 0 || s.motivo != "nessun quesito da importare") // the counts say so already
                 lstMotivi->addItem(Riga(s));

@@ -288,8 +288,15 @@ TEST(Importa, QuesitiConRisposteDiverse)
 
     // Six answers: the bank's limit is five (the answer lines R1: to R5:).
     importa::Lettura lettura;
-    lettura.quesiti.push_back({ 7, "", "", "", "A", "Sei?", { "a", "b", "c", "d", "e", "f" } });
-    lettura.quesiti.push_back({ 9, "", "", "", "B", "Due?", { "a", "b" } });
+    const auto quesito = [&](int riga, const char* corretta, const char* domanda, std::vector<std::string> risposte) {
+        importa::QuesitoImportato& q = lettura.quesiti.emplace_back();
+        q.riga = riga;
+        q.corretta = corretta;
+        q.domanda = domanda;
+        q.risposte = std::move(risposte);
+    };
+    quesito(7, "A", "Sei?", { "a", "b", "c", "d", "e", "f" });
+    quesito(9, "B", "Due?", { "a", "b" });
     const auto sei = importa::ScriviBanca(lettura, 0, true);
     ASSERT_EQ(sei.errori.size(), 1u);
     EXPECT_EQ(sei.errori[0].riga, 7);

@@ -345,6 +345,52 @@ TEST(ImportaXml, FogliDiLavoro)
     EXPECT_NE(e3.str().find("manca il valore di --sheet"), std::string::npos) << e3.str();
 }
 
+// Rows of different sheets share their numbers: the preview judges each question
+// by itself, not by a row number another sheet also has, and messages name the
+// sheet. The same holds for a Moodle export on one line, where every question
+// starts on line 1.
+TEST(ImportaXml, RigheDiFogliDiversi)
+{
+    const std::string cartella = Cartella({
+        { "Uno", kIntestazione + Riga(2, { "Sola?", "x", "", "A" }) + Riga(3, { "Tre?", "x", "y", "B" }) },
+        { "Due", kIntestazione + Riga(2, { "Due?", "x", "y", "A" }) + Riga(3, { "Oltre?", "x", "y", "C" }) },
+    });
+    importa::Anteprima a = importa::PreparaAnteprima("q.xlsx", cartella, importa::Opzioni {});
+    EXPECT_EQ(a.corrette, 2);
+    EXPECT_EQ(a.errate, 2);
+    std::string giudizi;
+    for (const auto& r : a.righe)
+        giudizi += r.quesito.nomeFoglio + ":" + std::to_string(r.quesito.riga) + (r.motivo.empty() ? "+ " : "- ");
+    EXPECT_EQ(giudizi, "Uno:2- Uno:3+ Due:2+ Due:3- ");
+
+    TempDir dir;
+    dir.Scrivi("fogli.xlsx", cartella);
+    std::ostringstream uscita, errori;
+    EXPECT_EQ(banca::Import({ dir.File("fogli.xlsx"), dir.File("b.dat"), "--skip-bad" }, uscita, errori), 0)
+        << errori.str();
+    const std::string testo = errori.str();
+    const size_t uno = testo.find(dir.File("fogli.xlsx") + ": foglio \"Uno\", riga 2: ");
+    const size_t due = testo.find(dir.File("fogli.xlsx") + ": foglio \"Due\", riga 3: ");
+    EXPECT_NE(uno, std::string::npos) << testo;
+    EXPECT_NE(due, std::string::npos) << testo;
+    EXPECT_LT(uno, due) << testo;
+
+    const std::string domanda = "<question type=\"multichoice\"><questiontext><text>%</text></questiontext>"
+                                "<single>true</single><answer fraction=\"100\"><text>x</text></answer>";
+    const auto quesito = [&](const std::string& testoDomanda, bool seconda) {
+        std::string q = domanda;
+        q.replace(q.find('%'), 1, testoDomanda);
+        return q + (seconda ? "<answer fraction=\"0\"><text>y</text></answer>" : "") + "</question>";
+    };
+    const std::string moodle = "<?xml version=\"1.0\"?><quiz>" + quesito("Sola?", false) + quesito("Buona?", true)
+        + "</quiz>";
+    a = importa::PreparaAnteprima("q.xml", moodle, importa::Opzioni {});
+    EXPECT_EQ(a.corrette, 1);
+    ASSERT_EQ(a.righe.size(), 2u);
+    EXPECT_FALSE(a.righe[0].motivo.empty());
+    EXPECT_TRUE(a.righe[1].motivo.empty());
+}
+
 // A workbook's sparse rows get the reading rules of a text table: another
 // program's header below a title, the correct answer as text or "B)", a type
 // column, missing numbers after the largest, a header found with --columns.
