@@ -109,6 +109,31 @@ private slots:
         QCOMPARE(prova::PulsantiSordiAllInvio(&w), QStringList());
     }
 
+    // Two sheets whose rows share their numbers: each question judged by itself,
+    // each reason naming its sheet.
+    void righeDiFogliDiversi()
+    {
+        frmAnteprimaImport w(std::string(TESSALIO_TEST_DATA) + "/import_fogli.xlsx");
+        w.show();
+        auto* quesiti = Controllo<QTableWidget>(&w, "tblAnteprima");
+        QCOMPARE(quesiti->rowCount(), 4);
+        const QStringList esiti { "da importare", "la risposta esatta \"D\" non indica nessuna delle 2 risposte",
+            "manca la risposta esatta", "da importare" };
+        for (int r = 0; r < 4; ++r)
+            QCOMPARE(Cella(quesiti, r, "Esito"), esiti[r]);
+        QCOMPARE(Cella(quesiti, 2, "Riga"), QString("2"));
+        QCOMPARE(quesiti->item(2, 0)->toolTip(), QString("Foglio \"Storia\""));
+        QCOMPARE(Testo(Controllo<QLabel>(&w, "lblConteggi")), QString("2 quesiti da importare, 2 righe errate."));
+        auto* motivi = Controllo<QListWidget>(&w, "lstMotivi");
+        QStringList righe;
+        for (int k = 0; k < motivi->count(); ++k)
+            righe << motivi->item(k)->text();
+        QCOMPARE(righe,
+            QStringList({ "Foglio \"Istruzioni\" tralasciato: nessuna intestazione riconosciuta",
+                "Foglio \"Diritto\", riga 3: La risposta esatta \"D\" non indica nessuna delle 2 risposte",
+                "Foglio \"Storia\", riga 2: Manca la risposta esatta" }));
+    }
+
     void cambiareFormatoOColonnaCambiaLAnteprima()
     {
         frmAnteprimaImport w(kUnaErrata);
