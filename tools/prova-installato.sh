@@ -12,7 +12,8 @@
 #      goes through the generator's wizard (Alt+A, a click on the first format,
 #      Alt+A to the end, Alt+F).
 # It checks that ~/.local/share/Tessalio (mode 0700) holds orvc1.dat.rec with the
-# 30 answers and the usage log, and that a .docx landed in ~/Documents. The
+# 30 answers and the usage log, and that the document (a PDF, the generator's
+# first choice, or a .docx) landed in ~/Documents. The
 # screenshots of each step are kept in /tmp/tessalio-prova-<date>/ for a look.
 # At the end it removes the package, the tools it installed and the user it
 # made (keeping them all with --tieni).
@@ -104,19 +105,24 @@ if [ "${1:-}" = "--sotto-x" ]; then
   sleep 1
   clicca "$g" 136 218 # the format "Su più righe"
   sleep 0.5; foto formato
+  # The document the wizard writes: a PDF unless Word (.docx) was chosen.
+  scritto() { { compgen -G "$documenti/*.pdf" || compgen -G "$documenti/*.docx" || true; } | head -1; }
   for i in $(seq 1 8); do
-    compgen -G "$documenti/*.docx" >/dev/null && break
+    [ -n "$(scritto)" ] && break
     g=$(attendi '^Lastrafo') || fallisce "the generator's window went away"
     premi "$g" alt+a
     sleep 2
     foto "passo-$i"
   done
-  docx=$(compgen -G "$documenti/*.docx" | head -1 || true)
-  [ -n "$docx" ] || fallisce "no .docx in $documenti"
-  [ "$(head -c 2 "$docx")" = PK ] || fallisce "$docx is not a .docx"
-  echo "document: $docx ($(stat -c %s "$docx") bytes)"
+  documento=$(scritto)
+  [ -n "$documento" ] || fallisce "no document in $documenti"
+  case "$documento" in
+    *.pdf) [ "$(head -c 5 "$documento")" = %PDF- ] || fallisce "$documento is not a PDF" ;;
+    *) [ "$(head -c 2 "$documento")" = PK ] || fallisce "$documento is not a .docx" ;;
+  esac
+  echo "document: $documento ($(stat -c %s "$documento") bytes)"
   sleep 2; foto documento-scritto
-  # Without an application for .docx (as on this bare machine) the generator says
+  # Without an application for the document (as on this bare machine) the generator says
   # it could not hand the document over; the document is on disk all the same.
   if a=$(xdotool search --onlyvisible --name '^Attenzione!$' 2>/dev/null | tail -1) && [ -n "$a" ]; then
     premi "$a" Return
