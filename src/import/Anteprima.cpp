@@ -182,12 +182,15 @@ Anteprima PreparaAnteprima(const std::string& sorgente, std::string_view byte, c
     for (size_t k = 0; k < avvisi.size() && k < quante; ++k)
         a.avvisi.push_back(avvisi[k]);
 
-    // The writer says of each question why it is left out, if it is.
+    // The writer says which questions it leaves out, and why.
+    auto scartato = scritta.scartati.begin();
     for (size_t k = 0; k < lettura.quesiti.size(); ++k) {
-        const std::string& motivo = scritta.motivi[k];
-        a.corrette += motivo.empty();
+        const bool buono = scartato == scritta.scartati.end() || scartato->first != k;
+        a.corrette += buono;
         if (a.righe.size() < quante)
-            a.righe.push_back({ lettura.quesiti[k], motivo });
+            a.righe.push_back({ lettura.quesiti[k], buono ? std::string() : scartato->second });
+        if (!buono)
+            ++scartato;
     }
     if (a.bloccante)
         a.corrette = 0;

@@ -144,12 +144,11 @@ BancaScritta ScriviBanca(const Lettura& lettura, int risposte, bool scartaErrate
 
     std::vector<Giudicato> buoni;
     buoni.reserve(lettura.quesiti.size());
-    esito.motivi.resize(lettura.quesiti.size());
     const auto scarta = [&](const QuesitoImportato& q, std::string motivo) {
         Segnalazione& s = esito.errori.emplace_back(q.riga, motivo);
         s.foglio = q.foglio;
         s.nomeFoglio = q.nomeFoglio;
-        esito.motivi[static_cast<size_t>(&q - lettura.quesiti.data())] = std::move(motivo);
+        esito.scartati.emplace_back(static_cast<size_t>(&q - lettura.quesiti.data()), std::move(motivo));
     };
     for (const auto& q : lettura.quesiti) {
         Giudicato g;
@@ -161,11 +160,12 @@ BancaScritta ScriviBanca(const Lettura& lettura, int risposte, bool scartaErrate
     }
     // A question keeps its own answers (the bank's NR: is the most any question
     // has); a fixed count cuts the longer ones, when their correct answer stays.
+    // The ones kept move up in place: a second array of them would double the
+    // memory of a file of many short questions.
     const int limite = risposte > 0 ? std::min(risposte, static_cast<int>(kMassimoRisposte)) : 0;
-    std::vector<Giudicato> completi;
-    completi.reserve(buoni.size());
     int massime = 0;
     int minime = 0;
+    size_t tenuti = 0;
     for (auto& g : buoni) {
         if (limite > 0 && g.corretta > limite) {
             scarta(*g.q,
@@ -178,9 +178,15 @@ BancaScritta ScriviBanca(const Lettura& lettura, int risposte, bool scartaErrate
         const int quante = static_cast<int>(g.risposte.size());
         massime = std::max(massime, quante);
         minime = minime == 0 ? quante : std::min(minime, quante);
-        completi.push_back(std::move(g));
+        if (&buoni[tenuti] != &g)
+            buoni[tenuti] = std::move(g);
+        ++tenuti;
     }
+    buoni.erase(buoni.begin() + static_cast<ptrdiff_t>(tenuti), buoni.end());
+    std::vector<Giudicato>& completi = buoni;
     std::stable_sort(esito.errori.begin(), esito.errori.end(), PrimaDi);
+    std::sort(esito.scartati.begin(), esito.scartati.end(),
+        [](const auto& a, const auto& b) { return a.first < b.first; });
     const int cattive = static_cast<int>(lettura.quesiti.size() - completi.size())
         + static_cast<int>(
             std::count_if(lettura.errori.begin(), lettura.errori.end(), [](const auto& s) { return s.riga != 0; }));
@@ -224,6 +230,11 @@ BancaScritta ScriviBanca(const Lettura& lettura, int risposte, bool scartaErrate
         for (size_t r = 0; r < g.risposte.size(); ++r)
             sorgente += "R" + std::to_string(r + 1) + ":" + g.risposte[r] + "\n";
     }
+    const auto quesiti = static_cast<int>(completi.size());
+    // The source holds them all now: their copies go before the encoding makes another.
+    std::vector<Giudicato>().swap(completi);
+    std::vector<size_t>().swap(ordine);
+    std::vector<int>().swap(argomentoDi);
     std::vector<ErroreSorgente> difetti;
     esito.byte = CodificaSorgente(sorgente, false, difetti);
     if (!difetti.empty()) { // every text was checked above; this would be a fault of ours
@@ -231,7 +242,7 @@ BancaScritta ScriviBanca(const Lettura& lettura, int risposte, bool scartaErrate
         esito.errori.push_back({ 0, "errore interno nella scrittura della banca: " + difetti.front().messaggio });
         return esito;
     }
-    esito.quesiti = static_cast<int>(completi.size());
+    esito.quesiti = quesiti;
     esito.argomenti = argomenti.Count();
     esito.risposte = massime;
     esito.risposteMinime = minime;

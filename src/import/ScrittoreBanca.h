@@ -3,6 +3,7 @@
 #include "import/Lettura.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace importa {
@@ -11,7 +12,8 @@ namespace importa {
 struct BancaScritta {
     std::string byte; // the bank file (empty when nothing may be written)
     std::vector<Segnalazione> errori; // bad rows, in source order (riga 0: the whole file)
-    std::vector<std::string> motivi; // for each question read, in order, why it is left out; empty: kept
+    // The questions left out, by their place among those read, with the reason; in that order.
+    std::vector<std::pair<size_t, std::string>> scartati;
     int quesiti = 0;
     int argomenti = 0;
     int risposte = 0; // the most answers a question has: the bank's NR:
