@@ -4,6 +4,7 @@
 //
 //   bench_import [questions]
 
+#include "Frasi.h"
 #include "Misura.h"
 #include "import/ImportaBanca.h"
 #include "import/QtLettoreXlsx.h"
@@ -34,18 +35,8 @@ struct Riga {
 
 std::vector<Riga> Righe(int quesiti)
 {
-    static const char* const kParole[] = { "amministrazione", "procedimento", "pubblico", "decreto", "legge",
-        "articolo", "comma", "ufficio", "è", "più", "qualità", "città", "ente", "regione", "termine" };
     std::mt19937 generatore(2026);
-    auto frase = [&](size_t lunghezza) {
-        std::string s;
-        while (s.size() < lunghezza) {
-            if (!s.empty())
-                s += ' ';
-            s += kParole[generatore() % std::size(kParole)];
-        }
-        return s;
-    };
+    Frasi frase(generatore, Frasi::Codifica::Utf8);
     std::vector<Riga> righe;
     for (int i = 1; i <= quesiti; ++i) {
         Riga r;

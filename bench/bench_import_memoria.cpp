@@ -6,6 +6,7 @@
 //
 //   bench_import_memoria [XLSX_MB [CSV_MiB ...]]      (default: 10, then 5 20)
 
+#include "Frasi.h"
 #include "import/ImportaBanca.h"
 #include "import/QtLettoreXlsx.h"
 #include "model/FileTesto.h"
@@ -176,18 +177,8 @@ enum class Forma { Lunghe, Brevi, Larghe };
 // in a sheet that also has forty columns with little or nothing in them.
 void ScriviCsv(const std::string& percorso, int mib, Forma forma)
 {
-    static const char* const kParole[] = { "amministrazione", "procedimento", "pubblico", "decreto", "legge",
-        "articolo", "comma", "ufficio", "\xE8", "pi\xF9", "qualit\xE0", "citt\xE0", "ente", "regione", "termine" };
     std::mt19937 generatore(2026);
-    auto frase = [&](size_t lunghezza) {
-        std::string s;
-        while (s.size() < lunghezza) {
-            if (!s.empty())
-                s += ' ';
-            s += kParole[generatore() % std::size(kParole)];
-        }
-        return s;
-    };
+    Frasi frase(generatore, Frasi::Codifica::Windows1252);
     std::ofstream file(percorso, std::ios::binary | std::ios::trunc);
     file << "N.;Domanda;Risposta A;Risposta B;Risposta C;Risposta D;Risposta esatta;Materia";
     if (forma == Forma::Larghe)
