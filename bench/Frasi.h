@@ -4,17 +4,21 @@
 // benchmarks: as long as asked, drawn from the benchmark's own generator.
 
 #include <cstddef>
-#include <iterator>
 #include <random>
+#include <span>
 #include <string>
 
 class Frasi {
 public:
-    enum class Codifica { Utf8, Windows1252 };
+    static constexpr const char* kUtf8[] = { "amministrazione", "procedimento", "pubblico", "decreto", "legge",
+        "articolo", "comma", "ufficio", "è", "più", "qualità", "città", "ente", "regione", "termine" };
+    static constexpr const char* kWindows1252[] = { "amministrazione", "procedimento", "pubblico", "decreto",
+        "legge", "articolo", "comma", "ufficio", "\xE8", "pi\xF9", "qualit\xE0", "citt\xE0", "ente", "regione",
+        "termine" };
 
-    Frasi(std::mt19937& generatore, Codifica codifica)
+    Frasi(std::mt19937& generatore, std::span<const char* const> parole)
         : generatore_(generatore)
-        , parole_(codifica == Codifica::Utf8 ? kUtf8 : kWindows1252)
+        , parole_(parole)
     {
     }
 
@@ -25,18 +29,12 @@ public:
         while (s.size() < lunghezza) {
             if (!s.empty())
                 s += ' ';
-            s += parole_[generatore_() % std::size(kUtf8)];
+            s += parole_[generatore_() % parole_.size()];
         }
         return s;
     }
 
 private:
-    static constexpr const char* kUtf8[] = { "amministrazione", "procedimento", "pubblico", "decreto", "legge",
-        "articolo", "comma", "ufficio", "è", "più", "qualità", "città", "ente", "regione", "termine" };
-    static constexpr const char* kWindows1252[std::size(kUtf8)] = { "amministrazione", "procedimento", "pubblico",
-        "decreto", "legge", "articolo", "comma", "ufficio", "\xE8", "pi\xF9", "qualit\xE0", "citt\xE0", "ente",
-        "regione", "termine" };
-
     std::mt19937& generatore_;
-    const char* const* parole_;
+    std::span<const char* const> parole_;
 };

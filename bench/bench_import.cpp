@@ -36,7 +36,7 @@ struct Riga {
 std::vector<Riga> Righe(int quesiti)
 {
     std::mt19937 generatore(2026);
-    Frasi frase(generatore, Frasi::Codifica::Utf8);
+    Frasi frase(generatore, Frasi::kUtf8);
     std::vector<Riga> righe;
     for (int i = 1; i <= quesiti; ++i) {
         Riga r;

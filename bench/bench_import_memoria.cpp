@@ -53,19 +53,10 @@ bool ScriviXlsx(const std::string& percorso, const std::string& foglio, const st
     return zip_close(zip) == 0;
 }
 
-std::string Frase(std::mt19937& g, size_t lunghezza)
-{
-    static const char* const kParole[] = { "amministrazione", "procedimento", "pubblico", "decreto", "legge",
-        "articolo", "comma", "ufficio", "è", "più", "qualità", "città", "ente", "regione", "termine", "consiglio",
-        "sindaco", "giunta", "bilancio", "tributo", "appalto", "contratto", "dirigente", "responsabile" };
-    std::string s;
-    while (s.size() < lunghezza) {
-        if (!s.empty())
-            s += ' ';
-        s += kParole[g() % std::size(kParole)];
-    }
-    return s;
-}
+// The CSV's words and a few more.
+constexpr const char* kParoleXlsx[] = { "amministrazione", "procedimento", "pubblico", "decreto", "legge",
+    "articolo", "comma", "ufficio", "è", "più", "qualità", "città", "ente", "regione", "termine", "consiglio",
+    "sindaco", "giunta", "bilancio", "tributo", "appalto", "contratto", "dirigente", "responsabile" };
 
 std::string Cella(char colonna, int riga, const std::string& dentro)
 {
@@ -87,12 +78,13 @@ bool XlsxNormale(const std::string& percorso, int quesiti)
     for (int k = 0; k < 8; ++k)
         foglio += condivisa(static_cast<char>('A' + k), 1, kIntestazione[k]);
     foglio += "</row>";
+    Frasi frase(g, kParoleXlsx);
     for (int i = 1; i <= quesiti; ++i) {
         const int r = i + 1;
         foglio += "<row r=\"" + std::to_string(r) + "\">" + Cella('A', r, "><v>" + std::to_string(i) + "</v>")
-            + condivisa('B', r, Frase(g, 80 + g() % 200) + "?");
+            + condivisa('B', r, frase(80 + g() % 200) + "?");
         for (char c = 'C'; c <= 'F'; ++c)
-            foglio += condivisa(c, r, Frase(g, 20 + g() % 80));
+            foglio += condivisa(c, r, frase(20 + g() % 80));
         foglio += Cella('G', r,
                       " t=\"inlineStr\"><is><t>" + std::string(1, static_cast<char>('A' + g() % 4)) + "</t></is>")
             + condivisa('H', r, "Argomento " + std::to_string(1 + g() % 8)) + "</row>";
@@ -178,7 +170,7 @@ enum class Forma { Lunghe, Brevi, Larghe };
 void ScriviCsv(const std::string& percorso, int mib, Forma forma)
 {
     std::mt19937 generatore(2026);
-    Frasi frase(generatore, Frasi::Codifica::Windows1252);
+    Frasi frase(generatore, Frasi::kWindows1252);
     std::ofstream file(percorso, std::ios::binary | std::ios::trunc);
     file << "N.;Domanda;Risposta A;Risposta B;Risposta C;Risposta D;Risposta esatta;Materia";
     if (forma == Forma::Larghe)
