@@ -76,6 +76,9 @@ void cDocumento::LoadFromText(const std::string& percorso)
         } else if (etichetta[0] == 'R' && etichetta[1] >= '1' && etichetta[1] <= '5' && etichetta[2] == ':') {
             if (corrente)
                 corrente->ImpostaRisposta(etichetta[1] - '0', std::string(valore));
+        } else if (etichetta == "SP:") {
+            if (corrente)
+                corrente->Spiegazione.assign(valore);
         } else if (etichetta == "QI:") {
             ++conteggio;
             auto nuovo = quesiti_->Add(conteggio);

@@ -148,6 +148,11 @@ std::string cQuesito::VisualRisposta(int32_t lettera) const
     return Visuale(Risposta(lettera));
 }
 
+std::string cQuesito::VisualSpiegazione() const
+{
+    return Visuale(Spiegazione);
+}
+
 std::string cQuesito::Serial() const
 {
     std::string s;
@@ -193,6 +198,7 @@ std::unique_ptr<cQuesito> cQuesito::GetClone() const
     auto copia = std::make_unique<cQuesito>();
     copia->ImpostaSerial(Serial());
     copia->numeroRisposte_ = numeroRisposte_;
+    copia->Spiegazione = Spiegazione;
     return copia;
 }
 

@@ -19,6 +19,10 @@ public:
     int32_t RispostaData = 0;  // 0 = not answered
     int32_t Difficolta = 0;    // 1 easy, 2 medium, 3 hard, 9 annulled, 0 none
     std::shared_ptr<cArgomento> Argomento;
+    // Why the key is right, stored form like the other texts; empty when the
+    // bank gives no reason. Not part of the serial form: a session file names
+    // questions by code and the bank gives the text back.
+    std::string Spiegazione;
 
     static constexpr int kMaxRisposte = 5;
 
@@ -39,6 +43,7 @@ public:
     // Display texts (Windows-1252), the same on screen and on paper.
     std::string VisualDescrizione() const;
     std::string VisualRisposta(int32_t lettera) const;
+    std::string VisualSpiegazione() const;
 
     // The question as one NUL-separated string of eleven fields (no topic).
     std::string Serial() const;

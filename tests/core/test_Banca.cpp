@@ -1,4 +1,5 @@
 #include "Banca.h"
+#include "Indizi.h"
 
 #include "model/FileTesto.h"
 #include "model/ModEncoding.h"
@@ -8,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -27,7 +31,8 @@ const std::string kSorgente = "# Esempio\n"
                               "QD:Quanto vale 1 KB?<br>Scegliere “una” risposta\n"
                               "R1:1024 byte &euro;\n"
                               "R2:1000 bit\n"
-                              "R3:8 byte\n";
+                              "R3:8 byte\n"
+                              "SP:1 KB = 2<sup>10</sup> byte, 1024 &amp; non 1000<br>(norma IEC)\n";
 
 TEST(Banca, EncodeDecodeShow)
 {
@@ -58,6 +63,12 @@ TEST(Banca, EncodeDecodeShow)
     EXPECT_NE(json.str().find("\"Risposte\": [\"1947\", \"<<1946>>\", \"1948\", \"\", \"\"]"), std::string::npos);
     EXPECT_NE(json.str().find("Quanto vale 1 KB?\\r\\nScegliere \\\"una\\\" risposta"), std::string::npos);
     EXPECT_NE(json.str().find("1024 byte €"), std::string::npos);
+    // Only the question that has a reason shows one.
+    EXPECT_NE(json.str().find("\"Risposte\": [\"1947\", \"<<1946>>\", \"1948\", \"\", \"\"]}"), std::string::npos);
+    EXPECT_NE(json.str().find("\"8 byte\", \"\", \"\"], \"Spiegazione\": "
+                              "\"1 KB = 2<sup>10</sup> byte, 1024 & non 1000\\r\\n(norma IEC)\"}"),
+        std::string::npos)
+        << json.str();
 
     std::ostringstream generatore;
     ASSERT_EQ(banca::Show(dir.File("b.dat"), true, generatore, errori), 0);
@@ -65,6 +76,7 @@ TEST(Banca, EncodeDecodeShow)
     EXPECT_NE(generatore.str().find("1024 byte €"), std::string::npos);
     EXPECT_NE(generatore.str().find("Quanto vale 1 KB?  Scegliere \\\"una\\\" risposta"), std::string::npos)
         << generatore.str();
+    EXPECT_NE(generatore.str().find("1024 & non 1000  (norma IEC)"), std::string::npos);
 
     std::ostringstream controllo;
     EXPECT_EQ(banca::Check(dir.File("b.dat"), controllo, errori), 0);
@@ -179,6 +191,12 @@ TEST(Banca, QuesitiConRisposteDiverse)
         { "a line missing", "QI:1,1,1,1\nR1:\nR3:", "3: manca la riga \"R2:\": la risposta B è vuota" },
         { "past the bank", "QI:1,1,1,1\nR1:\nR2:\nR4:",
             "6: risposta oltre le 3 della banca: la riga non ha effetto" },
+        { "a reason", "QI:1,1,1,1\nR1:\nR2:\nSP:", "" },
+        { "two reasons", "QI:1,1,1,1\nR1:\nR2:\nSP:\nSP:",
+            "7: seconda spiegazione dello stesso quesito: vale l'ultima" },
+        { "one reason each", "QI:1,1,1,1\nR1:\nR2:\nSP:\nQI:2,1,1,1\nR1:\nR2:\nSP:", "" },
+        { "a reason before any question", "SP:\nQI:1,1,1,1\nR1:\nR2:",
+            "3: testo prima del primo quesito: la riga è ignorata" },
     };
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.nome);
@@ -282,7 +300,135 @@ TEST(Banca, CheckAvvisaDegliIndizi)
             + " quella del quesito precedente in 49 quesiti su 49 (100,0%; a caso sarebbe il 33,3%)\n");
 }
 
-// The banks the program ships with give nothing away.
+// Which answers hold an absolute word and which state a quantity, over the
+// displayed Windows-1252 texts.
+TEST(Banca, FormeDelleRisposte)
+{
+    const std::pair<const char*, bool> assolute[] = {
+        { "Sempre", true },
+        { "non si applica mai.", true },
+        { "Solo il sindaco", true },
+        { "in OGNI caso", true },
+        { "maiale", false },
+        { "assolutamente", false },
+        { "solamente", false },
+        { "qualsiasi\xE0", false }, // "à" is a letter: no word ends there
+        { "\xE8sempre", false },
+        { "sempre_", false },
+        { "(automaticamente)", true },
+    };
+    for (const auto& [testo, atteso] : assolute)
+        EXPECT_EQ(banca::ParolaAssoluta(testo), atteso) << testo;
+
+    const std::pair<const char*, std::optional<double>> quantita[] = {
+        { "30 giorni", 30 },
+        { "entro 12,5 km", 12.5 },
+        { "1.234.567,8 euro", 1234567.8 },
+        { "1.5 metri", 1.5 },
+        { "1234.567", 1234567 },
+        { "1.2345", 1234 },
+        { "3/4 dei voti", 0.75 },
+        { "2/0", std::nullopt },
+        { "1/10", std::nullopt }, // "/" and two digits: a series or a year
+        { "Sessanta giorni", 60 },
+        { "  un anno", 1 },
+        { "trentatr\xE9 giorni", std::nullopt },
+        { "Il 1946", std::nullopt }, // a year
+        { "2101", 2101 },
+        { "entro il 31 dicembre 1999", std::nullopt },
+        { "art. 97", std::nullopt },
+        { "Legge 241", std::nullopt },
+        { "d.lgs 165", std::nullopt },
+        { "l.241", std::nullopt },
+        { "l. 241", 241 }, // no boundary after "l." before a blank, as the audit reads it
+        { "comma 3", std::nullopt },
+        { "A4", std::nullopt }, // a digit after a letter starts no number
+        { "x12 e 15", 15 },
+        { "nessuno", std::nullopt },
+        { "", std::nullopt },
+    };
+    for (const auto& [testo, atteso] : quantita)
+        EXPECT_EQ(banca::Quantita(testo), atteso) << testo;
+}
+
+// A bank of `quesiti` three-answer questions whose answers have a shape: in
+// the first `colpiti` the key has it, in the rest another answer does; then
+// `annullati` annulled questions whose key has it.
+std::string BancaConForme(int quesiti, int colpiti, const std::array<const char*, 3>& conForma,
+    const std::array<const char*, 3>& senza, int annullati = 0)
+{
+    // Keys that repeat the previous one about as often as chance has it.
+    constexpr int kChiavi[] = { 1, 1, 2, 3, 3, 2 };
+    std::string testo = "NR:3\r\nAM:Uno\r\n";
+    for (int i = 0; i < quesiti + annullati; ++i) {
+        const int chiave = kChiavi[i % 6];
+        const auto& risposte = i < colpiti || i >= quesiti ? conForma : senza;
+        testo += "QI:" + std::to_string(i + 1) + ",1," + (i >= quesiti ? "9" : "1") + "," + std::to_string(chiave)
+            + "\r\nQD:" + CodificaTesto("Domanda?", false) + "\r\n";
+        // The answers rotate so the key is always the first of the three texts.
+        for (int r = 0; r < 3; ++r)
+            testo += "R" + std::to_string(r + 1) + ":"
+                + CodificaTesto(risposte[static_cast<size_t>((r - (chiave - 1) + 3) % 3)], false) + "\r\n";
+    }
+    return testo;
+}
+
+// The key on an absolute word or on a middle value is told when it strays
+// more than 15 points from chance over at least 30 questions of the kind,
+// either way; annulled questions do not count, and the limits do not warn.
+TEST(Banca, CheckAvvisaDelleForme)
+{
+    // Answers of one length, so that no answer is the longest.
+    const std::array<const char*, 3> assolutaChiave { "sempre", "spesso", "talora" }; // key: absolute
+    const std::array<const char*, 3> assolutaAltra { "spesso", "sempre", "talora" };
+    const std::array<const char*, 3> mezzoChiave { "20 giorni", "10 giorni", "30 giorni" }; // key: the middle
+    const std::array<const char*, 3> mezzoAltro { "10 giorni", "20 giorni", "30 giorni" };
+    const std::string assoluta = "avviso: la risposta esatta ha una parola assoluta";
+    const std::string mezzo = "avviso: la risposta esatta è un valore di mezzo";
+    struct Caso {
+        const char* nome;
+        bool numerica;
+        int quesiti, colpiti, annullati;
+        bool avvisa;
+    } const casi[] = {
+        // Chance 1/3 for both: 30 questions with 15 hits is 50%, 16.7 points above.
+        { "assoluta: 29 quesiti", false, 29, 29, 0, false },
+        { "assoluta sopra", false, 30, 15, 0, true },
+        { "assoluta 15 punti sopra", false, 60, 29, 0, false }, // 48.3%: 15.0 points
+        { "assoluta oltre 15 punti", false, 60, 30, 0, true },
+        { "assoluta sotto", false, 30, 5, 0, true }, // 16.7%: 16.7 points below
+        { "assoluta annullate escluse", false, 29, 29, 10, false },
+        { "mezzo: 29 quesiti", true, 29, 29, 0, false },
+        { "mezzo sopra", true, 30, 15, 0, true },
+        { "mezzo come il caso", true, 30, 10, 0, false },
+        { "mezzo sotto", true, 30, 0, 0, true },
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        TempDir dir;
+        dir.Scrivi("b.dat",
+            BancaConForme(caso.quesiti, caso.colpiti, caso.numerica ? mezzoChiave : assolutaChiave,
+                caso.numerica ? mezzoAltro : assolutaAltra, caso.annullati));
+        std::ostringstream uscita, errori;
+        EXPECT_EQ(banca::Check(dir.File("b.dat"), uscita, errori), 0);
+        const std::string atteso = caso.avvisa ? dir.File("b.dat") + ": " + (caso.numerica ? mezzo : assoluta) : "";
+        const std::string righe = uscita.str();
+        EXPECT_EQ(righe.substr(0, atteso.size()), atteso) << righe;
+        EXPECT_EQ(std::count(righe.begin(), righe.end(), '\n'), caso.avvisa ? 1 : 0) << righe;
+    }
+
+    TempDir dir;
+    dir.Scrivi("b.dat", BancaConForme(30, 15, mezzoChiave, mezzoAltro));
+    std::ostringstream uscita, errori;
+    banca::Check(dir.File("b.dat"), uscita, errori);
+    EXPECT_EQ(uscita.str(),
+        dir.File("b.dat") + ": " + mezzo
+            + " in 15 quesiti su 30 in cui tutte le risposte sono quantità diverse (50,0%; a caso sarebbe il 33,3%)\n");
+}
+
+// The banks the program ships with give nothing away by length or by repeats.
+// The answer shapes (absolute words, middle values) of their current edition
+// do show, and are left to the banks' authors: here they may only warn.
 TEST(Banca, BancheDistribuiteSenzaIndizi)
 {
     for (const char* nome : { "orvc1", "orvdir", "orvarc" }) {
@@ -294,7 +440,13 @@ TEST(Banca, BancheDistribuiteSenzaIndizi)
             0)
             << errori.str();
         EXPECT_EQ(banca::Check(dir.File("b.dat"), uscita, errori), 0);
-        EXPECT_EQ(uscita.str(), "");
+        std::istringstream righe(uscita.str());
+        for (std::string riga; std::getline(righe, riga);) {
+            const std::string avviso = riga.substr(std::min(riga.size(), dir.File("b.dat").size() + 2));
+            EXPECT_TRUE(avviso.starts_with("avviso: la risposta esatta ha una parola assoluta")
+                || avviso.starts_with("avviso: la risposta esatta è un valore di mezzo"))
+                << riga;
+        }
     }
 }
 

@@ -53,6 +53,7 @@ TEST(cDocumento, CaricamentoCompleto)
                             "R1:" + CodificaTesto("uno", false),
                             "R5:" + CodificaTesto("cinque", false),
                             "XX:sconosciuta",
+                            "SP:" + CodificaTesto("Art. 1 &amp; <u>2</u>", false),
                             "QI:11,2,1", // three fields: no correct answer
                             "AM:Tarda",  // after the first question: the full load adds it
                             Q(12, 3, 9, 1),
@@ -79,8 +80,11 @@ TEST(cDocumento, CaricamentoCompleto)
     EXPECT_EQ(q1.VisualRisposta(1), "uno");
     EXPECT_EQ(q1.VisualRisposta(5), "cinque");
     EXPECT_EQ(q1.Risposta(2), "");
+    EXPECT_EQ(q1.VisualSpiegazione(), "Art. 1 & <<2>>");
+    EXPECT_EQ(q1.GetClone()->VisualSpiegazione(), "Art. 1 & <<2>>");
 
     const auto& q2 = *d.Quesiti()->Item(2);
+    EXPECT_EQ(q2.Spiegazione, "");
     EXPECT_EQ(q2.RispostaCorretta, 0);
     EXPECT_EQ(q2.Argomento, d.Argomenti().Item(2));
     EXPECT_EQ(d.Quesiti()->Item(3)->Argomento, d.Argomenti().Item(3));

@@ -14,6 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t dimensione)
     documento.LoadFromText(percorso);
     for (const auto& q : *documento.Quesiti()) {
         (void)q->VisualDescrizione();
+        (void)q->VisualSpiegazione();
         for (int k = 0; k <= 6; ++k)
             (void)q->VisualRisposta(k);
         // A question offers its own answers, never more than the bank's count,

@@ -34,7 +34,7 @@ bool InteroSemplice(std::string_view testo)
 
 bool EtichettaTesto(std::string_view riga)
 {
-    return riga.size() >= 3 && (riga.substr(0, 3) == "QD:" ||
+    return riga.size() >= 3 && (riga.substr(0, 3) == "QD:" || riga.substr(0, 3) == "SP:" ||
                                 (riga[0] == 'R' && riga[1] >= '1' && riga[1] <= '5' && riga[2] == ':'));
 }
 
@@ -115,7 +115,13 @@ int Show(const std::string& banca, bool perGeneratore, std::ostream& uscita, std
             uscita << (k > 1 ? ", " : "")
                    << Json(Utf8DaCp1252(
                           perGeneratore ? CLastrafo::SenzaACapo(q->VisualRisposta(k)) : q->VisualRisposta(k)));
-        uscita << "]}";
+        uscita << "]";
+        // Only a question with a reason says so, as banks without any have always shown.
+        if (!q->Spiegazione.empty())
+            uscita << ", \"Spiegazione\": "
+                   << Json(Utf8DaCp1252(
+                          perGeneratore ? CLastrafo::SenzaACapo(q->VisualSpiegazione()) : q->VisualSpiegazione()));
+        uscita << "}";
         primo = false;
     }
     uscita << "\n]}\n";
@@ -148,6 +154,7 @@ int Check(const std::string& banca, std::ostream& uscita, std::ostream& errori)
     int numeroRiga = 0;
     int segnalazioni = 0;
     bool inQuesito = false;
+    bool conSpiegazione = false; // the current question has had its SP: line
     size_t quesito = 0;
     int32_t argomenti = 0;
     std::vector<std::string> nomi; // topic names, letter case folded as the loader does
@@ -179,6 +186,7 @@ int Check(const std::string& banca, std::ostream& uscita, std::ostream& errori)
                 segnala("\"NR:\" fuori da 1-5 (" + std::to_string(*n) + ")");
         } else if (etichetta == "QI:") {
             inQuesito = true;
+            conSpiegazione = false;
             const unsigned righe = righeRisposta[quesito++];
             int32_t risposte = 0;
             for (int32_t k = 1; k <= massimo; ++k)
@@ -209,6 +217,7 @@ int Check(const std::string& banca, std::ostream& uscita, std::ostream& errori)
             }
             quesiti.emplace_back();
             quesiti.back().RispostaCorretta = numeri[3].value_or(0);
+            quesiti.back().Difficolta = numeri[2].value_or(0);
             if (numeri[1] && (*numeri[1] < 1 || *numeri[1] > argomenti))
                 segnala("l'argomento " + std::to_string(*numeri[1]) + " non esiste");
             if (risposte == 0)
@@ -230,6 +239,11 @@ int Check(const std::string& banca, std::ostream& uscita, std::ostream& errori)
                 segnala("risposta oltre le " + std::to_string(massimo) + " della banca: la riga non ha effetto");
             else if (riga[0] == 'R')
                 quesiti.back().ImpostaRisposta(riga[1] - '0', std::string(valore));
+            else if (etichetta == "SP:") {
+                if (conSpiegazione)
+                    segnala("seconda spiegazione dello stesso quesito: vale l'ultima");
+                conSpiegazione = true;
+            }
             size_t simboli = 0;
             int gruppo = 0;
             bool fuoriAlfabeto = false;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class cQuesito;
@@ -31,14 +33,40 @@ struct IndiziBanca {
     // Among the questions after the first, in file order and annulled ones
     // included, those whose key is the same as the previous question's.
     Conteggio ripetuta;
+
+    // A shape of the answers the key falls on, counted over the questions
+    // (not annulled) where the shape can tell the key apart; sommaCaso is the
+    // sum over them of 60 times the chance of a blind guess landing on it.
+    struct Forma {
+        int64_t casi = 0;
+        int64_t su = 0;
+        int64_t sommaCaso = 0;
+    };
+    // Among the questions where some answers but not all hold an absolute word
+    // ("sempre", "mai", "solo" ...), those whose key holds one; chance is the
+    // share of answers that do.
+    Forma parolaAssoluta;
+    // Among the questions of three answers or more that each state a distinct
+    // quantity, those whose key is neither the smallest nor the largest;
+    // chance is (n - 2) / n.
+    Forma valoreDiMezzo;
 };
+
+// Whether a displayed answer (Windows-1252) holds an absolute word, as a whole word.
+bool ParolaAssoluta(std::string_view testo);
+// The quantity a displayed answer (Windows-1252) states: its first number
+// (digits, thousands points, a decimal comma, a fraction) or a leading Italian
+// number word; none for a year, a date, or a law's, article's or comma's number.
+std::optional<double> Quantita(std::string_view testo);
 
 // The questions in file order, with the bank's last "NR:" as the loader keeps it.
 IndiziBanca MisuraIndizi(const std::vector<cQuesito>& quesiti, int32_t numRisposte);
 
 // One line per giveaway worth telling the author about: nothing for a bank
 // under 50 questions, the key longer more than 7 points above chance, or
-// repeated more than 8 points away from chance either way.
+// repeated more than 8 points away from chance either way; and, whatever the
+// bank's size, an answer shape counted over at least 30 questions that the key
+// falls on more than 15 points away from chance either way.
 std::vector<std::string> AvvisiIndizi(const IndiziBanca& indizi);
 
 } // namespace banca
