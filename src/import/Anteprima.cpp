@@ -92,9 +92,14 @@ void DescriviTabella(const Tabella& tabella, const Opzioni& opzioni, size_t quan
             a.colonne[k] = NomeColonna(opzioni.colonne[k]);
         return;
     }
+    std::vector<Colonna> ruoli;
+    for (const auto& cella : a.intestazione)
+        ruoli.push_back(ColonnaDaNome(cella));
+    SoluzioneSpiegata(ruoli, a.intestazione);
     std::vector<std::string> presi;
     for (size_t k = 0; k < larghezza; ++k) {
-        const std::string nome = NomeColonna(a.intestazione[k]);
+        const std::string nome = ruoli[k] == Colonna::Spiegazione ? std::string("spiegazione")
+                                                                  : NomeColonna(a.intestazione[k]);
         if (nome == "-" || std::find(presi.begin(), presi.end(), nome) != presi.end())
             continue;
         presi.push_back(nome);
@@ -110,7 +115,7 @@ const std::vector<std::string>& NomiColonne()
     static const std::vector<std::string> kNomi = [] {
         std::vector<std::string> nomi { "-" };
         for (const char* nome :
-            { "domanda", "a", "b", "c", "d", "e", "esatta", "argomento", "difficolta", "numero", "tipo" })
+            { "domanda", "a", "b", "c", "d", "e", "esatta", "argomento", "difficolta", "numero", "tipo", "spiegazione" })
             if (ColonnaDaNome(nome) != Colonna::Ignota)
                 nomi.emplace_back(nome);
         return nomi;

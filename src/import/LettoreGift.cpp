@@ -225,8 +225,11 @@ private:
         const std::string_view prima = t.substr(0, apre);
         const bool html = Rifila(prima).starts_with("[html]");
         std::string_view risposte = Rifila(t.substr(apre + 1, chiude - apre - 1));
-        if (const size_t generale = TrovaUltimoLibero(risposte, "####"); generale != std::string_view::npos)
+        std::string_view commentoGenerale;
+        if (const size_t generale = TrovaUltimoLibero(risposte, "####"); generale != std::string_view::npos) {
+            commentoGenerale = risposte.substr(generale + 4);
             risposte = Rifila(risposte.substr(0, generale));
+        }
         if (const std::string tipo = Tipo(risposte); !tipo.empty()) {
             lettura_.avvisi.push_back({ riga, "quesito " + tipo + ": saltato" });
             return preso;
@@ -239,6 +242,10 @@ private:
             = Rifila(dopo).empty() ? Testo(prima, html) : Testo(std::string(prima) + "_____" + std::string(dopo), html);
         if (!SceltaMultipla(risposte, html, q, riga))
             return preso;
+        // The general feedback speaks of the whole question; the right
+        // answer's own feedback is the reason only without it.
+        if (std::string generale = Testo(commentoGenerale, html); !generale.empty())
+            q.spiegazione = std::move(generale);
         lettura_.quesiti.push_back(std::move(q));
         return preso;
     }
@@ -274,8 +281,13 @@ private:
             std::string_view v = Rifila(voci[k].testo);
             double peso = voci[k].segno == '=' ? 100.0 : 0.0;
             Peso(v, peso);
-            if (const size_t commento = TrovaLibero(v, "#"); commento != std::string_view::npos)
-                v = v.substr(0, commento); // feedback is not part of the answer
+            std::string_view commento;
+            if (const size_t cancelletto = TrovaLibero(v, "#"); cancelletto != std::string_view::npos) {
+                commento = v.substr(cancelletto + 1);
+                v = v.substr(0, cancelletto); // feedback is not part of the answer
+            }
+            if (peso >= 100.0)
+                q.spiegazione = Testo(commento, html);
             q.risposte.push_back(Testo(v, html));
             if (peso >= 100.0) {
                 ++giuste;

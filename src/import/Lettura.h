@@ -17,6 +17,7 @@ struct QuesitoImportato {
     std::string corretta; // a letter A-E or a number 1-5; empty = none given
     std::string domanda;
     std::vector<std::string> risposte; // in the source's order
+    std::string spiegazione; // why the correct answer is right; empty = none given
     int foglio = 0; // its worksheet's place (from 1) when a workbook's sheets are read more than one; else 0
     std::string nomeFoglio; // that worksheet's name
 };

@@ -16,8 +16,9 @@ struct TestoFormattato {
 };
 
 // The <text> of the element just opened (questiontext, answer, category, name),
-// its other children skipped. Leaves the reader at the element's end.
-TestoFormattato LeggiTesto(LettoreXml& lettore)
+// its other children skipped but an answer's <feedback>, which goes to
+// `commento` when asked for. Leaves the reader at the element's end.
+TestoFormattato LeggiTesto(LettoreXml& lettore, TestoFormattato* commento = nullptr)
 {
     auto& xml = lettore.xml();
     TestoFormattato t;
@@ -28,6 +29,8 @@ TestoFormattato LeggiTesto(LettoreXml& lettore)
         if (tipo == QXmlStreamReader::StartElement) {
             if (profondita == 1 && xml.name() == u"text")
                 t.testo = lettore.Testo();
+            else if (profondita == 1 && commento && xml.name() == u"feedback")
+                *commento = LeggiTesto(lettore);
             else
                 ++profondita;
         } else if (tipo == QXmlStreamReader::EndElement) {
@@ -139,6 +142,9 @@ Lettura LeggiMoodle(std::string_view byte)
         int giuste = 0;
         int parziali = 0; // answers worth part of the mark
         bool singola = true;
+        // The general feedback is the reason; the right answer's own only without it.
+        std::string commentoGenerale;
+        std::string commentoGiusta;
         NonImportati questo;
         int profondita = 1;
         while (profondita > 0 && !xml.atEnd()) {
@@ -159,14 +165,21 @@ Lettura LeggiMoodle(std::string_view byte)
                 const auto testo = LeggiTesto(lettore);
                 questo.Conta(testo);
                 q.domanda = Semplice(testo);
-            } else if (xml.name() == u"answer") {
-                const double frazione = Frazione(xml.attributes().value(QLatin1String("fraction")));
+            } else if (xml.name() == u"generalfeedback") {
                 const auto testo = LeggiTesto(lettore);
                 questo.Conta(testo);
+                commentoGenerale = Semplice(testo);
+            } else if (xml.name() == u"answer") {
+                const double frazione = Frazione(xml.attributes().value(QLatin1String("fraction")));
+                TestoFormattato commento;
+                const auto testo = LeggiTesto(lettore, &commento);
+                questo.Conta(testo);
+                questo.Conta(commento);
                 q.risposte.push_back(Semplice(testo));
                 if (Cento(frazione)) {
                     ++giuste;
                     q.corretta = std::to_string(q.risposte.size());
+                    commentoGiusta = Semplice(commento);
                 } else if (frazione > 0) {
                     ++parziali;
                 }
@@ -200,6 +213,7 @@ Lettura LeggiMoodle(std::string_view byte)
                                : "punteggi parziali tralasciati (" + std::to_string(parziali) + " risposte)")
                     + ": vale solo la risposta da 100" });
         }
+        q.spiegazione = !commentoGenerale.empty() ? std::move(commentoGenerale) : std::move(commentoGiusta);
         if (questo.immagini + questo.formule > 0 && primaRigaNonImportata == 0)
             primaRigaNonImportata = riga;
         nonImportati += questo;

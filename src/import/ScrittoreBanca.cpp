@@ -75,6 +75,7 @@ struct Giudicato {
     const QuesitoImportato* q = nullptr;
     std::string domanda;
     std::vector<std::string> risposte;
+    std::string spiegazione;
     std::string argomento;
     int corretta = 0;
     int difficolta = 0;
@@ -118,6 +119,7 @@ std::string Giudica(const QuesitoImportato& q, Giudicato& g)
             return "numero \"" + std::string(Rifila(q.numero)) + "\" non intero";
     }
     g.argomento = NomeArgomento(q.argomento);
+    g.spiegazione = TestoRiga(q.spiegazione);
     // Plain ASCII, most of any list, needs no conversion to be known good.
     auto fuori1252 = [](const std::string& testo, size_t& posizione) {
         const bool ascii
@@ -125,7 +127,7 @@ std::string Giudica(const QuesitoImportato& q, Giudicato& g)
         return !ascii && !Cp1252DaUtf8(testo, &posizione);
     };
     size_t posizione = 0;
-    for (const std::string* testo : { &g.domanda, &g.argomento })
+    for (const std::string* testo : { &g.domanda, &g.argomento, &g.spiegazione })
         if (fuori1252(*testo, posizione))
             return MessaggioCarattere(*testo, posizione);
     for (const auto& testo : g.risposte)
@@ -212,7 +214,7 @@ BancaScritta ScriviBanca(const Lettura& lettura, int risposte, bool scartaErrate
     // Written as the readable source the bank tool encodes, and encoded the same way.
     size_t dimensione = 64;
     for (const auto& g : completi) {
-        dimensione += g.domanda.size() + 40;
+        dimensione += g.domanda.size() + g.spiegazione.size() + 40;
         for (const auto& r : g.risposte)
             dimensione += r.size() + 5;
     }
@@ -229,6 +231,8 @@ BancaScritta ScriviBanca(const Lettura& lettura, int risposte, bool scartaErrate
         sorgente += "QD:" + g.domanda + "\n";
         for (size_t r = 0; r < g.risposte.size(); ++r)
             sorgente += "R" + std::to_string(r + 1) + ":" + g.risposte[r] + "\n";
+        if (!g.spiegazione.empty())
+            sorgente += "SP:" + g.spiegazione + "\n";
     }
     const auto quesiti = static_cast<int>(completi.size());
     // The source holds them all now: their copies go before the encoding makes another.

@@ -329,6 +329,10 @@ public:
                 return std::string::npos;
             }
             ruolo = RuoliRiga(prime[intestazione]);
+            std::vector<std::string> nomi(ruolo.size());
+            for (size_t k = 0; k < nomi.size(); ++k)
+                nomi[k] = tabella_.Cella(prime[intestazione], k);
+            SoluzioneSpiegata(ruolo, nomi);
             primaRiga = intestazione + 1;
         }
         // The first column of a role counts; a repeated header is left alone.
@@ -372,6 +376,7 @@ public:
         for (int r = 0; r <= ultimaRisposta_; ++r)
             q.risposte.emplace_back(cella(static_cast<Colonna>(static_cast<int>(Colonna::A) + r)));
         q.corretta = lettura_.correttaSempreA ? std::string("A") : Esatta(cella(Colonna::Esatta), q.risposte);
+        q.spiegazione = cella(Colonna::Spiegazione);
         if (!q.numero.empty())
             if (const auto n = InteroImportato(q.numero))
                 massimo_ = std::max<int64_t>(massimo_, *n);
@@ -577,6 +582,8 @@ Colonna ColonnaDaNome(std::string_view nome)
         = { "n", "n°", "nº", "nr", "num", "no", "numero", "numerodomanda", "ndomanda", "id", "codice", "progressivo" };
     static constexpr std::string_view kTipo[]
         = { "tipo", "tipologia", "tipodomanda", "tipoquesito", "type", "questiontype" };
+    static constexpr std::string_view kSpiegazione[] = { "spiegazione", "commento", "motivazione", "riferimento",
+        "riferimentonormativo", "fonte", "note", "explanation", "feedback", "rationale" };
     // An answer column: one of these followed by its letter (or its number, but for the bare letter).
     static constexpr std::string_view kRisposta[] = { "risposta", "risp", "opzione", "opz", "alternativa", "scelta",
         "answer", "answeralternative", "alternative", "choice", "option" };
@@ -594,6 +601,8 @@ Colonna ColonnaDaNome(std::string_view nome)
         return Colonna::Numero;
     if (Tra(n, kTipo))
         return Colonna::Tipo;
+    if (Tra(n, kSpiegazione))
+        return Colonna::Spiegazione;
     if (n.size() == 1 && n[0] >= 'a' && n[0] <= 'e')
         return static_cast<Colonna>(static_cast<int>(Colonna::A) + (n[0] - 'a'));
     if (n.size() >= 2) {
@@ -608,6 +617,19 @@ Colonna ColonnaDaNome(std::string_view nome)
     if (n.empty() || n == "-")
         return Colonna::Nessuna;
     return Colonna::Ignota;
+}
+
+void SoluzioneSpiegata(std::vector<Colonna>& ruoli, const std::vector<std::string>& nomi)
+{
+    auto soluzione = [&](size_t k) { return k < nomi.size() && Normalizza(Rifila(nomi[k])) == "soluzione"; };
+    bool altraChiave = false;
+    for (size_t k = 0; k < ruoli.size(); ++k)
+        altraChiave = altraChiave || (ruoli[k] == Colonna::Esatta && !soluzione(k));
+    if (!altraChiave)
+        return;
+    for (size_t k = 0; k < ruoli.size(); ++k)
+        if (ruoli[k] == Colonna::Esatta && soluzione(k))
+            ruoli[k] = Colonna::Spiegazione;
 }
 
 Lettura QuesitiDaTabella(const Tabella& tabella, const std::vector<std::string>& colonne, std::string_view argomento)

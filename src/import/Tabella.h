@@ -61,11 +61,31 @@ Tabella InizioTabella(const Tabella& tabella);
 Tabella LeggiCsv(std::string_view byte, char separatore = 0);
 
 // The role of a column, from its header or from a name given by the user.
-enum class Colonna { Nessuna, Domanda, A, B, C, D, E, Esatta, Argomento, Difficolta, Numero, Tipo, Ignota };
+enum class Colonna {
+    Nessuna,
+    Domanda,
+    A,
+    B,
+    C,
+    D,
+    E,
+    Esatta,
+    Argomento,
+    Difficolta,
+    Numero,
+    Tipo,
+    Spiegazione,
+    Ignota
+};
 
 // The role a header names. Letter case, accents, blanks, "_", "." and ":" are
 // ignored, so "Risposta_A", "risposta a" and "RISPOSTA A:" are one name.
 Colonna ColonnaDaNome(std::string_view nome);
+
+// Many Italian lists give both the key and a "Soluzione" that works it out: in
+// a header where another column holds the key, a "soluzione" column is the
+// explanation. `ruoli` are the roles ColonnaDaNome gave the cells `nomi`.
+void SoluzioneSpiegata(std::vector<Colonna>& ruoli, const std::vector<std::string>& nomi);
 
 // The questions of a table. `colonne` names the columns in order for a table
 // without a known header (its first row is then data, unless it is a header

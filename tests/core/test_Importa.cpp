@@ -1,15 +1,19 @@
 #include "Banca.h"
 #include "Import.h"
 
+#include "import/Anteprima.h"
 #include "import/ImportaBanca.h"
 #include "import/ScrittoreBanca.h"
 #include "import/Tabella.h"
 #include "import/TestoImportato.h"
+#include "model/Testo1252.h"
+#include "model/cDocumento.h"
 
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 
@@ -103,10 +107,11 @@ TEST(Importa, TsvSenzaIntestazioneConColonneIndicate)
     ASSERT_TRUE(h.esito.scritto) << Elenco(h.esito.errori);
     EXPECT_NE(
         h.json.find(R"("RispostaCorretta": 1, "Descrizione": "Uno?", "Risposte": ["y", "x", )"), std::string::npos);
-    opzioni.colonne = { "question", "a", "b", "commento" };
+    opzioni.colonne = { "question", "a", "b", "osservazioni" };
     const auto ignota = Importa(dir, dir.File("h.csv"), opzioni);
     EXPECT_FALSE(ignota.esito.scritto);
-    EXPECT_EQ(Elenco(ignota.esito.errori), dir.File("h.csv") + ": colonna sconosciuta in --columns: \"commento\"\n");
+    EXPECT_EQ(
+        Elenco(ignota.esito.errori), dir.File("h.csv") + ": colonna sconosciuta in --columns: \"osservazioni\"\n");
 }
 
 TEST(Importa, SenzaColonnaEsattaLaRispostaGiustaEInColonnaA)
@@ -172,7 +177,7 @@ TEST(Importa, Gift)
             + ":26: testo senza risposte (descrizione): saltato\n");
     EXPECT_TRUE(r.esito.riepilogo.ends_with(", 5 quesiti di altro tipo saltati")) << r.esito.riepilogo;
     EXPECT_EQ(r.json, R"({"NumRisposte": 3, "Argomenti": ["Costituzionale", "Informatica"], "Quesiti": [
-{"Codice": 1, "IDGazzetta": 1, "Argomento": 1, "Difficolta": 0, "RispostaCorretta": 1, "Descrizione": "Quanti sono i senatori elettivi?", "Risposte": ["200", "315", "630", "", ""]},
+{"Codice": 1, "IDGazzetta": 1, "Argomento": 1, "Difficolta": 0, "RispostaCorretta": 1, "Descrizione": "Quanti sono i senatori elettivi?", "Risposte": ["200", "315", "630", "", ""], "Spiegazione": "giusto"},
 {"Codice": 2, "IDGazzetta": 2, "Argomento": 1, "Difficolta": 0, "RispostaCorretta": 1, "Descrizione": "La formula = { ha i segni ~ protetti", "Risposte": ["sì", "no", "forse", "", ""]},
 {"Codice": 3, "IDGazzetta": 3, "Argomento": 1, "Difficolta": 0, "RispostaCorretta": 2, "Descrizione": "Il Presidente della Repubblica è eletto dal _____ per sette anni.", "Risposte": ["popolo", "Parlamento in seduta comune", "Senato", "", ""]},
 {"Codice": 4, "IDGazzetta": 4, "Argomento": 2, "Difficolta": 0, "RispostaCorretta": 1, "Descrizione": "Che cosa è HTML?\r\nScegli una risposta.", "Risposte": ["un <<linguaggio>> di marcatura", "un sistema operativo", "un <processore>", "", ""]}
@@ -193,7 +198,7 @@ TEST(Importa, MoodleXml)
         f + ":16: quesito vero/falso (\"truefalse\"): saltato\n" + f
             + ":32: quesito con soli punteggi parziali: saltato\n");
     EXPECT_EQ(r.json, R"({"NumRisposte": 3, "Argomenti": ["Storia", "Matematica"], "Quesiti": [
-{"Codice": 1, "IDGazzetta": 1, "Argomento": 1, "Difficolta": 0, "RispostaCorretta": 1, "Descrizione": "In che anno è nata la <<Repubblica>>?\r\nIndica l'anno & basta.", "Risposte": ["1946", "1948", "1861", "", ""]},
+{"Codice": 1, "IDGazzetta": 1, "Argomento": 1, "Difficolta": 0, "RispostaCorretta": 1, "Descrizione": "In che anno è nata la <<Repubblica>>?\r\nIndica l'anno & basta.", "Risposte": ["1946", "1948", "1861", "", ""], "Spiegazione": "Bene"},
 {"Codice": 2, "IDGazzetta": 2, "Argomento": 2, "Difficolta": 0, "RispostaCorretta": 2, "Descrizione": "Quanto fa 3 < 4?\r\nScegli.", "Risposte": ["falso", "vero", "dipende", "", ""]}
 ]}
 )");
@@ -421,10 +426,90 @@ TEST(ImportaCsv, NomiDelleColonne)
         { "Materia", Colonna::Argomento },
         { "", Colonna::Nessuna },
         { "risposta f", Colonna::Ignota },
-        { "note", Colonna::Ignota },
+        { "note", Colonna::Spiegazione },
+        { "Riferimento normativo", Colonna::Spiegazione },
+        { "MOTIVAZIONE", Colonna::Spiegazione },
+        { "Feedback", Colonna::Spiegazione },
+        { "explanation", Colonna::Spiegazione },
+        { "Soluzione", Colonna::Esatta }, // alone it is the key; see ImportaSpiegazioni
     };
     for (const auto& [nome, colonna] : casi)
         EXPECT_EQ(importa::ColonnaDaNome(nome), colonna) << nome;
+}
+
+// The reason behind each answer, from every format that has one: GIFT's general
+// feedback or else the right answer's, Moodle's likewise, a table's column. An
+// empty one is none; mark-up becomes the bank's, as for the questions.
+TEST(ImportaSpiegazioni, DaOgniFormato)
+{
+    struct Caso {
+        const char* file;
+        std::vector<std::string> spiegazioni; // as shown, question by question
+    } const casi[] = {
+        { "spiegazioni.gift",
+            { "Art. 77, terzo comma: i decreti perdono efficacia se non sono convertiti entro sessanta giorni.",
+                "Art. 87 Cost.", "",
+                "Un linguaggio di <<marcatura>> & non di programmazione.\r\nVedi il W3C." } },
+        { "spiegazioni.xml",
+            { "Art. 77 Cost.: i decreti perdono efficacia se non convertiti entro <<sessanta>> giorni.\r\nVedi anche la "
+              "legge n. 400/1988.",
+                "Art. 87 Cost. & art. 74", "" } },
+        { "spiegazioni.csv", { "Art. 77 Cost.:\r\nsessanta giorni.", "", "Art. 100 Cost. ; \"organo di consulenza\" e di tutela" } },
+        { "spiegazioni.xlsx", { "Art. 87 Cost.", "Art. 77 Cost.\r\nsessanta giorni & non di più", "" } },
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.file);
+        TempDir dir;
+        const auto r = Importa(dir, kDati + "/" + caso.file);
+        ASSERT_TRUE(r.esito.scritto) << Elenco(r.esito.errori);
+        cDocumento d;
+        d.LoadFromText(dir.File("banca.dat"));
+        std::vector<std::string> lette;
+        for (const auto& q : *d.Quesiti())
+            lette.push_back(Utf8DaCp1252(q->VisualSpiegazione()));
+        EXPECT_EQ(lette, caso.spiegazioni);
+    }
+}
+
+// "Soluzione" is the explanation only where another column holds the key, in
+// the import and in its preview alike; the first explanation column counts.
+TEST(ImportaSpiegazioni, ColonnaSoluzione)
+{
+    struct Caso {
+        const char* intestazione;
+        const char* riga;
+        int corretta;
+        const char* spiegazione;
+    } const casi[] = {
+        { "Domanda;A;B;Soluzione", "Chi?;x;y;B", 2, "" },
+        { "Domanda;A;B;Soluzione;Riferimento normativo", "Chi?;x;y;B;Art. 1", 2, "Art. 1" },
+        { "Domanda;A;B;Soluzione;Risposta esatta", "Chi?;x;y;Perché sì;B", 2, "Perché sì" },
+        { "Domanda;A;B;Chiave;Soluzione;Note", "Chi?;x;y;A;Art. 2;nota", 1, "Art. 2" },
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.intestazione);
+        TempDir dir;
+        dir.Scrivi("l.csv", std::string(caso.intestazione) + "\n" + caso.riga + "\n");
+        const auto r = Importa(dir, dir.File("l.csv"));
+        ASSERT_TRUE(r.esito.scritto) << Elenco(r.esito.errori);
+        cDocumento d;
+        d.LoadFromText(dir.File("banca.dat"));
+        ASSERT_EQ(d.Quesiti()->Count(), 1);
+        EXPECT_EQ(d.Quesiti()->Item(1)->RispostaCorretta, caso.corretta);
+        EXPECT_EQ(Utf8DaCp1252(d.Quesiti()->Item(1)->VisualSpiegazione()), caso.spiegazione);
+        const auto anteprima = importa::PreparaAnteprima(dir.File("l.csv"), {});
+        EXPECT_EQ(std::count(anteprima.colonne.begin(), anteprima.colonne.end(), "spiegazione"), *caso.spiegazione ? 1 : 0)
+            << Elenco(anteprima.colonne) << anteprima.errore;
+    }
+
+    // Named by hand, as for a table without a header.
+    TempDir dir;
+    dir.Scrivi("s.csv", "Chi?;x;y;2;Art. 3\n");
+    importa::Opzioni opzioni;
+    opzioni.colonne = { "question", "a", "b", "correct", "explanation" };
+    const auto r = Importa(dir, dir.File("s.csv"), opzioni);
+    ASSERT_TRUE(r.esito.scritto) << Elenco(r.esito.errori);
+    EXPECT_NE(r.json.find(R"("Spiegazione": "Art. 3"})"), std::string::npos) << r.json;
 }
 
 TEST(ImportaTesto, HtmlRidottoAlMarkupDellaBanca)

@@ -27,7 +27,7 @@ inline void ControllaBancaImportata(const importa::Lettura& lettura)
             || documento.Argomenti().Count() != scritta.argomenti || scritta.risposte < 2 || scritta.risposte > 5)
             __builtin_trap();
         for (const auto& q : *documento.Quesiti())
-            if (q->RispostaCorretta < 1 || q->RispostaCorretta > q->NumeroRisposte() || q->NumeroRisposte() < 2
+            if ((void)q->VisualSpiegazione(), q->RispostaCorretta < 1 || q->RispostaCorretta > q->NumeroRisposte() || q->NumeroRisposte() < 2
                 || q->NumeroRisposte() > scritta.risposte || !q->Argomento)
                 __builtin_trap();
     }

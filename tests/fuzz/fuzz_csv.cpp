@@ -8,7 +8,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t dimensione)
 {
     const std::string_view byte(reinterpret_cast<const char*>(dati), dimensione);
-    const std::vector<std::string> colonne = { "n", "question", "a", "b", "c", "d", "correct", "topic", "type" };
+    const std::vector<std::string> colonne = { "n", "question", "a", "b", "c", "d", "correct", "topic", "type", "explanation" };
     // The first byte may force a separator, as --separator does.
     const char separatore = dimensione > 0 && (dati[0] == ';' || dati[0] == ',' || dati[0] == '\t') ? dati[0] : 0;
     const auto tabella = importa::LeggiCsv(byte, separatore);
@@ -23,6 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t dimensione)
                 || righe.quesiti[k].risposte != intera.quesiti[k].risposte
                 || righe.quesiti[k].corretta != intera.quesiti[k].corretta
                 || righe.quesiti[k].numero != intera.quesiti[k].numero
+                || righe.quesiti[k].spiegazione != intera.quesiti[k].spiegazione
                 || righe.quesiti[k].riga != intera.quesiti[k].riga)
                 __builtin_trap();
         ControllaBancaImportata(intera);
