@@ -124,7 +124,7 @@ int main(int argc, char** argv)
     std::vector<double> consegne;
     for (int volta = 0; volta < 21; ++volta) {
         Prepara(cartella);
-        cMotoreQuiz motore(QuesitiTest, StatisticheBase, 4, cMotoreQuiz::Modo::Simulazione);
+        cMotoreQuiz motore(QuesitiTest, StatisticheBase, 4, ScriviLog, cMotoreQuiz::Modo::Simulazione);
         for (int n = 0; n < kDomande; ++n) {
             motore.Scegli(n % 4);
             motore.Avanti();

@@ -1,5 +1,7 @@
 #include "platform/cFileSystem.h"
 
+#include "platform/FileDellaBanca.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
@@ -140,7 +142,7 @@ std::string cFileSystem::PercorsoStatistiche(const std::string& fileBanca) const
     const std::string cartella = CartellaLavoroBanca(fileBanca);
     if (cartella.empty())
         return {};
-    return Unisci(cartella, std::filesystem::path(fileBanca).filename().string() + ".rec");
+    return Unisci(cartella, NomeFileDellaBanca(fileBanca, FileDellaBanca::Statistiche));
 }
 
 std::string cFileSystem::PercorsoLog(const std::string& fileBanca) const
@@ -148,7 +150,7 @@ std::string cFileSystem::PercorsoLog(const std::string& fileBanca) const
     const std::string cartella = CartellaLavoroBanca(fileBanca);
     if (cartella.empty())
         return {};
-    return Unisci(cartella, NomeBase(fileBanca) + ".log");
+    return Unisci(cartella, NomeFileDellaBanca(fileBanca, FileDellaBanca::Log));
 }
 
 std::string cFileSystem::Unisci(const std::string& cartella, const std::string& nome)

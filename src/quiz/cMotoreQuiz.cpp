@@ -1,8 +1,8 @@
 #include "quiz/cMotoreQuiz.h"
 
+#include "model/RisposteOfferte.h"
 #include "model/cArgomento.h"
 #include "platform/Piattaforma.h"
-#include "trainer/ModTessalio.h"
 
 #include <algorithm>
 #include <limits>
@@ -19,10 +19,11 @@ void Incrementa(int32_t& contatore)
 
 } // namespace
 
-cMotoreQuiz::cMotoreQuiz(
-    std::shared_ptr<cQuesiti> quesiti, std::shared_ptr<cRecordBase> statistiche, int32_t numRisposte, Modo modo)
+cMotoreQuiz::cMotoreQuiz(std::shared_ptr<cQuesiti> quesiti, std::shared_ptr<cRecordBase> statistiche,
+    int32_t numRisposte, RegistroUso registro, Modo modo)
     : quesiti_(quesiti ? std::move(quesiti) : std::make_shared<cQuesiti>())
     , statistiche_(statistiche ? std::move(statistiche) : std::make_shared<cRecordBase>())
+    , registro_(registro ? std::move(registro) : [](const std::string&) {})
     , numRisposte_(numRisposte)
     , modo_(modo)
 {
@@ -38,12 +39,7 @@ std::shared_ptr<cQuesito> cMotoreQuiz::Quesito(int32_t posizione) const
 
 int32_t cMotoreQuiz::NumRisposte(const cQuesito& quesito) const
 {
-    // A bank that says 0 or less still shows A to C, and there are five slots at
-    // most; each question offers its own answers within that, and one that
-    // knows none of its own (built in memory) offers the bank's.
-    const int32_t banca = numRisposte_ <= 0 ? 3 : std::min(numRisposte_, cQuesito::kMaxRisposte);
-    const int32_t proprie = quesito.NumeroRisposte();
-    return proprie > 0 ? std::min(proprie, banca) : banca;
+    return RisposteOfferte(quesito, numRisposte_);
 }
 
 void cMotoreQuiz::Rilascia()
@@ -109,7 +105,7 @@ cRecordSpec cMotoreQuiz::Presenta(bool nonContare)
 
 void cMotoreQuiz::RegistraRisposta(cQuesito& q, bool esatta)
 {
-    ScriviLog(
+    registro_(
         "DOM:" + piattaforma::Clock().DataOraGenerale() + "|" + std::to_string(q.Codice) + "|" + (esatta ? "1" : "0"));
     cRecordSpec r = statistiche_->ReadRecord(q.Codice);
     if (esatta) {
@@ -218,6 +214,7 @@ cMotoreQuiz::EsitoProva cMotoreQuiz::Calcola(const cRegoleProva& regole, int64_t
             }
             ++voce->domande;
             ++r.domande;
+            esito.risposteOfferte.push_back(NumRisposte(*q));
             if (q->RispostaData == 0) {
                 ++voce->omesse;
                 ++r.omesse;
@@ -235,21 +232,24 @@ cMotoreQuiz::EsitoProva cMotoreQuiz::Calcola(const cRegoleProva& regole, int64_t
     r.soglia = regole.Soglia;
     r.secondi = std::max<int64_t>(secondi, 0);
     r.regole = regole;
+    esito.daRivedere = daRivedere_;
     return esito;
 }
 
-cMotoreQuiz::EsitoProva cMotoreQuiz::Consegna(
-    const cRegoleProva& regole, int64_t secondi, const std::string& rigaTest, const std::string& percorsoRisultati)
+cMotoreQuiz::EsitoProva cMotoreQuiz::Consegna(const cRegoleProva& regole, int64_t secondi, const std::string& rigaTest,
+    const std::string& percorsoRisultati, std::shared_ptr<cRecordBase> statistiche)
 {
     if (consegnata_)
         return consegna_;
     consegnata_ = true;
+    if (statistiche)
+        statistiche_ = std::move(statistiche);
     consegna_ = Calcola(regole, secondi);
     consegna_.risultato.data = piattaforma::Clock().DataOraGenerale();
     (void)cLogUso::LeggiIstante(consegna_.risultato.data, consegna_.risultato.quando);
 
     if (!rigaTest.empty())
-        ScriviLog(rigaTest);
+        registro_(rigaTest);
     if (quesiti_) {
         for (const auto& q : *quesiti_) {
             cRecordSpec r = statistiche_->ReadRecord(q->Codice);

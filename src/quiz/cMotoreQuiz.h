@@ -6,6 +6,7 @@
 #include "stats/cRecordBase.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,9 @@
 class cMotoreQuiz {
 public:
     enum class Modo { Esercitazione, Simulazione };
+    // Where the lines of the usage log go, one at a time; the engine neither
+    // knows nor cares whether they reach a file.
+    using RegistroUso = std::function<void(const std::string& riga)>;
 
     // The outcome of a handed-in simulation, by topic too.
     struct Conteggio {
@@ -37,13 +41,17 @@ public:
     struct EsitoProva {
         cRisultatoSimulazione risultato;
         std::vector<Conteggio> perArgomento; // in order of first appearance in the test
+        std::vector<bool> daRivedere; // by position from 0: flagged when handed in
+        std::vector<int32_t> risposteOfferte; // by position from 0: the answers each question offered
         bool registrato = false; // the results line reached its file
+        bool tempoScaduto = false; // handed in by the clock, not by the candidate
     };
 
     // `numRisposte` is the bank's answers per question. Without a statistics
-    // store the engine works on a closed one: it reads zeros and drops writes.
+    // store the engine works on a closed one: it reads zeros and drops writes;
+    // without a log it writes none.
     cMotoreQuiz(std::shared_ptr<cQuesiti> quesiti, std::shared_ptr<cRecordBase> statistiche, int32_t numRisposte,
-        Modo modo = Modo::Esercitazione);
+        RegistroUso registro, Modo modo = Modo::Esercitazione);
 
     Modo Modalita() const { return modo_; }
     int32_t Count() const { return quesiti_ ? quesiti_->Count() : 0; }
@@ -51,8 +59,8 @@ public:
     int32_t Posizione() const { return posizione_; }
     std::shared_ptr<cQuesito> Quesito(int32_t posizione) const;
     std::shared_ptr<cQuesito> Corrente() const { return Quesito(posizione_); }
-    // How many answers a question offers, the only place that says so: keys and
-    // answer boxes beyond it do nothing.
+    // How many answers a question offers (RisposteOfferte in this bank): keys
+    // and answer boxes beyond it do nothing.
     int32_t NumRisposte(const cQuesito& quesito) const;
     // Drops the test, the statistics store becoming a closed one: the window is gone.
     void Rilascia();
@@ -95,8 +103,10 @@ public:
     // then for each question in test order one presentation in its statistics
     // and, when answered, its answer as the drill records one; then the results
     // line into `percorsoRisultati`. Only once; later calls give the same outcome.
-    EsitoProva Consegna(
-        const cRegoleProva& regole, int64_t secondi, const std::string& rigaTest, const std::string& percorsoRisultati);
+    // `statistiche`, when given, is the store written from now on: a simulation
+    // opens (and makes) its statistics file only when it is handed in.
+    EsitoProva Consegna(const cRegoleProva& regole, int64_t secondi, const std::string& rigaTest,
+        const std::string& percorsoRisultati, std::shared_ptr<cRecordBase> statistiche = nullptr);
     bool Consegnata() const { return consegnata_; }
 
 private:
@@ -104,6 +114,7 @@ private:
 
     std::shared_ptr<cQuesiti> quesiti_;
     std::shared_ptr<cRecordBase> statistiche_;
+    RegistroUso registro_;
     int32_t numRisposte_ = 4;
     Modo modo_;
     int32_t posizione_ = 0;

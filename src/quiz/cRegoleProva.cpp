@@ -83,12 +83,21 @@ std::string TestoPunti(int64_t punti)
     return negativo ? "-" + testo : testo;
 }
 
+namespace {
+
+// Hundredths, a half away from zero, of a value in ten-thousandths.
+uint64_t CentesimiAssoluti(int64_t punti)
+{
+    const uint64_t assoluto = punti < 0 ? 0 - static_cast<uint64_t>(punti) : static_cast<uint64_t>(punti);
+    return (assoluto + 50) / 100;
+}
+
+} // namespace
+
 std::string TestoPunteggio(int64_t punti)
 {
-    // Hundredths, a half away from zero.
     const bool negativo = punti < 0;
-    const uint64_t assoluto = negativo ? 0 - static_cast<uint64_t>(punti) : static_cast<uint64_t>(punti);
-    const uint64_t centesimi = (assoluto + 50) / 100;
+    const uint64_t centesimi = CentesimiAssoluti(punti);
     std::string testo = std::to_string(centesimi / 100);
     if (const uint64_t resto = centesimi % 100; resto != 0) {
         testo += "," + std::to_string(resto + 100).substr(1);
@@ -96,4 +105,24 @@ std::string TestoPunteggio(int64_t punti)
             testo.pop_back();
     }
     return negativo && centesimi != 0 ? "-" + testo : testo;
+}
+
+std::string TestoPuntiEsatti(int64_t punti)
+{
+    std::string testo = TestoPunti(punti);
+    for (char& c : testo)
+        if (c == '.')
+            c = ',';
+    return testo;
+}
+
+std::string TestoPunteggio(int64_t punti, std::optional<int64_t> soglia)
+{
+    if (soglia) {
+        const auto centesimi = static_cast<int64_t>(CentesimiAssoluti(punti)) * 100;
+        const int64_t arrotondato = punti < 0 ? -centesimi : centesimi;
+        if ((arrotondato >= *soglia) != (punti >= *soglia))
+            return TestoPuntiEsatti(punti);
+    }
+    return TestoPunteggio(punti);
 }

@@ -42,3 +42,11 @@ std::string TestoPunti(int64_t punti);
 // A score for the user: rounded to two decimals, "," before them, and no
 // trailing zeros ("22,67", "30", "-1,5").
 std::string TestoPunteggio(int64_t punti);
+// A score shown beside a pass mark: as above, unless rounding would carry it to
+// the other side of the mark; then with every decimal it has ("20,9998" below
+// 21, never "21"), so that the score shown and the verdict never disagree. The
+// verdict itself is always on the exact score.
+std::string TestoPunteggio(int64_t punti, std::optional<int64_t> soglia);
+// Points with every decimal they have and "," before them ("21", "20,995"): a
+// pass mark is shown as it was set.
+std::string TestoPuntiEsatti(int64_t punti);

@@ -1,14 +1,12 @@
 #include "quiz/cRisultatiSimulazione.h"
 
+#include "model/AccodaRiga.h"
 #include "model/FileTesto.h"
 #include "model/cLettoreRighe.h"
+#include "platform/FileDellaBanca.h"
 #include "platform/cFileSystem.h"
 
 #include <array>
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -138,33 +136,10 @@ std::string cRisultatiSimulazione::Riga(const cRisultatoSimulazione& r)
 
 bool cRisultatiSimulazione::Aggiungi(const std::string& percorso, const cRisultatoSimulazione& risultato)
 {
-    if (percorso.empty())
-        return false;
-    // O_NOFOLLOW is not wanted: a results file the user replaced by a link to
-    // keep it elsewhere is written where the link points, as the log is.
-    // Without O_NONBLOCK a FIFO at that name would hold the window until someone read it.
-    const int handle = open(percorso.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
-    if (handle < 0)
-        return false;
-    struct stat info { };
-    if (fstat(handle, &info) != 0 || !S_ISREG(info.st_mode)) {
-        close(handle); // a folder or a FIFO at the results' name is left alone
-        return false;
-    }
-    // One write() for the whole line: with O_APPEND it lands whole at the end.
-    const std::string testo = Riga(risultato) + "\r\n";
-    ssize_t scritti = -1;
-    do {
-        scritti = write(handle, testo.data(), testo.size());
-    } while (scritti < 0 && errno == EINTR);
-    const bool chiuso = close(handle) == 0;
-    return chiuso && scritti == static_cast<ssize_t>(testo.size());
+    return AccodaRiga(percorso, Riga(risultato));
 }
 
 std::string cRisultatiSimulazione::Percorso(const std::string& fileBanca)
 {
-    const std::string cartella = FileSystem().CartellaLavoroBanca(fileBanca);
-    if (cartella.empty())
-        return {};
-    return cFileSystem::Unisci(cartella, cFileSystem::NomeBase(fileBanca) + ".sim");
+    return PercorsoFileDellaBanca(fileBanca, FileDellaBanca::Risultati);
 }

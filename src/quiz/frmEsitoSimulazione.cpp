@@ -5,12 +5,14 @@
 #include "platform/QtTesto.h"
 #include "trainer/Finestre.h"
 
+#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -47,6 +49,8 @@ frmEsitoSimulazione::frmEsitoSimulazione(const cMotoreQuiz::EsitoProva& esito, s
     const std::string& descrizione, QWidget* parent)
     : QWidget(parent, Qt::Window)
     , quesiti_(std::move(quesiti))
+    , daRivedere_(esito.daRivedere)
+    , offerte_(esito.risposteOfferte)
 {
     setObjectName(QStringLiteral("frmEsitoSimulazione"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -57,13 +61,13 @@ frmEsitoSimulazione::frmEsitoSimulazione(const cMotoreQuiz::EsitoProva& esito, s
     concorso->setWordWrap(true);
     auto* punteggio = Etichetta(this, "lbPunteggio",
         QStringLiteral("Punteggio: %1 su %2")
-            .arg(
-                QString::fromStdString(TestoPunteggio(r.punteggio)), QString::fromStdString(TestoPunteggio(r.massimo))),
+            .arg(QString::fromStdString(TestoPunteggio(r.punteggio, r.soglia)),
+                QString::fromStdString(TestoPunteggio(r.massimo))),
         20, true);
     auto* giudizio = Etichetta(this, "lbGiudizio",
         r.soglia ? QStringLiteral("%1  (punteggio minimo %2)")
                        .arg(r.Superata() ? QStringLiteral("SUPERATA") : QStringLiteral("NON SUPERATA"),
-                           QString::fromStdString(TestoPunteggio(*r.soglia)))
+                           QString::fromStdString(TestoPuntiEsatti(*r.soglia)))
                  : QString(),
         16, true);
     giudizio->setVisible(r.soglia.has_value());
@@ -73,6 +77,21 @@ frmEsitoSimulazione::frmEsitoSimulazione(const cMotoreQuiz::EsitoProva& esito, s
         true);
     auto* tempo = Etichetta(
         this, "lbTempo", QStringLiteral("Tempo impiegato: %1").arg(QString::fromStdString(TestoDurata(r.secondi))), 10);
+    auto* scaduto = Etichetta(this, "lbTempoScaduto",
+        esito.tempoScaduto ? QStringLiteral("Tempo scaduto: prova consegnata automaticamente") : QString(), 10, true);
+    scaduto->setVisible(esito.tempoScaduto);
+    ColoreTesto(scaduto, QColor(192, 0, 0));
+    // Fewer questions than the rules ask: the bank has no more that can be asked.
+    auto* mancanti = Etichetta(this, "lbQuesitiMancanti",
+        r.domande < r.regole.Domande
+            ? QStringLiteral("La prova ha avuto %1 quesiti invece di %2: la banca non ne ha altri che si possano "
+                             "porre (i quesiti annullati non si pongono).")
+                  .arg(r.domande)
+                  .arg(r.regole.Domande)
+            : QString());
+    mancanti->setWordWrap(true);
+    mancanti->setVisible(r.domande < r.regole.Domande);
+    ColoreTesto(mancanti, QColor(160, 80, 0));
     auto* avviso = Etichetta(this, "lbAvviso",
         esito.registrato ? QString()
                          : QStringLiteral("Il risultato non è stato conservato nel file delle simulazioni: la "
@@ -112,9 +131,9 @@ frmEsitoSimulazione::frmEsitoSimulazione(const cMotoreQuiz::EsitoProva& esito, s
     pulsanti->addWidget(cmdChiudi);
 
     auto* disposizione = new QVBoxLayout(this);
-    for (QWidget* w :
-        { static_cast<QWidget*>(concorso), static_cast<QWidget*>(punteggio), static_cast<QWidget*>(giudizio),
-            static_cast<QWidget*>(conteggi), static_cast<QWidget*>(tempo), static_cast<QWidget*>(avviso) })
+    for (QWidget* w : { static_cast<QWidget*>(concorso), static_cast<QWidget*>(punteggio),
+             static_cast<QWidget*>(giudizio), static_cast<QWidget*>(conteggi), static_cast<QWidget*>(tempo),
+             static_cast<QWidget*>(scaduto), static_cast<QWidget*>(mancanti), static_cast<QWidget*>(avviso) })
         disposizione->addWidget(w);
     disposizione->addWidget(tabella, 1);
     disposizione->addLayout(pulsanti);
@@ -122,7 +141,7 @@ frmEsitoSimulazione::frmEsitoSimulazione(const cMotoreQuiz::EsitoProva& esito, s
     CentraSulloSchermo(this);
 }
 
-QString frmEsitoSimulazione::TestoRevisione() const
+QString frmEsitoSimulazione::TestoRevisione(Filtro filtro) const
 {
     const QString verde = QStringLiteral("#a0ffa0");
     const QString rosso = QStringLiteral("#ffa0a0");
@@ -131,6 +150,13 @@ QString frmEsitoSimulazione::TestoRevisione() const
     if (quesiti_) {
         for (const auto& q : *quesiti_) {
             ++numero;
+            const bool tenuto = filtro == Filtro::Tutti
+                || (filtro == Filtro::Errati && q->RispostaData != 0 && q->RispostaData != q->RispostaCorretta)
+                || (filtro == Filtro::SenzaRisposta && q->RispostaData == 0)
+                || (filtro == Filtro::DaRivedere && static_cast<size_t>(numero - 1) < daRivedere_.size()
+                    && daRivedere_[static_cast<size_t>(numero - 1)]);
+            if (!tenuto)
+                continue;
             QString stato;
             if (q->RispostaData == 0)
                 stato = QStringLiteral(" <i>(senza risposta)</i>");
@@ -141,10 +167,11 @@ QString frmEsitoSimulazione::TestoRevisione() const
             html += QStringLiteral("<p><b>%1. %2</b>%3</p><table cellspacing=2 cellpadding=3>")
                         .arg(numero)
                         .arg(DaCp1252(q->VisualDescrizione()).toHtmlEscaped(), stato);
-            for (int32_t lettera = 1; lettera <= cQuesito::kMaxRisposte; ++lettera) {
+            // The answers the simulation offered, an empty one too.
+            const auto posizione = static_cast<size_t>(numero - 1);
+            const int32_t offerte = posizione < offerte_.size() ? offerte_[posizione] : q->NumeroRisposte();
+            for (int32_t lettera = 1; lettera <= offerte; ++lettera) {
                 const std::string testo = q->VisualRisposta(lettera);
-                if (testo.empty() && lettera != q->RispostaCorretta && lettera != q->RispostaData)
-                    continue;
                 QString sfondo;
                 QString nota;
                 if (lettera == q->RispostaCorretta) {
@@ -165,6 +192,8 @@ QString frmEsitoSimulazione::TestoRevisione() const
             html += QStringLiteral("</table>");
         }
     }
+    if (html.isEmpty())
+        html = QStringLiteral("<p><i>Nessun quesito.</i></p>");
     return html;
 }
 
@@ -177,10 +206,34 @@ void frmEsitoSimulazione::RiviediQuesiti()
         auto* testo = new QTextBrowser(revisione_);
         testo->setObjectName(QStringLiteral("txtRevisione"));
         testo->setHtml(TestoRevisione());
+        auto* filtri = new QHBoxLayout;
+        auto* gruppo = new QButtonGroup(revisione_);
+        const struct {
+            const char* nome;
+            QString testo;
+            Filtro filtro;
+        } voci[] = { { "optTutti", QStringLiteral("Tutti"), Filtro::Tutti },
+            { "optErrati", QStringLiteral("Errati"), Filtro::Errati },
+            { "optSenzaRisposta", QStringLiteral("Senza risposta"), Filtro::SenzaRisposta },
+            { "optDaRivedere", QStringLiteral("Da rivedere"), Filtro::DaRivedere } };
+        for (const auto& voce : voci) {
+            auto* opzione = new QRadioButton(voce.testo, revisione_);
+            opzione->setObjectName(QString::fromLatin1(voce.nome));
+            opzione->setChecked(voce.filtro == Filtro::Tutti);
+            gruppo->addButton(opzione);
+            filtri->addWidget(opzione);
+            const Filtro filtro = voce.filtro;
+            connect(opzione, &QRadioButton::toggled, testo, [this, testo, filtro](bool scelto) {
+                if (scelto)
+                    testo->setHtml(TestoRevisione(filtro));
+            });
+        }
+        filtri->addStretch();
         auto* chiudi = new QPushButton(QStringLiteral("Chiudi"), revisione_);
         chiudi->setObjectName(QStringLiteral("cmdChiudi"));
         connect(chiudi, &QPushButton::clicked, revisione_, &QDialog::accept);
         auto* disposizione = new QVBoxLayout(revisione_);
+        disposizione->addLayout(filtri);
         disposizione->addWidget(testo);
         disposizione->addWidget(chiudi, 0, Qt::AlignRight);
         revisione_->resize(800, 600);

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class QDialog;
 class QLabel;
@@ -20,13 +21,17 @@ class cQuesiti;
 class frmEsitoSimulazione : public QWidget {
     Q_OBJECT
 public:
+    // Which questions the review shows ("Tutti", "Errati", "Senza risposta", "Da rivedere").
+    enum class Filtro { Tutti, Errati, SenzaRisposta, DaRivedere };
+
     frmEsitoSimulazione(const cMotoreQuiz::EsitoProva& esito, std::shared_ptr<cQuesiti> quesiti,
         const std::string& descrizione, QWidget* parent = nullptr);
 
     // The review window, once "Rivedi i quesiti" has opened it.
     QDialog* Revisione() const { return revisione_; }
-    // The review as HTML: every question, its answers, the given and the right one marked.
-    QString TestoRevisione() const;
+    // The review as HTML: the questions the filter keeps, under their number in
+    // the test, each with its own answers, the given and the right one marked.
+    QString TestoRevisione(Filtro filtro = Filtro::Tutti) const;
 
 protected:
     void closeEvent(QCloseEvent* evento) override;
@@ -35,6 +40,8 @@ private:
     void RiviediQuesiti();
 
     std::shared_ptr<cQuesiti> quesiti_;
+    std::vector<bool> daRivedere_;
+    std::vector<int32_t> offerte_;
     QDialog* revisione_ = nullptr;
     bool chiusa_ = false;
 };

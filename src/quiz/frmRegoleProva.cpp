@@ -1,12 +1,15 @@
 #include "quiz/frmRegoleProva.h"
 
 #include "model/Numeri.h"
+#include "model/cDocumento.h"
 #include "platform/Piattaforma.h"
 #include "platform/QtTesto.h"
-#include "quiz/RegoleConcorso.h"
+#include "platform/cFileSystem.h"
+#include "quiz/EstrazioneEsame.h"
 #include "quiz/frmSimulazione.h"
 #include "trainer/ModCostruisciTest.h"
 #include "trainer/ModTessalio.h"
+#include "trainer/RegoleConcorso.h"
 #include "trainer/cMousePointer.h"
 
 #include <QFormLayout>
@@ -45,8 +48,10 @@ QLineEdit* Campo(QWidget* genitore, const char* nome, const QString& testo, cons
 
 } // namespace
 
-frmRegoleProva::frmRegoleProva(const std::string& descrizione, const cRegoleProva& regole, QWidget* parent)
+frmRegoleProva::frmRegoleProva(
+    const std::string& descrizione, const cRegoleProva& regole, int32_t ponibili, QWidget* parent)
     : QDialog(parent)
+    , ponibili_(ponibili)
 {
     setObjectName(QStringLiteral("frmRegoleProva"));
     setWindowTitle(QStringLiteral("Regole della prova"));
@@ -82,6 +87,15 @@ frmRegoleProva::frmRegoleProva(const std::string& descrizione, const cRegoleProv
     nota->setObjectName(QStringLiteral("lbNota"));
     nota->setWordWrap(true);
 
+    lbDisponibili_ = new QLabel(this);
+    lbDisponibili_->setObjectName(QStringLiteral("lbDisponibili"));
+    lbDisponibili_->setWordWrap(true);
+    lbDisponibili_->setTextFormat(Qt::PlainText);
+    QPalette tavolozza = lbDisponibili_->palette();
+    tavolozza.setColor(QPalette::WindowText, QColor(160, 80, 0));
+    lbDisponibili_->setPalette(tavolozza);
+    connect(txtDomande_, &QLineEdit::textChanged, this, &frmRegoleProva::AggiornaDisponibili);
+
     cmdInizia_ = new QPushButton(QStringLiteral("Inizia"), this);
     cmdInizia_->setObjectName(QStringLiteral("cmdInizia"));
     cmdInizia_->setDefault(true);
@@ -98,9 +112,23 @@ frmRegoleProva::frmRegoleProva(const std::string& descrizione, const cRegoleProv
     auto* disposizione = new QVBoxLayout(this);
     disposizione->addWidget(lbConcorso_);
     disposizione->addLayout(modulo);
+    disposizione->addWidget(lbDisponibili_);
     disposizione->addWidget(nota);
     disposizione->addLayout(pulsanti);
     setMinimumWidth(420);
+    AggiornaDisponibili();
+}
+
+void frmRegoleProva::AggiornaDisponibili()
+{
+    const auto chieste = LeggiIntero(AUtf8(txtDomande_->text().trimmed()));
+    const bool poche = ponibili_ >= 0 && chieste && *chieste > ponibili_;
+    lbDisponibili_->setText(poche ? QStringLiteral("La banca ha %1 quesiti che si possono porre (gli annullati non si "
+                                                   "pongono): la prova ne avrà %1, non %2.")
+                                        .arg(ponibili_)
+                                        .arg(*chieste)
+                                  : QString());
+    lbDisponibili_->setVisible(poche);
 }
 
 std::optional<cRegoleProva> frmRegoleProva::Regole(std::string* problema) const
@@ -175,7 +203,13 @@ bool AvviaSimulazione(QWidget* genitore, const cConcorso* concorso)
     const cConcorso esame = concorso ? *concorso : cConcorso();
     const cRegoleProva salvate = RegoleConcorso(esame);
 
-    frmRegoleProva dialogo(TestCorrente.DescrizioneConcorso, salvate, genitore);
+    int32_t ponibili = -1;
+    {
+        cDocumento banca;
+        banca.LoadFromText(FileSystem().PercorsoBanca(TestCorrente.FileConcorso));
+        ponibili = QuesitiDaPorre(*banca.Quesiti(), cSetEsame());
+    }
+    frmRegoleProva dialogo(TestCorrente.DescrizioneConcorso, salvate, ponibili, genitore);
     if (dialogo.Esegui() != QDialog::Accepted)
         return false;
     const cRegoleProva regole = dialogo.Regole().value_or(salvate);
@@ -186,6 +220,19 @@ bool AvviaSimulazione(QWidget* genitore, const cConcorso* concorso)
                 "Attenzione!", piattaforma::Icona::Avviso);
     }
 
+    CostruisciSimulazione(regole);
+    if (!QuesitiTest || QuesitiTest->Count() == 0) {
+        RilasciaTest();
+        piattaforma::MessageBox().Mostra(
+            "Nessun quesito trovato per i filtri impostati!", "Attenzione!", piattaforma::Icona::Avviso);
+        return false;
+    }
+    MostraFinestraSimulazione(regole);
+    return true;
+}
+
+void CostruisciSimulazione(const cRegoleProva& regole)
+{
     TestCorrente.FileBanca = TestCorrente.FileConcorso;
     TestCorrente.Ordine = 5;
     TestCorrente.IndiceArgomento = 0;
@@ -200,17 +247,7 @@ bool AvviaSimulazione(QWidget* genitore, const cConcorso* concorso)
     SvuotaSetEsame();
     ImpostaDurataEsame(TestCorrente.Ore, TestCorrente.Minuti);
     AggiungiSetEsame(0, 0, regole.Domande);
-    {
-        cMousePointer attesa;
-        attesa.SetWait();
-        CostruisciTest();
-    }
-    if (!QuesitiTest || QuesitiTest->Count() == 0) {
-        RilasciaTest();
-        piattaforma::MessageBox().Mostra(
-            "Nessun quesito trovato per i filtri impostati!", "Attenzione!", piattaforma::Icona::Avviso);
-        return false;
-    }
-    MostraFinestraSimulazione(regole);
-    return true;
+    cMousePointer attesa;
+    attesa.SetWait();
+    CostruisciTest(false);
 }

@@ -19,7 +19,10 @@ class cConcorso;
 class frmRegoleProva : public QDialog {
     Q_OBJECT
 public:
-    frmRegoleProva(const std::string& descrizione, const cRegoleProva& regole, QWidget* parent = nullptr);
+    // `ponibili`: the questions of the bank that can be asked (annulled ones
+    // aside); more asked than that gets a note. Negative: not known.
+    frmRegoleProva(
+        const std::string& descrizione, const cRegoleProva& regole, int32_t ponibili = -1, QWidget* parent = nullptr);
 
     // The rules in the fields; none while a field does not read (the message
     // says which).
@@ -32,6 +35,10 @@ public:
     void accept() override;
 
 private:
+    void AggiornaDisponibili();
+
+    int32_t ponibili_ = -1;
+    QLabel* lbDisponibili_ = nullptr;
     QLabel* lbConcorso_ = nullptr;
     QLineEdit* txtDomande_ = nullptr;
     QLineEdit* txtMinuti_ = nullptr;
@@ -48,3 +55,7 @@ private:
 // competition keeps them, the test built and the simulation window shown.
 // False when the user cancelled or no question could be drawn: nothing opened.
 bool AvviaSimulazione(QWidget* genitore, const cConcorso* concorso = nullptr);
+
+// The test of a simulation by these rules on TestCorrente.FileConcorso, as
+// "Inizia" builds it: nothing is written, not even a missing statistics file.
+void CostruisciSimulazione(const cRegoleProva& regole);

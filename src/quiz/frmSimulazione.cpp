@@ -5,6 +5,7 @@
 #include "quiz/cMotoreQuiz.h"
 #include "quiz/cRisultatiSimulazione.h"
 #include "quiz/frmEsitoSimulazione.h"
+#include "stats/ModStatistiche.h"
 #include "trainer/Finestre.h"
 #include "trainer/ModSessione.h"
 #include "trainer/ModTessalio.h"
@@ -32,11 +33,21 @@ using piattaforma::Risposta;
 // The quiz window's look: dark blue ground, white question, answer boxes in
 // its normal and highlighted colours.
 const QColor kSfondo(0, 0, 128);
+// The chosen answer is told apart by more than its hue: a dark ground under
+// white text, and a tick before its letter.
 const QColor kRispostaNormale(255, 224, 192);
-const QColor kRispostaScelta(192, 255, 255);
+const QColor kRispostaScelta(0, 90, 120);
+const QColor kTestoRisposta(0, 0, 128);
+const QColor kTestoScelta(255, 255, 255);
+const QString kSpunta = QStringLiteral("\u2714 ");
 const QColor kNumeroVuoto(255, 255, 255);
 const QColor kNumeroRisposto(160, 255, 160);
 const QColor kNumeroDaRivedere(255, 192, 64);
+// A flag is a thick orange border, so the ground still says answered or not.
+const QColor kBordoDaRivedere(255, 128, 0);
+const QColor kTempoNormale(255, 255, 255);
+const QColor kTempoInScadenza(255, 64, 64);
+constexpr int kSecondiInScadenza = 60;
 constexpr int kNumeriPerRiga = 25;
 
 enum StatoNumero { Vuoto = 0, Risposto = 1, DaRivedere = 2, Corrente = 4 };
@@ -78,8 +89,8 @@ frmSimulazione::frmSimulazione(const cRegoleProva& regole, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setAutoFillBackground(true);
     Colora(this, QPalette::Window, kSfondo);
-    motore_ = std::make_unique<cMotoreQuiz>(
-        QuesitiTest, StatisticheBase, Documento ? Documento->NumRisposte() : 4, cMotoreQuiz::Modo::Simulazione);
+    motore_ = std::make_unique<cMotoreQuiz>(QuesitiTest, StatisticheBase, Documento ? Documento->NumRisposte() : 4,
+        ScriviLog, cMotoreQuiz::Modo::Simulazione);
     CreaControlli();
 
     timCountDown_ = new QTimer(this);
@@ -144,7 +155,7 @@ void frmSimulazione::CreaControlli()
         testo->setTextFormat(Qt::PlainText);
         testo->setWordWrap(true);
         testo->setAttribute(Qt::WA_TransparentForMouseEvents);
-        Colora(testo, QPalette::WindowText, QColor(0, 0, 128));
+        Colora(testo, QPalette::WindowText, kTestoRisposta);
         auto* dentro = new QHBoxLayout(b);
         dentro->setContentsMargins(12, 4, 12, 4);
         dentro->addWidget(testo);
@@ -183,7 +194,7 @@ void frmSimulazione::CreaControlli()
         numeri_.push_back(b);
     }
     auto* legenda = Etichetta(this, "lbLegenda", QColor(224, 224, 224), 9, false);
-    legenda->setText(QStringLiteral("Verde: risposta data    Bianco: senza risposta    Arancione: da rivedere    "
+    legenda->setText(QStringLiteral("Verde: risposta data    Bianco: senza risposta    Bordo arancione: da rivedere    "
                                     "A-E: risposta (di nuovo per toglierla)    \u2190 \u2192: quesito precedente e "
                                     "successivo"));
 
@@ -206,6 +217,8 @@ void frmSimulazione::Carica()
     setWindowTitle(QStringLiteral("Simulazione d'esame - ") + DaUtf8(TestCorrente.DescrizioneConcorso));
     cronometro_.Imposta(regole_.Minuti / 60, regole_.Minuti % 60);
     lbTempo_->setText(regole_.Minuti > 0 ? QString::fromLatin1(cronometro_.Testo()) : QStringLiteral("00:00:00"));
+    Colora(lbTempo_, QPalette::WindowText,
+        regole_.Minuti > 0 && regole_.Minuti * 60 <= kSecondiInScadenza ? kTempoInScadenza : kTempoNormale);
     secondi_ = 0;
     timCountDown_->start();
     Mostra();
@@ -227,9 +240,13 @@ void frmSimulazione::Mostra()
         b->setVisible(i < offerte);
         if (i >= offerte)
             continue;
-        if (auto* testo = b->findChild<QLabel*>())
-            testo->setText(Lettera(i) + QStringLiteral("   ") + DaCp1252(q->VisualRisposta(i + 1)));
-        Colora(b, QPalette::Button, q->RispostaData == i + 1 ? kRispostaScelta : kRispostaNormale);
+        const bool scelta = q->RispostaData == i + 1;
+        if (auto* testo = b->findChild<QLabel*>()) {
+            testo->setText((scelta ? kSpunta : QString()) + Lettera(i) + QStringLiteral("   ")
+                + DaCp1252(q->VisualRisposta(i + 1)));
+            Colora(testo, QPalette::WindowText, scelta ? kTestoScelta : kTestoRisposta);
+        }
+        Colora(b, QPalette::Button, scelta ? kRispostaScelta : kRispostaNormale);
     }
     cmdIndietro_->setEnabled(posizione > 1);
     cmdAvanti_->setEnabled(posizione < motore_->Count());
@@ -255,10 +272,10 @@ void frmSimulazione::AggiornaNumero(int32_t posizione)
         return; // nothing to repaint
     statoNumeri_[indice] = stato;
     QPushButton* b = numeri_[indice];
-    Colora(b, QPalette::Button,
-        (stato & DaRivedere)     ? kNumeroDaRivedere
-            : (stato & Risposto) ? kNumeroRisposto
-                                 : kNumeroVuoto);
+    b->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: black; border: %2; }")
+                         .arg((stato & Risposto) ? kNumeroRisposto.name() : kNumeroVuoto.name(),
+                             (stato & DaRivedere) ? QStringLiteral("4px solid %1").arg(kBordoDaRivedere.name())
+                                                  : QStringLiteral("1px solid #808080")));
     QFont f = b->font();
     f.setBold(stato & Corrente);
     f.setUnderline(stato & Corrente);
@@ -304,6 +321,8 @@ void frmSimulazione::timCountDown_Timer()
     }
     const bool scaduto = cronometro_.Scatta();
     lbTempo_->setText(QString::fromLatin1(cronometro_.Testo()));
+    const int64_t resta = int64_t(cronometro_.Ore()) * 3600 + cronometro_.Minuti() * 60 + cronometro_.Secondi();
+    Colora(lbTempo_, QPalette::WindowText, resta <= kSecondiInScadenza ? kTempoInScadenza : kTempoNormale);
     if (scaduto)
         Consegna(false);
 }
@@ -324,8 +343,12 @@ void frmSimulazione::Consegna(bool chiedi)
     consegnata_ = true;
     timCountDown_->stop();
     const int64_t secondi = regole_.Minuti > 0 ? std::min<int64_t>(secondi_, int64_t(regole_.Minuti) * 60) : secondi_;
-    const auto esito = motore_->Consegna(
-        regole_, secondi, "DOM:" + RigaParametri(), cRisultatiSimulazione::Percorso(TestCorrente.FileBanca));
+    // The statistics file is opened, and made when missing, only now: an
+    // abandoned simulation leaves no trace.
+    ApriStatistiche();
+    auto esito = motore_->Consegna(regole_, secondi, "DOM:" + RigaParametri(),
+        cRisultatiSimulazione::Percorso(TestCorrente.FileBanca), StatisticheBase);
+    esito.tempoScaduto = !chiedi; // only the clock hands in without asking
     MostraEsitoSimulazione(esito, QuesitiTest, TestCorrente.DescrizioneConcorso);
     close();
 }

@@ -1,5 +1,6 @@
 #include "stats/ModStatistiche.h"
 
+#include "platform/FileDellaBanca.h"
 #include "platform/Piattaforma.h"
 #include "platform/cFileSystem.h"
 #include "trainer/ModTessalio.h"
@@ -27,10 +28,10 @@ void AvvisaSenzaCartellaDati()
 
 std::string NomeFileStatistiche()
 {
-    return TestCorrente.FileBanca + ".rec";
+    return NomeFileDellaBanca(TestCorrente.FileBanca, FileDellaBanca::Statistiche);
 }
 
-void ApriStatistiche()
+void ApriStatistiche(bool crea)
 {
     // Replacing the store releases, and so closes, the one of the previous test.
     StatisticheBase = std::make_shared<cRecordBase>();
@@ -40,7 +41,7 @@ void ApriStatistiche()
         return;
     }
     // An existing file is never rebuilt: it holds the user's history.
-    if (!cFileSystem::Esiste(percorso) && Documento)
+    if (crea && !cFileSystem::Esiste(percorso) && Documento)
         Documento->InitializeRecordBase(percorso);
     // A file that cannot be made or opened leaves the store closed: it then reads
     // zeros and drops writes, and the test runs without statistics.

@@ -1,8 +1,8 @@
 #include "trainer/ModCostruisciTest.h"
 
-#include "model/cEsaSorter.h"
 #include "model/cMISorter.h"
 #include "platform/cFileSystem.h"
+#include "quiz/EstrazioneEsame.h"
 #include "stats/ModStatistiche.h"
 #include "trainer/ModTessalio.h"
 
@@ -46,27 +46,13 @@ std::shared_ptr<cQuesiti> OrdineGazzetta(
     return quesiti->GetRangeGazzetta(TestCorrente.NumeroIniziale, 0);
 }
 
-std::shared_ptr<cQuesiti> SimulazioneEsame(const cQuesiti& quesiti)
-{
-    cQuesiti accumulo;
-    for (const auto& set : ElencoSetEsame) {
-        cEsaSorter sorter;
-        sorter.SetEsame = &set;
-        const auto estratti = quesiti.GetRandomized(&sorter);
-        const int32_t quanti = std::min(set.NumeroDomande, estratti->Count());
-        for (int32_t i = 1; i <= quanti; ++i)
-            (void)accumulo.AddObject(estratti->Item(i)); // a question two sets share counts once
-    }
-    return accumulo.GetRandomized(nullptr);
-}
-
 } // namespace
 
-void CostruisciTest()
+void CostruisciTest(bool creaStatistiche)
 {
     Documento = std::make_shared<cDocumento>();
     Documento->LoadFromText(FileSystem().PercorsoBanca(TestCorrente.FileBanca));
-    ApriStatistiche();
+    ApriStatistiche(creaStatistiche);
     if (!TestCorrente.NonMescolare)
         Documento->Quesiti()->ShuffleAnswers();
 
@@ -95,7 +81,7 @@ void CostruisciTest()
         quesiti = OrdinaPerStatistiche(*quesiti, true, true);
         break;
     case kSimulazioneEsame:
-        quesiti = SimulazioneEsame(*quesiti);
+        quesiti = EstraiProvaEsame(*quesiti, ElencoSetEsame);
         break;
     default:
         break; // an order no list offers keeps the bank order

@@ -1,13 +1,10 @@
 #include "trainer/ModTessalio.h"
 
+#include "model/AccodaRiga.h"
 #include "platform/cFileSystem.h"
 #include "trainer/cCatalogoConcorsi.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 cTestCorrente TestCorrente;
 std::vector<cConcorso> Concorsi;
@@ -105,26 +102,8 @@ void RilasciaTest()
 
 void ScriviLog(const std::string& riga)
 {
-    const std::string percorso = FileSystem().PercorsoLog(TestCorrente.FileBanca);
-    if (percorso.empty())
-        return; // no folder for the user's files: said once when the statistics found none
-    // O_NONBLOCK: a FIFO at the log's name would otherwise hold the quiz until
-    // someone reads it; only a regular file takes the line.
-    const int handle = open(percorso.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
-    if (handle < 0)
-        return; // the log is a convenience: a line that cannot be written is lost without a word
-    struct stat info { };
-    if (fstat(handle, &info) != 0 || !S_ISREG(info.st_mode)) {
-        close(handle);
-        return;
-    }
-    // One write() per line: with O_APPEND the line lands whole at the end even
-    // when another process appends to the same log. A short write is not
-    // completed with a second one, which could land after someone else's line.
-    const std::string testo = riga + "\r\n";
-    ssize_t scritti = -1;
-    do {
-        scritti = write(handle, testo.data(), testo.size());
-    } while (scritti < 0 && errno == EINTR);
-    close(handle); // nothing to report: failures here are silent by design
+    // The log is a convenience: a line that cannot be written is lost without a
+    // word, and with no folder for the user's files (said once when the
+    // statistics found none) there is no log at all.
+    (void)AccodaRiga(FileSystem().PercorsoLog(TestCorrente.FileBanca), riga);
 }

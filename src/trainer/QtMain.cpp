@@ -2,11 +2,11 @@
 
 #include "platform/Piattaforma.h"
 #include "platform/cFileSystem.h"
-#include "quiz/RegoleConcorso.h"
 #include "quiz/frmRegoleProva.h"
 #include "trainer/Finestre.h"
 #include "trainer/Impostazioni.h"
 #include "trainer/ModTessalio.h"
+#include "trainer/RegoleConcorso.h"
 #include "trainer/frmMain.h"
 #include "trainer/frmSelConcorso.h"
 #include "trainer/frmStart.h"

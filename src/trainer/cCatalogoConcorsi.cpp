@@ -4,6 +4,7 @@
 #include "model/Numeri.h"
 #include "model/Sha256.h"
 #include "model/cDocumento.h"
+#include "platform/FileDellaBanca.h"
 #include "platform/Piattaforma.h"
 #include "platform/cFileSystem.h"
 #include "quiz/cRegoleProva.h"
@@ -399,15 +400,13 @@ Esito cCatalogoConcorsi::Salva()
     return Esito::Ok();
 }
 
-Esito cCatalogoConcorsi::SpostaStoriaDiAltraBanca(const std::string& nomeBanca, const std::string& codice,
-    const std::string& impronta, std::vector<std::pair<std::string, std::string>>& spostati)
+Esito cCatalogoConcorsi::SpostaStoriaDiAltraBanca(const std::string& nomeBanca, const std::string& impronta,
+    std::vector<std::pair<std::string, std::string>>& spostati)
 {
-    const std::string percorsoImpronta = cFileSystem::Unisci(cartella_, nomeBanca + ".impronta");
-    const std::vector<std::string> storia = {
-        cFileSystem::Unisci(cartella_, nomeBanca + ".rec"),
-        cFileSystem::Unisci(cartella_, codice + ".log"),
-        cFileSystem::Unisci(cartella_, nomeBanca + ".sim"),
-    };
+    using Tipo = FileDellaBanca;
+    auto file = [&](Tipo quale) { return cFileSystem::Unisci(cartella_, NomeFileDellaBanca(nomeBanca, quale)); };
+    const std::string percorsoImpronta = file(Tipo::Impronta);
+    const std::vector<std::string> storia = { file(Tipo::Statistiche), file(Tipo::Log), file(Tipo::Risultati) };
     if (!Esiste(percorsoImpronta))
         return Esito::Ok(); // statistics older than fingerprints stay, and take the new bank's
     std::string registrata;
@@ -479,7 +478,9 @@ Esito cCatalogoConcorsi::Aggiungi(const std::string& banca, cVoceCatalogo voce)
         }
     // The folder holds files of ours only: a link planted at a name we write
     // could lead anywhere, such as to the statistics of another bank.
-    for (const std::string& nostro : { destinazione, destinazione + ".impronta" }) {
+    const std::string impronta
+        = cFileSystem::Unisci(cartella_, NomeFileDellaBanca(voce.NomeFile, FileDellaBanca::Impronta));
+    for (const std::string& nostro : { destinazione, impronta }) {
         struct stat info { };
         if (lstat(nostro.c_str(), &info) == 0 && S_ISLNK(info.st_mode))
             return Esito::Fallito("al posto di " + nostro + " c'è un collegamento simbolico: non viene seguito");
@@ -494,10 +495,10 @@ Esito cCatalogoConcorsi::Aggiungi(const std::string& banca, cVoceCatalogo voce)
         if (auto pronto = prepara(destinazione, contenuto, 0644); !pronto)
             return pronto;
     }
-    const std::string impronta = TestoImpronta(contenuto);
+    const std::string testoImpronta = TestoImpronta(contenuto);
     contenuto.clear();
     contenuto.shrink_to_fit();
-    if (auto pronto = prepara(cFileSystem::Unisci(cartella_, voce.NomeFile + ".impronta"), impronta, 0644); !pronto)
+    if (auto pronto = prepara(impronta, testoImpronta, 0644); !pronto)
         return pronto;
     voci_.push_back(voce);
     const bool copiaPrima = daSalvareConCopia_;
@@ -519,7 +520,7 @@ Esito cCatalogoConcorsi::Aggiungi(const std::string& banca, cVoceCatalogo voce)
                 (void)rename(it->first.c_str(), it->second.c_str()); // the name was free a moment ago
         }
     } storia;
-    if (auto spostato = SpostaStoriaDiAltraBanca(voce.NomeFile, voce.Codice, impronta, storia.spostati); !spostato) {
+    if (auto spostato = SpostaStoriaDiAltraBanca(voce.NomeFile, testoImpronta, storia.spostati); !spostato) {
         voci_.pop_back();
         return spostato;
     }
@@ -535,7 +536,7 @@ Esito cCatalogoConcorsi::Aggiungi(const std::string& banca, cVoceCatalogo voce)
     daSalvareConCopia_ = false;
     const auto& spostati = storia.spostati;
     for (const auto& [nuovo, vecchio] : spostati)
-        if (!vecchio.ends_with(".impronta"))
+        if (vecchio != impronta)
             avvisi_.push_back("il file " + vecchio + " era di un'altra banca con lo stesso codice: ora è " + nuovo);
     return Esito::Ok();
 }

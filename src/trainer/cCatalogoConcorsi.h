@@ -101,7 +101,7 @@ private:
     bool CodiceUsato(const std::string& codice) const;
     // Renames aside the statistics, log, results and fingerprint a different
     // bank left under `nomeBanca`; `spostati` gets (new name, old name) pairs.
-    Esito SpostaStoriaDiAltraBanca(const std::string& nomeBanca, const std::string& codice, const std::string& impronta,
+    Esito SpostaStoriaDiAltraBanca(const std::string& nomeBanca, const std::string& impronta,
         std::vector<std::pair<std::string, std::string>>& spostati);
 
     std::string cartella_;

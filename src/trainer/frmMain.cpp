@@ -179,7 +179,7 @@ frmMain::frmMain(QWidget* parent)
     // Without a store the engine works on a closed one: it reads zeros and
     // drops writes, so presenting and answering go on.
     numRisposte_ = Documento ? Documento->NumRisposte() : 4;
-    motore_ = std::make_unique<cMotoreQuiz>(QuesitiTest, StatisticheBase, numRisposte_);
+    motore_ = std::make_unique<cMotoreQuiz>(QuesitiTest, StatisticheBase, numRisposte_, ScriviLog);
 
     CreaControlli();
 

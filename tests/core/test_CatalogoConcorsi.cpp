@@ -3,12 +3,15 @@
 #include "ProvaTrainer.h"
 
 #include "model/FileTesto.h"
+#include "platform/FileDellaBanca.h"
 #include "platform/cFileSystem.h"
+#include "quiz/cRisultatiSimulazione.h"
 #include "trainer/cCatalogoConcorsi.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 namespace {
@@ -426,6 +429,26 @@ TEST_F(CatalogoUtente, AggiungereNonSovrascriveENullaCambiaSeFallisce)
         EXPECT_FALSE(voce.path().filename().string().ends_with(".tmp")) << voce.path();
 }
 
+// The names the trainer, the bank tool and the catalogue all give a bank's files.
+TEST(FileDellaBanca, UnNomePerOgniFile)
+{
+    using F = FileDellaBanca;
+    const struct {
+        const char* banca;
+        F quale;
+        const char* nome;
+    } casi[] = {
+        { "orvc1.dat", F::Statistiche, "orvc1.dat.rec" },
+        { "orvc1.dat", F::Log, "orvc1.log" },
+        { "orvc1.dat", F::Risultati, "orvc1.sim" },
+        { "/dati/banche/PENIT.dat", F::Impronta, "PENIT.dat.impronta" },
+        { "/dati/banche/PENIT.dat", F::Risultati, "PENIT.sim" },
+        { "/dati/v1.2/banca", F::Log, "banca.log" }, // a dot in a folder is no extension
+    };
+    for (const auto& caso : casi)
+        EXPECT_EQ(NomeFileDellaBanca(caso.banca, caso.quale), caso.nome) << caso.banca;
+}
+
 // Statistics, log and results are kept beside a fingerprint of the bank they
 // belong to: a code used again for another bank finds them set aside, never
 // deleted; the same bank finds them again.
@@ -433,10 +456,15 @@ TEST_F(CatalogoUtente, UnCodiceRiusatoNonEreditaLeStatisticheDiUnAltraBanca)
 {
     dir.Scrivi("prima.dat", prova::TestoBanca({ "Uno" }, { { 1, 1, 1 }, { 2, 1, 1 } }));
     dir.Scrivi("seconda.dat", prova::TestoBanca({ "Due" }, { { 7, 1, 1 }, { 8, 1, 1 }, { 9, 1, 1 } }));
+    // Written where the trainer writes them for the competition's bank.
     auto storia = [&] {
-        dir.Scrivi("dati-utente/banche/PENIT.dat.rec", "statistiche");
-        dir.Scrivi("dati-utente/banche/PENIT.log", "log\r\n");
-        dir.Scrivi("dati-utente/banche/PENIT.dat.sim", "risultati");
+        const std::string banca = NelCatalogo("PENIT.dat");
+        for (const auto& [percorso, testo] : { std::pair { FileSystem().PercorsoStatistiche(banca), "statistiche" },
+                 std::pair { FileSystem().PercorsoLog(banca), "log\r\n" },
+                 std::pair { cRisultatiSimulazione::Percorso(banca), "risultati" } }) {
+            std::ofstream file(percorso, std::ios::binary | std::ios::trunc);
+            file << testo;
+        }
     };
     cCatalogoConcorsi catalogo;
     ASSERT_TRUE(catalogo.Carica());
@@ -457,11 +485,11 @@ TEST_F(CatalogoUtente, UnCodiceRiusatoNonEreditaLeStatisticheDiUnAltraBanca)
     piattaforma.clock.generale = "05/03/2027 10:00:00";
     ASSERT_TRUE(catalogo.Rimuovi("PENIT"));
     ASSERT_TRUE(catalogo.Aggiungi(dir.File("seconda.dat"), Voce("PENIT")));
-    for (const char* file : { "PENIT.dat.rec", "PENIT.log", "PENIT.dat.sim" })
+    for (const char* file : { "PENIT.dat.rec", "PENIT.log", "PENIT.sim" })
         EXPECT_FALSE(fs::exists(NelCatalogo(file))) << file;
     EXPECT_EQ(dir.Leggi("dati-utente/banche/PENIT.dat.rec.2027-03-05"), "statistiche");
     EXPECT_EQ(dir.Leggi("dati-utente/banche/PENIT.log.2027-03-05"), "log\r\n");
-    EXPECT_EQ(dir.Leggi("dati-utente/banche/PENIT.dat.sim.2027-03-05"), "risultati");
+    EXPECT_EQ(dir.Leggi("dati-utente/banche/PENIT.sim.2027-03-05"), "risultati");
     EXPECT_EQ(dir.Leggi("dati-utente/banche/PENIT.dat.impronta.2027-03-05"),
         cCatalogoConcorsi::TestoImpronta(dir.Leggi("prima.dat")));
     EXPECT_EQ(

@@ -1,5 +1,6 @@
 #include "ProvaTrainer.h"
 
+#include "quiz/EstrazioneEsame.h"
 #include "trainer/ModCostruisciTest.h"
 
 #include <gtest/gtest.h>
@@ -150,6 +151,59 @@ TEST_F(ProvaCostruisci, SimulazioneDEsameConPiuInsiemi)
     EXPECT_EQ(codici, (std::vector<int32_t> { 4, 10 }));
     ASSERT_EQ(piattaforma.messageBox.mostrati.size(), 1u);
     EXPECT_NE(piattaforma.messageBox.mostrati[0].testo.find("il quesito 13 non ha un argomento"), std::string::npos);
+}
+
+// The exam has the number of questions its sets ask for whenever the bank can
+// ask that many: annulled questions (3 and 7) are never drawn, so they never
+// take a place that is then left empty. 6 easy ones can be asked.
+TEST_F(ProvaCostruisci, SimulazioneDEsameHaIQuesitiChiestiSeLaBancaLiHa)
+{
+    TestCorrente.Ordine = 5;
+    const struct {
+        std::vector<cSetEsame> insiemi;
+        int32_t attesi;
+    } casi[] = {
+        { { { 0, 0, 10 } }, 10 }, { { { 0, 0, 11 } }, 11 }, { { { 0, 0, 100 } }, 11 }, // all the bank can ask
+        { { { 0, 1, 4 }, { 0, 0, 5 } }, 9 }, // the second set fills its own places
+        { { { 0, 1, 100 }, { 0, 1, 3 } }, 6 }, { { { 0, 9, 5 } }, 0 }, // annulled questions are no exam
+    };
+    for (const auto& caso : casi) {
+        ElencoSetEsame = caso.insiemi;
+        for (int volta = 0; volta < 40; ++volta) {
+            CostruisciTest();
+            ASSERT_EQ(QuesitiTest->Count(), caso.attesi) << caso.insiemi.size() << " insiemi, volta " << volta;
+            for (const auto& q : *QuesitiTest)
+                ASSERT_NE(q->Difficolta, 9) << q->Codice;
+        }
+    }
+
+    // What the rules window says the bank can give.
+    const struct {
+        cSetEsame insieme;
+        int32_t ponibili;
+    } conteggi[] = { { { 0, 0, 30 }, 11 }, { { 2, 0, 30 }, 6 }, { { 1, 1, 30 }, 1 }, { { 0, 9, 30 }, 0 } };
+    for (const auto& c : conteggi)
+        EXPECT_EQ(QuesitiDaPorre(*Documento->Quesiti(), c.insieme), c.ponibili)
+            << c.insieme.IDArgomento << "/" << c.insieme.Difficolta;
+}
+
+// A simulated exam is built without making the statistics file: it is made at
+// hand-in, so an abandoned simulation leaves none. One that is there is read.
+TEST_F(ProvaCostruisci, SenzaCreareLeStatisticheMancantiNonNasceNulla)
+{
+    RilasciaTest();
+    std::filesystem::remove(dir.File("prova.dat.rec"));
+    TestCorrente.Ordine = 5;
+    ElencoSetEsame = { { 0, 0, 5 } };
+    CostruisciTest(false);
+    EXPECT_EQ(QuesitiTest->Count(), 5);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("prova.dat.rec")));
+    EXPECT_FALSE(StatisticheBase->Initialized());
+
+    Statistiche(kNumero, { { 2, Record(3, 5, 2) } });
+    CostruisciTest(false);
+    EXPECT_TRUE(StatisticheBase->Initialized());
+    EXPECT_EQ(StatisticheBase->ReadRecord(2).nSbagliate, 5);
 }
 
 TEST_F(ProvaCostruisci, RisposteNellOrdineDellaBancaOMescolateAOgniCostruzione)

@@ -5,6 +5,7 @@
 #include "QuizBanca.h"
 #include "TempDir.h"
 
+#include "model/RisposteOfferte.h"
 #include "quiz/cCronometro.h"
 #include "quiz/cMotoreQuiz.h"
 #include "quiz/cRegoleProva.h"
@@ -33,7 +34,7 @@ protected:
         for (size_t i = 2; i < quesiti.size(); ++i)
             quesiti[i].argomento = 2;
         quiz::PreparaTest(cartella_, quesiti, numRisposte);
-        return cMotoreQuiz(QuesitiTest, StatisticheBase, numRisposte, modo);
+        return cMotoreQuiz(QuesitiTest, StatisticheBase, numRisposte, ScriviLog, modo);
     }
     std::string Log() const { return cartella_.Leggi("quiz_banca.log"); }
     static std::string RigaLog(int32_t codice, bool esatta)
@@ -134,8 +135,10 @@ TEST_F(MotoreQuiz, RisposteOfferteDallaBanca)
         int32_t offerte;
     } casi[] = { { 4, 4 }, { 5, 5 }, { 2, 2 }, { 0, 3 }, { -1, 3 }, { 9, 5 } };
     cQuesito q;
-    for (const auto& caso : casi)
-        EXPECT_EQ(cMotoreQuiz(nullptr, nullptr, caso.nr).NumRisposte(q), caso.offerte) << caso.nr;
+    for (const auto& caso : casi) {
+        EXPECT_EQ(RisposteOfferte(q, caso.nr), caso.offerte) << caso.nr;
+        EXPECT_EQ(cMotoreQuiz(nullptr, nullptr, caso.nr, nullptr).NumRisposte(q), caso.offerte) << caso.nr;
+    }
 
     // A question's own answers, capped by the bank's count.
     const struct {
@@ -148,7 +151,8 @@ TEST_F(MotoreQuiz, RisposteOfferteDallaBanca)
         for (int32_t lettera = 1; lettera <= caso.proprie; ++lettera)
             ASSERT_TRUE(mista.ImpostaRisposta(lettera, "r"));
         ASSERT_EQ(mista.NumeroRisposte(), caso.proprie);
-        EXPECT_EQ(cMotoreQuiz(nullptr, nullptr, caso.nr).NumRisposte(mista), caso.offerte)
+        EXPECT_EQ(RisposteOfferte(mista, caso.nr), caso.offerte) << caso.proprie << " " << caso.nr;
+        EXPECT_EQ(cMotoreQuiz(nullptr, nullptr, caso.nr, nullptr).NumRisposte(mista), caso.offerte)
             << caso.proprie << " " << caso.nr;
     }
 }
@@ -224,6 +228,48 @@ TEST_F(MotoreQuiz, PunteggioSecondoLeRegole)
         r.soglia = regole.Soglia;
         EXPECT_EQ(r.Superata(), caso.superata) << caso.esatta << " " << caso.errata;
     }
+}
+
+// The score shown beside the pass mark and the verdict never disagree: where
+// rounding to two decimals would carry the score across the mark, it is shown
+// with its every decimal. The verdict is on the exact score.
+TEST_F(MotoreQuiz, PunteggioMostratoEGiudizioConcordano)
+{
+    const struct {
+        int64_t punteggio;
+        std::optional<int64_t> soglia;
+        const char* mostrato;
+        bool superata;
+    } casi[] = {
+        { 209998, 210000, "20,9998", false }, // 22 right, 3 wrong at -0,3334: not "21"
+        { 209950, 210000, "20,995", false },
+        { 209949, 210000, "20,99", false },
+        { 210000, 210000, "21", true },
+        { 210040, 210040, "21,004", true }, // "21,00" would look below "21,004"
+        { 210049, 210000, "21", true },
+        { 209998, std::nullopt, "21", false }, // no pass mark, nothing to contradict
+        { -49, 0, "-0,0049", false },
+        { 226700, 210000, "22,67", true },
+    };
+    for (const auto& caso : casi) {
+        cRisultatoSimulazione r;
+        r.punteggio = caso.punteggio;
+        r.soglia = caso.soglia;
+        EXPECT_EQ(TestoPunteggio(caso.punteggio, caso.soglia), caso.mostrato) << caso.punteggio;
+        EXPECT_EQ(r.Superata(), caso.superata) << caso.punteggio;
+    }
+    EXPECT_EQ(TestoPuntiEsatti(209950), "20,995");
+    EXPECT_EQ(TestoPuntiEsatti(-3300), "-0,33");
+
+    // The case as a candidate meets it: 30 questions, -0,3334 a wrong answer.
+    cRegoleProva regole;
+    regole.PuntiErrata = *LeggiPunti("-0,3334");
+    regole.Soglia = *LeggiPunti("21");
+    EXPECT_EQ(TestoPunteggio(regole.Punteggio(22, 3, 5), regole.Soglia), "20,9998");
+    cRisultatoSimulazione letto;
+    letto.data = "12/12/2026 21:49:52";
+    letto.punteggio = regole.Punteggio(22, 3, 5);
+    EXPECT_NE(cRisultatiSimulazione::Riga(letto).find("|20.9998|"), std::string::npos); // the file keeps it exact
 }
 
 TEST_F(MotoreQuiz, PuntiComeLiScriveLUtente)
@@ -325,6 +371,32 @@ TEST_F(MotoreQuiz, SimulazioneAbbandonataNonScriveNulla)
     EXPECT_FALSE(cFileSystem::Esiste(cartella_.File("quiz_banca.log")));
     EXPECT_FALSE(cFileSystem::Esiste(cartella_.File("quiz_banca.sim")));
     EXPECT_EQ(quiz::Record(cartella_, 1).nVisualizzate, 0);
+}
+
+// The engine writes its log lines to the sink it is given, and nowhere else;
+// a simulation begun without statistics writes them into the store it gets at
+// hand-in, the only moment its file is made.
+TEST_F(MotoreQuiz, ScriveDoveLeSiDice)
+{
+    quiz::PreparaTest(cartella_, quiz::Semplici(2));
+    std::vector<std::string> righe;
+    auto registro = [&](const std::string& riga) { righe.push_back(riga); };
+
+    cMotoreQuiz esercizio(QuesitiTest, StatisticheBase, 4, registro);
+    ASSERT_TRUE(esercizio.Avanza());
+    EXPECT_TRUE(esercizio.Rispondi(0));
+    EXPECT_EQ(righe, std::vector<std::string> { "DOM:12/12/2026 21:49:52|1|1" });
+
+    righe.clear();
+    QuesitiTest->Item(1)->RispostaData = 0;
+    cMotoreQuiz prova(QuesitiTest, nullptr, 4, registro, cMotoreQuiz::Modo::Simulazione);
+    prova.Scegli(1); // question 1: wrong
+    EXPECT_TRUE(righe.empty());
+    (void)prova.Consegna(cRegoleProva(), 1, "DOM:riga del test", "", StatisticheBase);
+    EXPECT_EQ(righe, (std::vector<std::string> { "DOM:riga del test", "DOM:12/12/2026 21:49:52|1|0" }));
+    EXPECT_EQ(quiz::Record(cartella_, 1).nSbagliate, 1);
+    EXPECT_EQ(quiz::Record(cartella_, 2).nVisualizzate, 1);
+    EXPECT_FALSE(cFileSystem::Esiste(cartella_.File("quiz_banca.log")));
 }
 
 TEST_F(MotoreQuiz, RisultatiInUnaCartellaChiusaOUnaFifoNonBloccano)

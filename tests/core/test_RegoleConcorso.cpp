@@ -5,8 +5,8 @@
 #include "Rules.h"
 
 #include "model/FileTesto.h"
-#include "quiz/RegoleConcorso.h"
 #include "trainer/ModTessalio.h"
+#include "trainer/RegoleConcorso.h"
 #include "trainer/cCatalogoConcorsi.h"
 
 #include <gtest/gtest.h>

@@ -19,10 +19,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
+#include <QTextBrowser>
 #include <QtTest>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <memory>
 
 using piattaforma::Icona;
@@ -46,7 +50,7 @@ class TestFrmSimulazione : public QObject {
         TestCorrente.QuesitoRipresa = -1;
         SvuotaSetEsame();
         AggiungiSetEsame(0, 0, regole.Domande);
-        CostruisciTest();
+        CostruisciTest(false); // as "Inizia" builds it
         MostraFinestraSimulazione(regole);
         sim = prova::Finestra<frmSimulazione>("frmSimulazione");
         return sim.data();
@@ -56,6 +60,19 @@ class TestFrmSimulazione : public QObject {
         QTest::keyClick(sim.data(), tasto, modificatori);
     }
     int32_t Data(int32_t posizione) const { return sim->Motore().Quesito(posizione)->RispostaData; }
+    // "Simulazione d'esame" in a new set-up window, the rules dialog answered by `regole`.
+    void Inizia(std::function<void(frmRegoleProva&)> regole)
+    {
+        QPointer<frmStart> start = new frmStart;
+        start->show();
+        QVERIFY(QTest::qWaitForWindowExposed(start.data()));
+        frmRegoleProva::ImpostaAllaApertura(std::move(regole));
+        TestCorrente.FileConcorso = prova::kBanca;
+        QTest::mouseClick(Controllo<QPushButton>(start.data(), "cmdSimulazione"), Qt::LeftButton);
+        sim = prova::Finestra<frmSimulazione>("frmSimulazione");
+    }
+    // The colour at a point of a control as it is drawn.
+    static QColor Pixel(QWidget* w, int x, int y) { return w->grab().toImage().pixelColor(x, y); }
 
 private slots:
     void init()
@@ -116,6 +133,61 @@ private slots:
         QCOMPARE(amb->piattaforma.settings.valori["EsameSoglia_PRV"], std::string("6.5"));
     }
 
+    // A bank with fewer questions that can be asked than the rules want: the
+    // rules window says so before "Inizia", the test has all of them and no
+    // annulled one, and the outcome says why it was shorter. Nothing is written
+    // until the hand-in, not even the statistics file.
+    void bancaCortaEProvaSenzaTracceFinoAllaConsegna()
+    {
+        std::vector<prova::Domanda> domande;
+        for (int32_t id = 1; id <= 10; ++id)
+            domande.emplace_back(id, 1, id % 3 == 0 ? 9 : 1); // 3, 6 and 9 annulled
+        amb->ScriviBanca({ "Diritto" }, domande);
+        const std::string rec = amb->cartella.File("gui_banca.dat.rec");
+
+        Inizia([](frmRegoleProva& d) {
+            auto* nota = Controllo<QLabel>(&d, "lbDisponibili");
+            QVERIFY(nota->isVisibleTo(&d)); // 100 asked
+            QCOMPARE(nota->text(),
+                QStringLiteral("La banca ha 7 quesiti che si possono porre (gli annullati non si pongono): la prova "
+                               "ne avrà 7, non 100."));
+            Controllo<QLineEdit>(&d, "txtDomande")->setText(QStringLiteral("7"));
+            QVERIFY(!nota->isVisibleTo(&d));
+            Controllo<QLineEdit>(&d, "txtDomande")->setText(QStringLiteral("10"));
+            QVERIFY(nota->isVisibleTo(&d));
+            QTest::mouseClick(Controllo<QPushButton>(&d, "cmdInizia"), Qt::LeftButton);
+        });
+        QVERIFY(sim);
+        QCOMPARE(sim->Motore().Count(), 7);
+        for (int32_t n = 1; n <= 7; ++n)
+            QVERIFY(sim->Motore().Quesito(n)->Difficolta != 9);
+        Tasto(Qt::Key_A);
+        QVERIFY(!cFileSystem::Esiste(rec));
+        amb->piattaforma.messageBox.risposte = { Risposta::Si };
+        sim->close();
+        QTRY_VERIFY(!sim);
+        for (const char* file : { "gui_banca.dat.rec", "gui_banca.log", "gui_banca.sim" })
+            QVERIFY2(!cFileSystem::Esiste(amb->cartella.File(file)), file);
+
+        Inizia([](frmRegoleProva& d) { QTest::mouseClick(Controllo<QPushButton>(&d, "cmdInizia"), Qt::LeftButton); });
+        QVERIFY(sim);
+        Tasto(Qt::Key_A);
+        amb->piattaforma.messageBox.risposte = { Risposta::Si };
+        Tasto(Qt::Key_Return, Qt::ControlModifier);
+        QTRY_VERIFY(!sim);
+        auto* esito = prova::Finestra<frmEsitoSimulazione>("frmEsitoSimulazione");
+        QVERIFY(esito);
+        auto* mancanti = Controllo<QLabel>(esito, "lbQuesitiMancanti");
+        QVERIFY(mancanti->isVisibleTo(esito));
+        QCOMPARE(mancanti->text(),
+            QStringLiteral("La prova ha avuto 7 quesiti invece di 10: la banca non ne ha altri che si possano porre "
+                           "(i quesiti annullati non si pongono)."));
+        QVERIFY(!Controllo<QLabel>(esito, "lbTempoScaduto")->isVisibleTo(esito));
+        // Made at hand-in, one record per question of the bank, the test's questions shown once.
+        QCOMPARE(std::filesystem::file_size(rec), uintmax_t(20 * 10));
+        QVERIFY(cFileSystem::Esiste(amb->cartella.File("gui_banca.sim")));
+    }
+
     void tastiPulsantiEConsegna()
     {
         cRegoleProva regole;
@@ -141,6 +213,19 @@ private slots:
         QCOMPARE(Data(3), 4);
         Tasto(Qt::Key_F2);
         QVERIFY(sim->Motore().DaRivedere(3));
+        // The chosen answer has a tick and white on dark, not only another pastel.
+        QVERIFY(Controllo<QLabel>(sim.data(), "lbRisposta_3")->text().startsWith(QStringLiteral("\u2714 D")));
+        QVERIFY(Controllo<QLabel>(sim.data(), "lbRisposta_0")->text().startsWith(QStringLiteral("A ")));
+        const QColor scelta = Pixel(Controllo<QPushButton>(sim.data(), "cmdRisposta_3"), 4, 4);
+        const QColor altra = Pixel(Controllo<QPushButton>(sim.data(), "cmdRisposta_0"), 4, 4);
+        QVERIFY2(altra.lightness() - scelta.lightness() > 100, qPrintable(scelta.name() + " " + altra.name()));
+        // Flagged and answered: the ground stays green, the border turns orange.
+        auto* numero = Controllo<QPushButton>(sim.data(), "cmdNumero_3");
+        const QColor fondo = Pixel(numero, numero->width() / 2, numero->height() - 6);
+        const QColor bordo = Pixel(numero, 1, numero->height() / 2);
+        QVERIFY2(fondo.green() > 200 && fondo.red() < 200, qPrintable(fondo.name()));
+        QVERIFY2(bordo.red() > 200 && bordo.green() > 100 && bordo.green() < 180 && bordo.blue() < 80,
+            qPrintable(bordo.name()));
         Tasto(Qt::Key_PageUp);
         Tasto(Qt::Key_Left);
         Tasto(Qt::Key_Left); // stays on the first
@@ -187,6 +272,25 @@ private slots:
         QTest::mouseClick(Controllo<QPushButton>(esito, "cmdRivedi"), Qt::LeftButton);
         QVERIFY(esito->Revisione() && esito->Revisione()->isVisible());
         QVERIFY(esito->TestoRevisione().contains(QStringLiteral("la tua risposta")));
+        // The filters: 1 right, 3 wrong and flagged, 5 flagged and blank, 2, 4, 6 blank.
+        auto* testo = Controllo<QTextBrowser>(esito->Revisione(), "txtRevisione");
+        auto numeri = [&] {
+            QList<int> trovati;
+            for (int n = 1; n <= 6; ++n)
+                if (testo->toPlainText().contains(QStringLiteral("%1. Domanda").arg(n)))
+                    trovati << n;
+            return trovati;
+        };
+        QCOMPARE(numeri(), (QList<int> { 1, 2, 3, 4, 5, 6 }));
+        const struct {
+            const char* opzione;
+            QList<int> numeri;
+        } filtri[] = { { "optErrati", { 3 } }, { "optSenzaRisposta", { 2, 4, 5, 6 } }, { "optDaRivedere", { 3, 5 } },
+            { "optTutti", { 1, 2, 3, 4, 5, 6 } } };
+        for (const auto& f : filtri) {
+            QTest::mouseClick(Controllo<QRadioButton>(esito->Revisione(), f.opzione), Qt::LeftButton);
+            QCOMPARE(numeri(), f.numeri);
+        }
         esito->Revisione()->accept();
         QCOMPARE(amb->impostazioniAperte, 0);
         QTest::mouseClick(Controllo<QPushButton>(esito, "cmdChiudi"), Qt::LeftButton);
@@ -197,10 +301,19 @@ private slots:
     {
         cRegoleProva regole;
         regole.Domande = 4;
-        regole.Minuti = 1;
+        regole.Minuti = 2;
         regole.Soglia = 10000;
         QVERIFY(Apri(4, regole));
         Tasto(Qt::Key_A);
+        auto* tempo = Controllo<QLabel>(sim.data(), "lbTempo");
+        const QColor bianco = tempo->palette().color(QPalette::WindowText);
+        for (int i = 0; i < 59; ++i)
+            sim->timCountDown_Timer();
+        QCOMPARE(tempo->palette().color(QPalette::WindowText), bianco); // 1:01 left
+        sim->timCountDown_Timer();
+        QCOMPARE(tempo->text(), QStringLiteral("00:01:00"));
+        const QColor ultimo = tempo->palette().color(QPalette::WindowText);
+        QVERIFY2(ultimo.red() > 200 && ultimo.green() < 100, qPrintable(ultimo.name())); // the last minute: red
         for (int i = 0; i < 59; ++i)
             sim->timCountDown_Timer();
         QVERIFY(sim && !sim->Consegnata());
@@ -210,7 +323,37 @@ private slots:
         auto* esito = prova::Finestra<frmEsitoSimulazione>("frmEsitoSimulazione");
         QVERIFY(esito);
         QCOMPARE(Controllo<QLabel>(esito, "lbGiudizio")->text(), QStringLiteral("SUPERATA  (punteggio minimo 1)"));
-        QCOMPARE(Controllo<QLabel>(esito, "lbTempo")->text(), QStringLiteral("Tempo impiegato: 01:00"));
+        QCOMPARE(Controllo<QLabel>(esito, "lbTempo")->text(), QStringLiteral("Tempo impiegato: 02:00"));
+        auto* scaduto = Controllo<QLabel>(esito, "lbTempoScaduto");
+        QVERIFY(scaduto->isVisibleTo(esito));
+        QCOMPARE(scaduto->text(), QStringLiteral("Tempo scaduto: prova consegnata automaticamente"));
+    }
+
+    // A question's own answers in the review, an answer line with empty text included.
+    void revisioneConLeRisposteDelQuesito()
+    {
+        amb->ScriviBanca({ "Diritto" }, prova::Domande(2, 1));
+        std::string banca = amb->cartella.Leggi(prova::kBanca);
+        const std::string vuota = "R2:" + CodificaTesto("Risposta 2", false) + "\r\n";
+        banca.replace(banca.find(vuota), vuota.size(), "R2:\r\n"); // the first question's B is empty
+        amb->cartella.Scrivi(prova::kBanca, banca);
+        TestCorrente.FileBanca = prova::kBanca;
+        TestCorrente.Ordine = 7; // bank order: the first question comes first
+        TestCorrente.NonMescolare = true;
+        CostruisciTest(false);
+        cRegoleProva regole;
+        regole.Domande = 2;
+        MostraFinestraSimulazione(regole);
+        sim = prova::Finestra<frmSimulazione>("frmSimulazione");
+        QVERIFY(sim);
+        QVERIFY(Controllo<QPushButton>(sim.data(), "cmdRisposta_1")->isVisibleTo(sim.data()));
+        amb->piattaforma.messageBox.risposte = { Risposta::Si };
+        Tasto(Qt::Key_Return, Qt::ControlModifier);
+        QTRY_VERIFY(!sim);
+        auto* esito = prova::Finestra<frmEsitoSimulazione>("frmEsitoSimulazione");
+        QVERIFY(esito);
+        const QString html = esito->TestoRevisione();
+        QCOMPARE(html.count(QStringLiteral("<tr>")), 8); // four answers each
     }
 
     void chiudereChiedeEAbbandonaSenzaScrivere()
@@ -232,7 +375,7 @@ private slots:
         QVERIFY(!prova::Finestra("frmEsitoSimulazione"));
         QVERIFY(!cFileSystem::Esiste(amb->cartella.File("gui_banca.log")));
         QVERIFY(!cFileSystem::Esiste(amb->cartella.File("gui_banca.sim")));
-        QCOMPARE(amb->LeggiRecord(1).nVisualizzate, 0);
+        QVERIFY(!cFileSystem::Esiste(amb->cartella.File("gui_banca.dat.rec")));
     }
 
     void andamentoDisegnaIPunteggiConLaSoglia()

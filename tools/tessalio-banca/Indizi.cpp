@@ -296,15 +296,6 @@ std::optional<double> Quantita(std::string_view testo)
     return Numero(semplice);
 }
 
-int32_t RisposteOfferte(const cQuesito& quesito, int32_t numRisposte)
-{
-    const int32_t limite = numRisposte < 1 ? cDocumento::kRisposteSenzaNumero
-                                           : std::min(numRisposte, cQuesito::kMaxRisposte);
-    // A question without any answer line is damaged (check says so); it counts
-    // with the bank's number so chance stays defined.
-    return quesito.NumeroRisposte() >= 1 ? std::min(quesito.NumeroRisposte(), limite) : limite;
-}
-
 IndiziBanca MisuraIndizi(const std::vector<cQuesito>& quesiti, int32_t numRisposte)
 {
     IndiziBanca indizi;

@@ -1,21 +1,17 @@
 #pragma once
 
+#include "model/RisposteOfferte.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-class cQuesito;
-
 // Patterns that let a candidate guess the key without knowing the answer: the
 // right answer being the longest one, and the key following the previous
 // question's key more or less often than chance would have it.
 namespace banca {
-
-// How many answers the quiz offers for the question: its own answer lines, no
-// more than `NR:` allows (five at most, A to C when it is 0 or less).
-int32_t RisposteOfferte(const cQuesito& quesito, int32_t numRisposte);
 
 struct Conteggio {
     int64_t casi = 0; // how many times it happened

@@ -4,8 +4,8 @@
 
 #include "model/Numeri.h"
 #include "platform/Piattaforma.h"
-#include "quiz/RegoleConcorso.h"
 #include "trainer/ModTessalio.h"
+#include "trainer/RegoleConcorso.h"
 #include "trainer/cCatalogoConcorsi.h"
 
 #include <QSettings>

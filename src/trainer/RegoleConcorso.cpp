@@ -1,4 +1,4 @@
-#include "quiz/RegoleConcorso.h"
+#include "trainer/RegoleConcorso.h"
 
 #include "model/Numeri.h"
 #include "platform/Piattaforma.h"
