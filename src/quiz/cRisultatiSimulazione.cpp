@@ -2,6 +2,7 @@
 
 #include "model/FileTesto.h"
 #include "model/cLettoreRighe.h"
+#include "platform/ScritturaSicura.h"
 #include "platform/cFileSystem.h"
 
 #include <array>
@@ -140,17 +141,13 @@ bool cRisultatiSimulazione::Aggiungi(const std::string& percorso, const cRisulta
 {
     if (percorso.empty())
         return false;
-    // O_NOFOLLOW is not wanted: a results file the user replaced by a link to
-    // keep it elsewhere is written where the link points, as the log is.
-    // Without O_NONBLOCK a FIFO at that name would hold the window until someone read it.
-    const int handle = open(percorso.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
+    // A results file the user replaced by a link to keep it elsewhere is written
+    // where the link points, as the log is; a link of another user is not
+    // followed, and a folder or a FIFO at that name is left alone.
+    int errore = 0;
+    const int handle = scrittura::ApriInCoda(percorso, errore);
     if (handle < 0)
         return false;
-    struct stat info { };
-    if (fstat(handle, &info) != 0 || !S_ISREG(info.st_mode)) {
-        close(handle); // a folder or a FIFO at the results' name is left alone
-        return false;
-    }
     // One write() for the whole line: with O_APPEND it lands whole at the end.
     const std::string testo = Riga(risultato) + "\r\n";
     ssize_t scritti = -1;

@@ -1,5 +1,6 @@
 #include "trainer/ModTessalio.h"
 
+#include "platform/ScritturaSicura.h"
 #include "platform/cFileSystem.h"
 #include "trainer/cCatalogoConcorsi.h"
 
@@ -108,16 +109,11 @@ void ScriviLog(const std::string& riga)
     const std::string percorso = FileSystem().PercorsoLog(TestCorrente.FileBanca);
     if (percorso.empty())
         return; // no folder for the user's files: said once when the statistics found none
-    // O_NONBLOCK: a FIFO at the log's name would otherwise hold the quiz until
-    // someone reads it; only a regular file takes the line.
-    const int handle = open(percorso.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
+    // Only a regular file takes the line, through the user's own links only.
+    int errore = 0;
+    const int handle = scrittura::ApriInCoda(percorso, errore);
     if (handle < 0)
         return; // the log is a convenience: a line that cannot be written is lost without a word
-    struct stat info { };
-    if (fstat(handle, &info) != 0 || !S_ISREG(info.st_mode)) {
-        close(handle);
-        return;
-    }
     // One write() per line: with O_APPEND the line lands whole at the end even
     // when another process appends to the same log. A short write is not
     // completed with a second one, which could land after someone else's line.
