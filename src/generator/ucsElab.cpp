@@ -88,8 +88,16 @@ void ucsElab::CreaDocumento()
         }
     }
 
-    if (esito == EsitoCostruzione::WordProcessorNonDisponibile
-        && ModGlobalLF::ImpostazioniStampa.Documento == TipoDocumento::Pdf) {
+    const std::string salvato = m_oPrinter ? m_oPrinter->PercorsoDocumento() : std::string();
+    const bool pdf = ModGlobalLF::ImpostazioniStampa.Documento == TipoDocumento::Pdf;
+    if (esito == EsitoCostruzione::WordProcessorNonDisponibile && !salvato.empty()) {
+        // Only opening it failed: the document is there, and no error happened.
+        piattaforma::MessageBox().Mostra(std::string("Il documento ") + (pdf ? "PDF" : "Word")
+                + " è stato creato, ma sul PC non c'è un programma che lo apra"
+                + (pdf ? " (un lettore di documenti PDF)." : " (un elaboratore di testi per i file .docx).")
+                + "\r\n\r\nIl documento è stato salvato in:\r\n" + salvato,
+            "Attenzione!", piattaforma::Icona::Informazione);
+    } else if (esito == EsitoCostruzione::WordProcessorNonDisponibile && pdf) {
         // The PDF is on disk all the same; the last step says where.
         piattaforma::MessageBox().Mostra(
             "Errore in fase di creazione del documento: non è stato possibile aprire il documento PDF."

@@ -1,22 +1,19 @@
 #include "model/AccodaRiga.h"
 
+#include "platform/ScritturaSicura.h"
+
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 bool AccodaRiga(const std::string& percorso, std::string_view riga)
 {
     if (percorso.empty())
         return false;
-    const int handle = open(percorso.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
+    // Only a regular file takes the line, through the user's own links only.
+    int errore = 0;
+    const int handle = scrittura::ApriInCoda(percorso, errore);
     if (handle < 0)
         return false;
-    struct stat info { };
-    if (fstat(handle, &info) != 0 || !S_ISREG(info.st_mode)) {
-        close(handle); // a folder or a FIFO at that name is left alone
-        return false;
-    }
     std::string testo;
     testo.reserve(riga.size() + 2);
     testo.append(riga).append("\r\n");

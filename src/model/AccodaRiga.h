@@ -8,6 +8,6 @@
 // process appends to the same file, and a short write is not completed with a
 // second one, which could land after someone else's line. Only a regular file
 // takes the line; a FIFO at that name does not hold the caller, and a link is
-// followed (a user may keep the file elsewhere). False when the line did not
+// followed only when it belongs to the user (who may keep the file elsewhere). False when the line did not
 // reach the file whole.
 [[nodiscard]] bool AccodaRiga(const std::string& percorso, std::string_view riga);

@@ -30,7 +30,7 @@ std::string TipoNonRegolare(mode_t modo)
 
 std::string PercheNonUnFile(const std::string& percorso)
 {
-    struct stat info {};
+    struct stat info { };
     if (stat(percorso.c_str(), &info) != 0)
         return CausaSistema(errno);
     return S_ISREG(info.st_mode) ? std::string() : TipoNonRegolare(info.st_mode);
@@ -38,6 +38,8 @@ std::string PercheNonUnFile(const std::string& percorso)
 
 std::string CausaSistema(int errore)
 {
+    // The system's own texts are English (and "Unknown error" for what it has
+    // no words for): the usual reasons are said here in the user's language.
     switch (errore) {
     case EACCES:
     case EPERM:
@@ -47,8 +49,9 @@ std::string CausaSistema(int errore)
     case ENOTDIR:
         return "la cartella non esiste";
     case ENOSPC:
+        return "il disco è pieno";
     case EDQUOT:
-        return "spazio su disco esaurito";
+        return "lo spazio su disco concesso all'utente è esaurito";
     case EFBIG:
         return "il file supera la dimensione consentita";
     case EROFS:
@@ -65,6 +68,30 @@ std::string CausaSistema(int errore)
         return "memoria insufficiente";
     case EXDEV:
         return "i due percorsi sono su dischi diversi";
+    case EEXIST:
+        return "il file esiste già";
+    case EBUSY:
+    case ETXTBSY:
+        return "il file è in uso";
+    case EMFILE:
+    case ENFILE:
+        return "troppi file aperti";
+    case EMLINK:
+        return "troppi collegamenti al file";
+    case ENXIO:
+    case ENODEV:
+        return "il dispositivo non è disponibile";
+    case ESTALE:
+        return "il file su disco di rete non è più disponibile";
+    case EAGAIN:
+        return "risorsa temporaneamente non disponibile";
+    case EINVAL:
+    case EOPNOTSUPP:
+        return "operazione non consentita su questo file";
+    case ENOTEMPTY:
+        return "la cartella non è vuota";
+    case EOVERFLOW:
+        return "il file è troppo grande";
     default:
         return "errore di sistema " + std::to_string(errore) + ": " + std::strerror(errore);
     }

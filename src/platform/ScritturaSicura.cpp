@@ -95,7 +95,7 @@ void SincronizzaCartella(const std::string& percorso)
 // user may write, where no temporary copy can be made beside it.
 Esito ScriviSulPosto(const std::string& percorso, std::string_view contenuto)
 {
-    const int handle = open(percorso.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    const int handle = open(percorso.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
     if (handle < 0)
         return FallitoSistema("impossibile scrivere il file", errno);
     if (!ScriviTutto(handle, contenuto)) {
@@ -118,7 +118,11 @@ Esito ScriviSulPosto(const std::string& percorso, std::string_view contenuto)
 // system has no links, a copy of its bytes and permissions.
 Esito CopiaDiRiserva(const std::string& percorso, std::string& riserva)
 {
-    for (int tentativo = 0; tentativo < 100; ++tentativo) {
+    // A second link to another user's file would be theirs: in a sticky folder
+    // it could not be removed again. Their file gets a copy of our own.
+    struct stat proprietario { };
+    const bool nostro = lstat(percorso.c_str(), &proprietario) == 0 && proprietario.st_uid == geteuid();
+    for (int tentativo = 0; nostro && tentativo < 100; ++tentativo) {
         riserva = NomeTemporaneo(percorso, ".prec.tmp");
         if (link(percorso.c_str(), riserva.c_str()) == 0)
             return Esito::Ok();
@@ -128,6 +132,8 @@ Esito CopiaDiRiserva(const std::string& percorso, std::string& riserva)
             return FallitoSistema("impossibile conservare il file precedente", errno);
         break;
     }
+    if (!nostro)
+        riserva = NomeTemporaneo(percorso, ".prec.tmp");
     std::string vecchio;
     std::string motivo;
     if (!LeggiFile(percorso, vecchio, &motivo))
@@ -150,16 +156,36 @@ Esito CopiaDiRiserva(const std::string& percorso, std::string& riserva)
 
 } // namespace
 
-std::optional<std::string> SeguiCollegamenti(std::string percorso, int& errore)
+std::optional<std::string> SeguiCollegamenti(std::string percorso, int& errore, std::string* altrui)
 {
     for (int passo = 0; passo < 40; ++passo) {
-        struct stat info { };
-        if (lstat(percorso.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+        // The link itself is opened, never followed, so that what is checked
+        // and what is read are the same link even if the name changes meanwhile.
+        const int handle = open(percorso.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        if (handle < 0)
             return percorso;
+        struct stat info { };
+        if (fstat(handle, &info) != 0 || !S_ISLNK(info.st_mode)) {
+            close(handle);
+            return percorso;
+        }
+        // A link someone else made, in a folder both may write (a shared /tmp,
+        // a portable copy others can write), would lead our file anywhere they
+        // like: only the user's own links are followed, as the kernel does in
+        // sticky folders.
+        if (info.st_uid != geteuid()) {
+            close(handle);
+            errore = EPERM;
+            if (altrui)
+                *altrui = percorso;
+            return std::nullopt;
+        }
         std::string destinazione(static_cast<size_t>(info.st_size > 0 ? info.st_size : 0) + 256, '\0');
-        const ssize_t letti = readlink(percorso.c_str(), destinazione.data(), destinazione.size());
+        const ssize_t letti = readlinkat(handle, "", destinazione.data(), destinazione.size());
+        const int erroreLettura = errno;
+        close(handle);
         if (letti < 0 || static_cast<size_t>(letti) == destinazione.size()) {
-            errore = letti < 0 ? errno : ENAMETOOLONG; // a full buffer may hold a cut name
+            errore = letti < 0 ? erroreLettura : ENAMETOOLONG; // a full buffer may hold a cut name
             return std::nullopt;
         }
         destinazione.resize(static_cast<size_t>(letti));
@@ -178,12 +204,26 @@ std::optional<std::string> SeguiCollegamenti(std::string percorso, int& errore)
     return std::nullopt;
 }
 
-Esito ControllaDestinazione(const std::string& richiesto)
+namespace {
+
+Esito CollegamentoAltrui(const std::string& collegamento)
+{
+    return Esito::Fallito("il collegamento " + collegamento
+        + " appartiene a un altro utente: per sicurezza non viene seguito, e nulla è stato scritto");
+}
+
+// Whether `percorso` (the user's own links followed) may be written. With
+// `sostituzione`, also whether a new file may be renamed over it: in a sticky
+// folder (a shared /tmp) only the file's owner, the folder's owner or root may.
+Esito Controlla(const std::string& richiesto, bool sostituzione)
 {
     if (richiesto.empty())
         return Esito::Fallito("manca il percorso del file");
     int errore = 0;
-    const auto percorso = SeguiCollegamenti(richiesto, errore);
+    std::string altrui;
+    const auto percorso = SeguiCollegamenti(richiesto, errore, &altrui);
+    if (!altrui.empty())
+        return CollegamentoAltrui(altrui);
     if (!percorso)
         return FallitoSistema("impossibile seguire il collegamento al file", errore);
     if (Nome(*percorso).empty() || Nome(*percorso) == "." || Nome(*percorso) == "..")
@@ -194,11 +234,54 @@ Esito ControllaDestinazione(const std::string& richiesto)
     if (!S_ISREG(info.st_mode))
         return Esito::Fallito("impossibile sostituire il file (" + TipoNonRegolare(info.st_mode) + ")");
     // O_NONBLOCK: the file may have become a FIFO since the check above.
-    const int prova = open(percorso->c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int prova = open(percorso->c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW);
     if (prova < 0)
         return FallitoSistema("impossibile scrivere il file", errno);
     close(prova);
+    struct stat cartella { };
+    if (sostituzione && geteuid() != 0 && info.st_uid != geteuid() && stat(Cartella(*percorso).c_str(), &cartella) == 0
+        && (cartella.st_mode & S_ISVTX) && cartella.st_uid != geteuid())
+        return Esito::Fallito(
+            "impossibile sostituire il file (appartiene a un altro utente, in una cartella condivisa)");
     return Esito::Ok();
+}
+
+} // namespace
+
+Esito ControllaDestinazione(const std::string& percorso)
+{
+    return Controlla(percorso, true);
+}
+
+int ApriInCoda(const std::string& richiesto, int& errore, mode_t permessi)
+{
+    errore = 0;
+    // A link put at the name between the look and the opening is not followed
+    // (O_NOFOLLOW): it is looked at again, as if it had been there at first.
+    for (int tentativo = 0; tentativo < 8; ++tentativo) {
+        std::string altrui;
+        const auto percorso = SeguiCollegamenti(richiesto, errore, &altrui);
+        if (!percorso)
+            return -1;
+        // O_NONBLOCK: a FIFO at that name would otherwise hold us until someone read it.
+        const int handle = open(percorso->c_str(),
+            O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW, permessi);
+        if (handle < 0 && errno == ELOOP)
+            continue;
+        if (handle < 0) {
+            errore = errno;
+            return -1;
+        }
+        struct stat info { };
+        if (fstat(handle, &info) != 0 || !S_ISREG(info.st_mode)) {
+            errore = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+            close(handle);
+            return -1;
+        }
+        return handle;
+    }
+    errore = ELOOP;
+    return -1;
 }
 
 cFileNuovo::cFileNuovo(cFileNuovo&& altro) noexcept
@@ -237,7 +320,7 @@ Esito cFileNuovo::Apri(const std::string& percorso, mode_t permessi)
     errore_ = 0;
     if (percorso.empty())
         return Esito::Fallito("manca il percorso del file");
-    if (auto controllo = ControllaDestinazione(percorso); !controllo) {
+    if (auto controllo = Controlla(percorso, false); !controllo) {
         errore_ = errno;
         return controllo;
     }

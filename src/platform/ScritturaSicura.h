@@ -13,19 +13,28 @@
 // creation, in its target's folder; it is flushed to disk and renamed over the
 // target only when complete, so a failure at any point leaves the previous file
 // as it was. A target that is a symbolic link keeps its link: the file it points
-// to is replaced in that file's own folder. A target that is no regular file (a
+// to is replaced in that file's own folder, when the link is the user's own: a
+// link another user planted is refused. A target that is no regular file (a
 // folder, a FIFO, a device, a socket) is refused, and so is a file the user may
 // not write: renaming over it needs only the folder, and would replace a file
 // its owner protected.
 namespace scrittura {
 
 // The file a path names once every symbolic link on its last part is followed;
-// a link that points nowhere yet names the file it would make.
-std::optional<std::string> SeguiCollegamenti(std::string percorso, int& errore);
+// a link that points nowhere yet names the file it would make. Only links that
+// belong to the user running the program are followed: at a link of another
+// user it fails with EPERM and, when `altrui` is given, puts the link there.
+std::optional<std::string> SeguiCollegamenti(std::string percorso, int& errore, std::string* altrui = nullptr);
 
 // Whether `percorso` (links followed) may be replaced or made: a failure says
-// why. Nothing is written.
+// why. Nothing is written. Besides what cFileNuovo refuses, a file of another
+// user in a sticky folder is refused: the folder would not let it be replaced.
 Esito ControllaDestinazione(const std::string& percorso);
+
+// Opens `percorso` for appending, made with `permessi` when missing, following
+// only the user's own links; a descriptor of a regular file, or -1 with the
+// errno in `errore` (EPERM for another user's link, EISDIR for a folder).
+int ApriInCoda(const std::string& percorso, int& errore, mode_t permessi = 0644);
 
 // One new file on its way to its target.
 class cFileNuovo {

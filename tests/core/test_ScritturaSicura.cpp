@@ -1,6 +1,7 @@
 // The one writer of whole files (new file beside the target, then a rename),
 // the reader's refusal of what is no regular file, and SHA-256.
 
+#include "DiscoPieno.h"
 #include "TempDir.h"
 
 #include "model/FileTesto.h"
@@ -13,9 +14,11 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <grp.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -154,6 +157,176 @@ TEST(ScritturaSicura, PiuFileInsiemeTuttiONessuno)
     EXPECT_EQ(dir.Leggi("uno.txt"), "uno nuovo");
     EXPECT_EQ(dir.Leggi("due.txt"), "due nuovo");
     EXPECT_EQ(Elenco(dir.Percorso()), (std::vector<std::string> { "due.txt", "tre.txt", "uno.txt" }));
+}
+
+// Another user's uid for files and links this test makes in their name.
+constexpr uid_t kAltroUtente = 4242;
+
+// A link at `nome` to `destinazione`, owned by another user, as one planted in
+// a folder both may write.
+void CollegamentoAltrui(const std::string& destinazione, const std::string& nome)
+{
+    fs::create_symlink(destinazione, nome);
+    ASSERT_EQ(lchown(nome.c_str(), kAltroUtente, kAltroUtente), 0);
+}
+
+TEST(ScritturaSicura, IlCollegamentoDiUnAltroUtenteNonSiSegue)
+{
+    TempDir dir;
+    fs::create_directories(dir.File("altrove"));
+    dir.Scrivi("altrove/vittima.txt", "della vittima");
+    dir.Scrivi("altrove/mio.txt", "mio\r\n");
+    CollegamentoAltrui(dir.File("altrove/vittima.txt"), dir.File("piantato.txt"));
+    CollegamentoAltrui(dir.File("altrove/nuovo.txt"), dir.File("sospeso.txt"));
+    fs::create_symlink("piantato.txt", dir.File("catena.txt")); // ours, leading to theirs
+    fs::create_symlink("altrove/mio.txt", dir.File("mio.txt"));
+
+    const struct {
+        const char* nome;
+        const char* collegamento; // the link of the other user on the way
+    } casi[]
+        = { { "piantato.txt", "piantato.txt" }, { "sospeso.txt", "sospeso.txt" }, { "catena.txt", "piantato.txt" } };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        const std::string bersaglio = dir.File(caso.nome);
+        for (const Esito& esito : { scrittura::ScriviFile(bersaglio, "nuovo"),
+                 scrittura::ScriviFileOSulPosto(bersaglio, "nuovo"), scrittura::ControllaDestinazione(bersaglio) }) {
+            ASSERT_FALSE(esito);
+            EXPECT_EQ(esito.Descrizione(),
+                "il collegamento " + dir.File(caso.collegamento)
+                    + " appartiene a un altro utente: per sicurezza non viene seguito, e nulla è stato scritto");
+        }
+        int errore = 0;
+        EXPECT_EQ(scrittura::ApriInCoda(bersaglio, errore), -1);
+        EXPECT_EQ(errore, EPERM);
+    }
+    EXPECT_EQ(dir.Leggi("altrove/vittima.txt"), "della vittima");
+    EXPECT_FALSE(fs::exists(dir.File("altrove/nuovo.txt")));
+    EXPECT_TRUE(fs::is_symlink(dir.File("piantato.txt")));
+
+    // The user's own link is followed, for a whole file and for a line appended.
+    int errore = 0;
+    const int handle = scrittura::ApriInCoda(dir.File("mio.txt"), errore);
+    ASSERT_GE(handle, 0) << errore;
+    ASSERT_EQ(write(handle, "riga\r\n", 6), 6);
+    close(handle);
+    EXPECT_EQ(dir.Leggi("altrove/mio.txt"), "mio\r\nriga\r\n");
+    ASSERT_TRUE(scrittura::ScriviFile(dir.File("mio.txt"), "nuovo"));
+    EXPECT_EQ(dir.Leggi("altrove/mio.txt"), "nuovo");
+    EXPECT_TRUE(fs::is_symlink(dir.File("mio.txt")));
+    for (const auto& cartella : { dir.Percorso(), dir.File("altrove") })
+        for (const auto& nome : Elenco(cartella))
+            EXPECT_FALSE(nome.ends_with(".tmp")) << nome;
+}
+
+TEST(ScritturaSicura, ApriInCodaSoloUnFile)
+{
+    TempDir dir;
+    fs::create_directories(dir.File("cartella"));
+    ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0600), 0);
+    int errore = 0;
+    EXPECT_EQ(scrittura::ApriInCoda(dir.File("cartella"), errore), -1);
+    EXPECT_EQ(errore, EISDIR);
+    EXPECT_EQ(scrittura::ApriInCoda(dir.File("fifo"), errore), -1); // at once, without waiting for a reader
+    EXPECT_EQ(scrittura::ApriInCoda(dir.File("manca/log"), errore), -1);
+    EXPECT_EQ(errore, ENOENT);
+    const int handle = scrittura::ApriInCoda(dir.File("nuovo.log"), errore);
+    ASSERT_GE(handle, 0);
+    close(handle);
+    EXPECT_TRUE(fs::is_regular_file(dir.File("nuovo.log")));
+}
+
+// As another user than root, in a sticky folder such as /tmp: a file someone
+// else put there cannot be replaced. The check says so before anything is
+// written, and a replacement that fails all the same puts every file back and
+// leaves no copy behind, not even of the other user's file.
+TEST(ScritturaSicura, InUnaCartellaCondivisaNienteRestaIndietro)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as two other users";
+    TempDir dir;
+    fs::permissions(dir.Percorso(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    const std::string condivisa = dir.File("condivisa");
+    fs::create_directories(condivisa);
+    ASSERT_EQ(chmod(condivisa.c_str(), 01777), 0);
+    constexpr uid_t kUtente = 4343;
+    dir.Scrivi("condivisa/mio.txt", "mio di prima");
+    dir.Scrivi("condivisa/suo.txt", "suo di prima");
+    ASSERT_EQ(chown(dir.File("condivisa/mio.txt").c_str(), kUtente, kUtente), 0);
+    ASSERT_EQ(chown(dir.File("condivisa/suo.txt").c_str(), kAltroUtente, kAltroUtente), 0);
+    ASSERT_EQ(chmod(dir.File("condivisa/suo.txt").c_str(), 0666), 0);
+
+    int tubo[2];
+    ASSERT_EQ(pipe(tubo), 0);
+    const pid_t figlio = fork();
+    ASSERT_GE(figlio, 0);
+    if (figlio == 0) {
+        close(tubo[0]);
+        std::string esito;
+        if (setgroups(0, nullptr) != 0 || setgid(kUtente) != 0 || setuid(kUtente) != 0) {
+            esito = "setuid";
+        } else {
+            esito = scrittura::ControllaDestinazione(dir.File("condivisa/suo.txt")).Descrizione() + "\n";
+            scrittura::cFileNuovo mio, suo;
+            Esito e = mio.Apri(dir.File("condivisa/mio.txt"));
+            e = e ? mio.Scrivi("mio nuovo") : e;
+            e = e ? mio.Completa() : e;
+            e = e ? suo.Apri(dir.File("condivisa/suo.txt")) : e;
+            e = e ? suo.Scrivi("suo nuovo") : e;
+            e = e ? suo.Completa() : e;
+            e = e ? scrittura::SostituisciInsieme({ &mio, &suo }) : e;
+            esito += e ? "sostituiti" : e.Descrizione();
+        }
+        (void)write(tubo[1], esito.data(), esito.size());
+        _exit(0);
+    }
+    close(tubo[1]);
+    std::string esito;
+    char blocco[512];
+    for (ssize_t n; (n = read(tubo[0], blocco, sizeof blocco)) > 0;)
+        esito.append(blocco, static_cast<size_t>(n));
+    close(tubo[0]);
+    int stato = 0;
+    waitpid(figlio, &stato, 0);
+    ASSERT_NE(esito, "setuid");
+    EXPECT_NE(esito.find("impossibile sostituire il file (appartiene a un altro utente, in una cartella condivisa)\n"),
+        std::string::npos)
+        << esito;
+    EXPECT_NE(esito.find(dir.File("condivisa/suo.txt") + ": impossibile sostituire il file (accesso negato)"),
+        std::string::npos)
+        << esito;
+    EXPECT_EQ(dir.Leggi("condivisa/mio.txt"), "mio di prima");
+    EXPECT_EQ(dir.Leggi("condivisa/suo.txt"), "suo di prima");
+    EXPECT_EQ(Elenco(condivisa), (std::vector<std::string> { "mio.txt", "suo.txt" }));
+}
+
+// A full disk is said as such, with the file, and the file that was there stays.
+TEST(ScritturaSicura, DiscoPieno)
+{
+    TempDir dir;
+    fs::create_directories(dir.File("disco"));
+    const auto esito = ConDiscoPieno(dir.File("disco"), 64 * 1024, [&] {
+        dir.Scrivi("disco/banca.dat", "vecchia");
+        const Esito scritto = scrittura::ScriviFile(dir.File("disco/banca.dat"), std::string(256 * 1024, 'x'));
+        std::string rimasti;
+        for (const auto& nome : Elenco(dir.File("disco")))
+            rimasti += nome + " ";
+        return scritto.Descrizione() + "|" + dir.Leggi("disco/banca.dat") + "|" + rimasti;
+    });
+    if (!esito)
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    EXPECT_EQ(*esito, "scrittura del file non riuscita (il disco è pieno)|vecchia|banca.dat ");
+}
+
+TEST(CausaSistema, IlMotivoInItaliano)
+{
+    for (const int errore : { ENOSPC, EDQUOT, EACCES, EPERM, EROFS, EISDIR, ENOENT, ENAMETOOLONG, EIO, ELOOP, EFBIG,
+             EEXIST, EBUSY, EMFILE, EINVAL, ENOTDIR, EXDEV, ENOMEM }) {
+        const std::string causa = CausaSistema(errore);
+        EXPECT_EQ(causa.find("errore di sistema"), std::string::npos) << errore << ": " << causa;
+        EXPECT_EQ(causa.find(std::strerror(errore)), std::string::npos) << errore << ": " << causa;
+    }
+    EXPECT_EQ(CausaSistema(ENOSPC), "il disco è pieno");
 }
 
 TEST(ScritturaSicura, SpostareDaParteNonSostituisceMai)

@@ -4,6 +4,7 @@
 
 #include "model/ModEncoding.h"
 
+#include "DiscoPieno.h"
 #include "TempDir.h"
 
 #include <filesystem>
@@ -17,7 +18,9 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <cstdio>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -459,8 +462,8 @@ private slots:
             { QStringLiteral("-p"), cartella + "/t.docx", QStringLiteral("word/document.xml") });
         QVERIFY(unzip.waitForFinished(60000));
         const QString xml = QString::fromUtf8(unzip.readAllStandardOutput());
-        QVERIFY2(
-            xml.contains(QRegularExpression(QStringLiteral("<w:pStyle w:val=\"Titolodocumento\"/></w:pPr><w:r><w:t[^>]*>Prova</w:t>"))),
+        QVERIFY2(xml.contains(QRegularExpression(
+                     QStringLiteral("<w:pStyle w:val=\"Titolodocumento\"/></w:pPr><w:r><w:t[^>]*>Prova</w:t>"))),
             qPrintable(xml.left(800)));
         QVERIFY(xml.contains(QStringLiteral("(n.\u2060%1)").arg(4601)));
         QVERIFY(xml.contains(QStringLiteral("\u20ac")) && !xml.contains(QStringLiteral("&amp;euro;")));
@@ -525,6 +528,10 @@ private slots:
                                            << "il file delle risposte non può essere anche il test";
         QTest::newRow("key is a variant") << QStringList { "banca.dat", "esame.pdf", "--versions", "3", "--key",
             "./esame-1.pdf" } << "il file delle risposte non può essere anche il test";
+        // With variants the output's own name is not written, yet a test of an
+        // earlier run may be there.
+        QTest::newRow("key is the output, with variants") << QStringList { "banca.dat", "t.pdf", "--versions", "2",
+            "--key", "t.pdf" } << "il file delle risposte non può avere il nome del test: t.pdf";
         QTest::newRow("key is the bank") << QStringList { "banca.dat", "t.pdf", "--key", "banca.dat" }
                                          << "il file delle risposte non può essere la banca";
         QTest::newRow("key links to the bank") << QStringList { "banca.dat", "t.pdf", "--key", "link.json" }
@@ -564,6 +571,60 @@ private slots:
         QVERIFY2(e.errori.contains(messaggio), qPrintable(e.errori));
         QVERIFY2(!e.errori.contains("Success"), qPrintable(e.errori));
         QCOMPARE(stato(), prima);
+    }
+
+    // A link another user planted at the name of a variant, in a folder both
+    // may write, would have the run replace a file of the victim's elsewhere:
+    // it is refused before anything is built, and nothing is left behind.
+    void collegamentoDiUnAltroUtente()
+    {
+        TempDir dir;
+        dir.Scrivi("banca.dat", Banca());
+        const QString cartella = QString::fromStdString(dir.Percorso());
+        QVERIFY(QDir(cartella).mkpath("condivisa"));
+        QVERIFY(QDir(cartella).mkpath("altrove"));
+        dir.Scrivi("altrove/tesi.pdf", "la tesi della vittima");
+        QVERIFY(QFile::link(cartella + "/altrove/tesi.pdf", cartella + "/condivisa/esame-2.pdf"));
+        QCOMPARE(lchown(dir.File("condivisa/esame-2.pdf").c_str(), 4242, 4242), 0);
+        const Esito e = Stampa(cartella, { "banca.dat", "condivisa/esame.pdf", "--versions", "3" });
+        QCOMPARE(e.codice, 1);
+        QVERIFY2(e.errori.contains("condivisa/esame-2.pdf: il collegamento condivisa/esame-2.pdf appartiene a un altro "
+                                   "utente: per sicurezza non viene seguito"),
+            qPrintable(e.errori));
+        QCOMPARE(dir.Leggi("altrove/tesi.pdf"), std::string("la tesi della vittima"));
+        QCOMPARE(QDir(cartella + "/condivisa")
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System),
+            QStringList { "esame-2.pdf" });
+        QCOMPARE(QDir(cartella + "/altrove").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList { "tesi.pdf" });
+    }
+
+    // On a full disk the run says so, names the file, and leaves nothing.
+    void discoPieno()
+    {
+        TempDir dir;
+        dir.Scrivi("banca.dat", Banca());
+        std::filesystem::create_directories(dir.File("disco"));
+        const std::string comando = std::string("cd '") + dir.Percorso()
+            + "' && '" TESSALIO_BIN_DIR
+              "/tessalio-banca' stampa banca.dat disco/esame.pdf --questions 60 2>&1; echo \"exit=$?\"; ls -A disco";
+        const auto esito = ConDiscoPieno(dir.File("disco"), 32 * 1024, [&] {
+            std::string uscita;
+            if (FILE* processo = popen(comando.c_str(), "r")) {
+                char blocco[1024];
+                for (size_t letti; (letti = fread(blocco, 1, sizeof blocco, processo)) > 0;)
+                    uscita.append(blocco, letti);
+                pclose(processo);
+            }
+            return uscita;
+        });
+        if (!esito)
+            QSKIP("no tmpfs can be mounted here");
+        const QString uscita = QString::fromStdString(*esito);
+        QVERIFY2(uscita.contains(QString::fromUtf8("il disco è pieno")), qPrintable(uscita));
+        QVERIFY2(uscita.contains("disco/"), qPrintable(uscita)); // the file is named
+        QVERIFY2(!uscita.contains("Unknown error", Qt::CaseInsensitive), qPrintable(uscita));
+        QVERIFY2(uscita.endsWith("exit=1\n"), qPrintable(uscita)); // and nothing stays on the disk
     }
 
     // Files of an earlier run are replaced whole, the links to them kept.

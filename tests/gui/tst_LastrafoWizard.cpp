@@ -350,10 +350,10 @@ void tst_LastrafoWizard::documento_data()
     QTest::addColumn<bool>("guasto"); // the word processor cannot add a document
     QTest::addColumn<QString>("messaggio"); // start of the message shown; empty: none
 
+    // The .docx is on disk all the same: no error, only where it is.
     const QString word = QString::fromUtf8(
-        "Errore in fase di creazione del documento: non è stato possibile interfacciarsi con Microsoft Word.\r\n\r\n"
-        "Accertarsi che sul PC sia presente un'installazione funzionante di MS-Word (97/2000/XP/2003 o una "
-        "versione successiva).");
+        "Il documento Word è stato creato, ma sul PC non c'è un programma che lo apra (un elaboratore di testi per "
+        "i file .docx).\r\n\r\nIl documento è stato salvato in:\r\n");
     QTest::newRow("rows, numbers") << true << "picFormat0" << true << false << QString();
     QTest::newRow("columns, no numbers") << false << "picFormat1" << true << false << QString();
     QTest::newRow("no application") << true << "picFormat0" << false << false << word;
@@ -394,7 +394,10 @@ void tst_LastrafoWizard::documento()
     if (!messaggio.isEmpty()) {
         QVERIFY2(QString::fromStdString(mostrati[0].testo).startsWith(messaggio), mostrati[0].testo.c_str());
         QCOMPARE(mostrati[0].titolo, std::string("Attenzione!"));
-        QVERIFY(mostrati[0].icona == piattaforma::Icona::Errore);
+        QVERIFY(mostrati[0].icona == (apribile ? piattaforma::Icona::Errore : piattaforma::Icona::Informazione));
+        if (!apribile)
+            QVERIFY(QString::fromStdString(mostrati[0].testo)
+                        .endsWith(QString::fromStdString(ModGlobalLF::Generatore->PercorsoDocumento())));
     }
 
     // The end step names the document whenever one was written.
@@ -502,8 +505,9 @@ void tst_LastrafoWizard::tipoDocumento()
     QVERIFY(banco.piattaforma.messageBox.mostrati.empty());
 }
 
-// A desktop that cannot show the PDF: the message speaks of the PDF, not of
-// Microsoft Word, and the end step says where the file is.
+// A desktop that cannot show the PDF: the PDF was written all the same, so no
+// error is shown; the message speaks of the PDF, not of Microsoft Word, and
+// says where the file is, as the end step does.
 void tst_LastrafoWizard::pdfSenzaApplicazione()
 {
     Banco banco;
@@ -517,13 +521,15 @@ void tst_LastrafoWizard::pdfSenzaApplicazione()
     QVERIFY(banco.AttendiFine());
 
     const auto& mostrati = banco.piattaforma.messageBox.mostrati;
-    QCOMPARE(mostrati.size(), size_t { 1 });
-    QCOMPARE(QString::fromStdString(mostrati[0].testo),
-        QString::fromUtf8("Errore in fase di creazione del documento: non è stato possibile aprire il documento PDF."
-                          "\r\n\r\nAccertarsi che sul PC sia presente un programma per leggere i documenti PDF."));
-    QVERIFY(!QString::fromStdString(mostrati[0].testo).contains("Word"));
     const std::string percorso = ModGlobalLF::Generatore->PercorsoDocumento();
     QVERIFY2(QString::fromStdString(percorso).endsWith(".pdf"), percorso.c_str());
+    QVERIFY(std::filesystem::is_regular_file(percorso));
+    QCOMPARE(mostrati.size(), size_t { 1 });
+    QCOMPARE(QString::fromStdString(mostrati[0].testo),
+        QString::fromUtf8("Il documento PDF è stato creato, ma sul PC non c'è un programma che lo apra (un lettore di "
+                          "documenti PDF).\r\n\r\nIl documento è stato salvato in:\r\n")
+            + QString::fromStdString(percorso));
+    QVERIFY(mostrati[0].icona == piattaforma::Icona::Informazione);
     QVERIFY(wizard::Controllo<QLabel>(banco.finestra, "lbPercorso")->text().contains(QString::fromStdString(percorso)));
 }
 

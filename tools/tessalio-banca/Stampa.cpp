@@ -11,7 +11,7 @@
 #include "model/Numeri.h"
 #include "model/Testo1252.h"
 #include "model/cDocumento.h"
-#include "platform/QtTesto.h"
+#include "platform/Piattaforma.h"
 #include "platform/ScritturaSicura.h"
 #include "platform/cFileSystem.h"
 #include "trainer/ModCostruisciTest.h"
@@ -19,13 +19,13 @@
 #include "trainer/ModTessalio.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QGuiApplication>
-#include <QTemporaryDir>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <memory>
@@ -172,6 +172,52 @@ std::optional<std::string> EstraiTest(
     return std::nullopt;
 }
 
+// Keeps the text of the message boxes shown while it lives, instead of showing them.
+class MessaggioRaccolto : public piattaforma::IMessageBox {
+public:
+    MessaggioRaccolto() { piattaforma::Installa(static_cast<piattaforma::IMessageBox*>(this)); }
+    ~MessaggioRaccolto() override { piattaforma::Installa(static_cast<piattaforma::IMessageBox*>(nullptr)); }
+    MessaggioRaccolto(const MessaggioRaccolto&) = delete;
+    MessaggioRaccolto& operator=(const MessaggioRaccolto&) = delete;
+
+    piattaforma::Risposta Mostra(const std::string& messaggio, const std::string&, piattaforma::Icona,
+        piattaforma::Pulsanti, piattaforma::Risposta predefinita) override
+    {
+        testo = messaggio;
+        return predefinita;
+    }
+    std::string testo;
+};
+
+// The private folder of one run, beside OUT, removed with everything in it at
+// the end, whatever happens.
+class CartellaLavoro {
+public:
+    explicit CartellaLavoro(const std::string& uscita)
+    {
+        std::string modello = cFileSystem::Unisci(Cartella(uscita), ".tessalio-stampa-XXXXXX");
+        if (mkdtemp(modello.data()))
+            percorso_ = modello;
+        else
+            errore_ = errno;
+    }
+    ~CartellaLavoro()
+    {
+        std::error_code ignorato; // a folder that cannot go is only a leftover, the run is done
+        if (!percorso_.empty())
+            fs::remove_all(percorso_, ignorato);
+    }
+    CartellaLavoro(const CartellaLavoro&) = delete;
+    CartellaLavoro& operator=(const CartellaLavoro&) = delete;
+
+    const std::string& Percorso() const { return percorso_; }
+    int Errore() const { return errore_; }
+
+private:
+    std::string percorso_;
+    int errore_ = 0;
+};
+
 // Builds variant `numero` of the drawn test in `lavoro`: the first keeps the
 // drawn order, the others get their own unless the order is the official one;
 // the generator shuffles the answers of each as it reads its session.
@@ -189,8 +235,14 @@ std::optional<std::string> CostruisciVersione(const Opzioni& o, const std::vecto
         quesiti->AddObject(q);
     QuesitiTest = quesiti;
     const std::string sessione = cFileSystem::Unisci(lavoro, "sessione-" + std::to_string(numero) + ".tmp");
-    if (!SalvaSessione(sessione, 0))
-        return "impossibile scrivere la sessione in " + lavoro;
+    {
+        // The session's writer tells its failure in a message box: here it is
+        // this tool's error line.
+        MessaggioRaccolto messaggio;
+        if (!SalvaSessione(sessione, 0))
+            return "impossibile scrivere la sessione " + sessione
+                + (messaggio.testo.empty() ? std::string() : " (" + messaggio.testo + ")");
+    }
 
     const std::string documenti = cFileSystem::Unisci(lavoro, "documenti-" + std::to_string(numero));
     std::error_code errore;
@@ -240,6 +292,10 @@ std::optional<std::string> ControllaDestinazioni(const Opzioni& o)
         for (const auto& file : test)
             if (StessoFile(o.chiave, file))
                 return "il file delle risposte non può essere anche il test: " + o.chiave;
+        // With variants OUT itself is not written, but it is the name the user
+        // gave the test: a file there is most likely an earlier test.
+        if (StessoFile(o.chiave, o.uscita))
+            return "il file delle risposte non può avere il nome del test: " + o.chiave;
     }
     for (const auto& file : test)
         if (StessoFile(file, o.banca))
@@ -362,13 +418,20 @@ int Stampa(const std::vector<std::string>& parole, std::ostream& uscita, std::os
 
     // Everything is made in a private folder beside OUT (so the final moves
     // stay on one file system) and the folder goes at the end, whatever happens.
-    QTemporaryDir lavoroQt(DaUtf8(cFileSystem::Unisci(Cartella(o.uscita), ".tessalio-stampa-XXXXXX")));
-    if (!lavoroQt.isValid())
-        return Fallisce(errori, "impossibile scrivere nella cartella " + Cartella(o.uscita));
-    const std::string lavoro = AUtf8(lavoroQt.path());
+    const CartellaLavoro cartellaLavoro(o.uscita);
+    if (cartellaLavoro.Percorso().empty())
+        return Fallisce(errori,
+            "impossibile scrivere nella cartella " + Cartella(o.uscita) + ": " + CausaSistema(cartellaLavoro.Errore()));
+    const std::string lavoro = cartellaLavoro.Percorso();
     const std::string nomeBanca = fs::path(o.banca).filename().string();
-    if (!QFile::copy(DaUtf8(o.banca), DaUtf8(cFileSystem::Unisci(lavoro, nomeBanca))))
-        return Fallisce(errori, "impossibile leggere la banca " + o.banca);
+    {
+        std::string byte, motivo;
+        if (!LeggiFile(o.banca, byte, &motivo))
+            return Fallisce(errori, "impossibile leggere la banca " + o.banca + " (" + motivo + ")");
+        const std::string copia = cFileSystem::Unisci(lavoro, nomeBanca);
+        if (auto scritta = scrittura::ScriviFile(copia, byte); !scritta)
+            return Fallisce(errori, copia + ": " + scritta.Descrizione());
+    }
     FileSystem().ImpostaCartellaProgramma(lavoro);
     casuale::FissaSeme(o.seme);
 

@@ -1,5 +1,6 @@
 #include "generator/wordprocessor/QtDocxScrittore.h"
 
+#include "model/FileTesto.h"
 #include "platform/QtTesto.h"
 
 #include <QDateTime>
@@ -11,9 +12,13 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <utility>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -788,19 +793,34 @@ Esito ScriviFileNuovo(const QString& cartella, const QString& nomeBase, const QB
         const QString nome
             = n == 1 ? nomeBase + estensione : QStringLiteral("%1 (%2)%3").arg(nomeBase).arg(n).arg(estensione);
         const QString candidato = dir.filePath(nome);
-        QFile file(candidato);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            const QFileInfo info(candidato);
-            if (info.exists() || info.isSymLink())
-                continue; // taken: the next number
-            return Esito::Fallito("impossibile creare il file " + AUtf8(candidato) + ": " + AUtf8(file.errorString()));
+        const std::string file = AUtf8(candidato);
+        // Exclusive creation claims the name: a file or a link already there
+        // (EEXIST, as O_EXCL never follows a link) means the next number.
+        const int handle = open(QFile::encodeName(candidato).constData(),
+            O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, 0666);
+        if (handle < 0 && errno == EEXIST)
+            continue;
+        if (handle < 0)
+            return Esito::Fallito("impossibile creare il file " + file + ": " + CausaSistema(errno));
+        // The system's reason, in our words: Qt's own would be English, or
+        // "Unknown error" for a full disk found at closing.
+        int errore = 0;
+        for (const char *da = dati.constData(), *fine = da + dati.size(); da < fine && errore == 0;) {
+            const ssize_t scritti = write(handle, da, static_cast<size_t>(fine - da));
+            if (scritti < 0 && errno == EINTR)
+                continue;
+            if (scritti <= 0)
+                errore = scritti < 0 ? errno : EIO;
+            else
+                da += scritti;
         }
-        const bool scritto = file.write(dati) == dati.size() && file.flush();
-        const QString errore = file.errorString();
-        file.close();
-        if (!scritto || file.error() != QFileDevice::NoError) {
-            file.remove(); // ours, and incomplete
-            return Esito::Fallito("impossibile scrivere il file " + AUtf8(candidato) + ": " + AUtf8(errore));
+        if (errore == 0 && fsync(handle) != 0 && errno != EINVAL)
+            errore = errno;
+        if (close(handle) != 0 && errore == 0)
+            errore = errno;
+        if (errore != 0) {
+            unlink(QFile::encodeName(candidato).constData()); // ours, and incomplete
+            return Esito::Fallito("impossibile scrivere il file " + file + ": " + CausaSistema(errore));
         }
         percorso = candidato;
         return Esito::Ok();
