@@ -1,6 +1,10 @@
 #pragma once
 
+#include "model/Esito.h"
+
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace piattaforma {
 
@@ -11,6 +15,14 @@ public:
     virtual ~ISettings() = default;
     virtual std::string Leggi(const std::string& chiave, const std::string& predefinito) = 0;
     virtual void Scrivi(const std::string& chiave, const std::string& valore) = 0;
+    // Several values that belong together: a store that can write them in one
+    // step writes all or none and says why it failed.
+    virtual Esito ScriviInsieme(const std::vector<std::pair<std::string, std::string>>& valori)
+    {
+        for (const auto& [chiave, valore] : valori)
+            Scrivi(chiave, valore);
+        return Esito::Ok();
+    }
 };
 
 } // namespace piattaforma

@@ -34,8 +34,20 @@ std::optional<std::string> QtFileDialog::ApriFile(const std::string& titolo, con
 
 std::optional<std::string> QtFileDialog::SalvaFile(const std::string& titolo, const std::string& filtro)
 {
-    const QString nome
-        = QFileDialog::getSaveFileName(QApplication::activeWindow(), DaUtf8(titolo), QString(), FiltroQt(filtro));
+    QFileDialog dialogo(QApplication::activeWindow(), DaUtf8(titolo), QString(), FiltroQt(filtro));
+    dialogo.setAcceptMode(QFileDialog::AcceptSave);
+    dialogo.setFileMode(QFileDialog::AnyFile);
+    // A name typed without extension gets the filter's, before the dialog asks
+    // whether to replace a file of that name.
+    const QStringList parti = DaUtf8(filtro).split(QLatin1Char('|'));
+    if (parti.size() > 1) {
+        const QString modello = parti[1].section(QLatin1Char(';'), 0, 0).trimmed();
+        if (modello.startsWith(QStringLiteral("*.")) && !modello.mid(2).contains(QLatin1Char('*')))
+            dialogo.setDefaultSuffix(modello.mid(2));
+    }
+    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+        return std::nullopt;
+    const QString nome = dialogo.selectedFiles().constFirst();
     if (nome.isEmpty())
         return std::nullopt;
     return AUtf8(nome);

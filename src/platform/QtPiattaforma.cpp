@@ -20,4 +20,11 @@ void InstallaPiattaformaQt()
     piattaforma::Installa(&settings);
     piattaforma::Installa(&launcher);
     piattaforma::Installa(&pointer);
+    // A settings file that cannot be used (a FIFO, a folder, unreadable) is
+    // left alone: the run goes on with the defaults, and the user is told once.
+    if (!settings.Problema().empty())
+        (void)piattaforma::MessageBox().Mostra(
+            "Il " + settings.Problema().substr(3)
+                + ": valgono le impostazioni predefinite e le scelte fatte non vengono salvate.",
+            "Attenzione!", piattaforma::Icona::Avviso);
 }

@@ -348,6 +348,16 @@ void ErroreCaricamento(const std::string& descrizione)
 
 } // namespace
 
+std::string NomeFileSessione(const std::string& scelto)
+{
+    const auto barra = scelto.rfind('/');
+    const std::string nome = barra == std::string::npos ? scelto : scelto.substr(barra + 1);
+    // A leading dot makes a hidden file, not an extension ("./.test" is a name).
+    if (nome.empty() || nome.find('.', 1) != std::string::npos)
+        return scelto;
+    return scelto + ".test";
+}
+
 std::string RigaParametri()
 {
     std::string data = piattaforma::Clock().DataOraBreve();

@@ -13,6 +13,11 @@ inline constexpr const char* kFirmaSessione = "tessalio ORV1 SaveFile";
 inline constexpr const char* kFirmaLegacy = "__ts_dummyORV1 SaveFile";
 inline constexpr const char* kFiltroSessioni = "Test in sospeso (*.test)|*.test|";
 
+// The name a suspended test is saved under: the one chosen, with ".test" added
+// when its file name has no extension, so that "Carica un test in sospeso",
+// which lists *.test, finds it again.
+std::string NomeFileSessione(const std::string& scelto);
+
 // The ten "|"-separated fields of TestCorrente (Windows-1252 bytes).
 std::string RigaParametri();
 

@@ -77,14 +77,15 @@ Esito SalvaRegoleConcorso(const cConcorso& concorso, const cRegoleProva& regole)
         voce.Soglia = regole.Soglia;
         return catalogo.ImpostaRegole(concorso.Codice, voce);
     }
-    auto& settings = piattaforma::Settings();
-    settings.Scrivi(Chiave("EsameDomande", concorso), std::to_string(regole.Domande));
-    settings.Scrivi(Chiave("EsameMinuti", concorso), std::to_string(regole.Minuti));
-    settings.Scrivi(Chiave("EsamePuntiEsatta", concorso), TestoPunti(regole.PuntiEsatta));
-    settings.Scrivi(Chiave("EsamePuntiErrata", concorso), TestoPunti(regole.PuntiErrata));
-    settings.Scrivi(Chiave("EsamePuntiOmessa", concorso), TestoPunti(regole.PuntiOmessa));
-    settings.Scrivi(Chiave("EsameSoglia", concorso), regole.Soglia ? TestoPunti(*regole.Soglia) : std::string());
-    return Esito::Ok();
+    // All six or none: rules half written would score the exam by neither set.
+    return piattaforma::Settings().ScriviInsieme({
+        { Chiave("EsameDomande", concorso), std::to_string(regole.Domande) },
+        { Chiave("EsameMinuti", concorso), std::to_string(regole.Minuti) },
+        { Chiave("EsamePuntiEsatta", concorso), TestoPunti(regole.PuntiEsatta) },
+        { Chiave("EsamePuntiErrata", concorso), TestoPunti(regole.PuntiErrata) },
+        { Chiave("EsamePuntiOmessa", concorso), TestoPunti(regole.PuntiOmessa) },
+        { Chiave("EsameSoglia", concorso), regole.Soglia ? TestoPunti(*regole.Soglia) : std::string() },
+    });
 }
 
 const cConcorso* TrovaConcorso(const std::string& codice)

@@ -5,6 +5,7 @@
 #include "model/Sha256.h"
 #include "model/cDocumento.h"
 #include "platform/FileDellaBanca.h"
+#include "platform/cBloccoFile.h"
 #include "platform/Piattaforma.h"
 #include "platform/cFileSystem.h"
 #include "quiz/cRegoleProva.h"
@@ -157,6 +158,16 @@ std::string cCatalogoConcorsi::PercorsoCatalogo() const
 std::string cCatalogoConcorsi::PercorsoBanca(const cVoceCatalogo& voce) const
 {
     return cFileSystem::Unisci(cartella_, voce.NomeFile);
+}
+
+Esito cCatalogoConcorsi::BloccaERileggi(cBloccoFile& blocco)
+{
+    struct stat info { };
+    if (cartella_.empty() || (stat(cartella_.c_str(), &info) != 0 && errno == ENOENT))
+        return Carica(); // no folder, no catalogue: nothing another program could be changing
+    if (auto preso = blocco.Prendi(PercorsoCatalogo() + ".lock"); !preso)
+        return preso;
+    return Carica();
 }
 
 Esito cCatalogoConcorsi::Carica()
@@ -464,6 +475,13 @@ Esito cCatalogoConcorsi::Aggiungi(const std::string& banca, cVoceCatalogo voce)
     mkdir(datiUtente.c_str(), 0700); // an existing one stays as the user has it
     if (mkdir(cartella_.c_str(), 0700) != 0 && errno != EEXIST)
         return Esito::Fallito("impossibile creare la cartella " + cartella_ + ": " + CausaSistema(errno));
+    // From here on the catalogue is the file as it is under the lock: a code
+    // another program took meanwhile is seen as taken, its entry is kept.
+    cBloccoFile blocco;
+    if (auto letto = BloccaERileggi(blocco); !letto)
+        return letto;
+    if (std::string perche = ControllaCodice(voce.Codice); !perche.empty())
+        return Esito::Fallito(perche);
 
     voce.NomeFile = NomeBanca(voce.Codice);
     const std::string destinazione = PercorsoBanca(voce);
@@ -543,6 +561,9 @@ Esito cCatalogoConcorsi::Aggiungi(const std::string& banca, cVoceCatalogo voce)
 
 Esito cCatalogoConcorsi::ImpostaRegole(const std::string& codice, const cVoceCatalogo& regole)
 {
+    cBloccoFile blocco;
+    if (auto letto = BloccaERileggi(blocco); !letto)
+        return letto;
     const auto trovata = std::find_if(
         voci_.begin(), voci_.end(), [&](const cVoceCatalogo& voce) { return StessoCodice(voce.Codice, codice); });
     if (trovata == voci_.end())
@@ -570,6 +591,9 @@ Esito cCatalogoConcorsi::Rimuovi(const std::string& codice)
     for (const auto& riservato : CodiciRiservati())
         if (StessoCodice(riservato, codice))
             return Esito::Fallito("il concorso " + riservato + " è predefinito e non si può rimuovere");
+    cBloccoFile blocco;
+    if (auto letto = BloccaERileggi(blocco); !letto)
+        return letto;
     const auto stesso = [&](const cVoceCatalogo& voce) { return StessoCodice(voce.Codice, codice); };
     if (const auto guasta = std::find_if(danneggiate_.begin(), danneggiate_.end(), stesso);
         guasta != danneggiate_.end()) {

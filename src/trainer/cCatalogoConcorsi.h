@@ -2,6 +2,8 @@
 
 #include "model/Esito.h"
 #include "platform/ScritturaSicura.h"
+
+class cBloccoFile;
 #include "trainer/cVoceCatalogo.h"
 
 #include <optional>
@@ -23,7 +25,9 @@
 //   Soglia=21              only when they differ from +1 / 0 / 0, no pass mark)
 //
 // Every change rewrites the whole file through a temporary copy, so a failure
-// leaves the previous catalogue as it was. Statistics and usage logs lie beside
+// leaves the previous catalogue as it was. Every change holds an advisory lock
+// on "concorsi.ini.lock" and reads the file again under it first, so two
+// programs changing the catalogue at once never lose each other's entries. Statistics and usage logs lie beside
 // the banks and belong to the user: nothing here ever deletes them.
 //
 // A competition's bank is always <CODE>.dat, the name Aggiungi() gives it. A
@@ -95,6 +99,8 @@ public:
     void Interpreta(const std::string& testo);
 
 private:
+    // Takes the catalogue's lock and reads the file again under it.
+    Esito BloccaERileggi(cBloccoFile& blocco);
     Esito Salva();
     // The new catalogue (and the copy of a damaged one), ready to be put in place.
     Esito PreparaCatalogo(std::vector<scrittura::cFileNuovo>& file);

@@ -4,6 +4,7 @@
 #include "model/cQuesito.h"
 #include "platform/Piattaforma.h"
 #include "platform/QtTesto.h"
+#include "platform/cFileSystem.h"
 #include "quiz/cMotoreQuiz.h"
 #include "stats/cRecordBase.h"
 #include "trainer/Finestre.h"
@@ -626,8 +627,15 @@ void frmMain::cmdSalva_Click()
     const auto nome = piattaforma::FileDialog().SalvaFile("Registra sessione", kFiltroSessioni);
     if (!nome || nome->empty())
         return;
+    const std::string percorso = NomeFileSessione(*nome);
+    // The dialog asked about replacing the name typed, not the one with ".test" added.
+    if (percorso != *nome && cFileSystem::Esiste(percorso)
+        && piattaforma::MessageBox().Mostra("Il file " + percorso + " esiste già. Sostituirlo?", "Registra sessione",
+               piattaforma::Icona::Avviso, piattaforma::Pulsanti::SiNo, piattaforma::Risposta::No)
+            != piattaforma::Risposta::Si)
+        return;
     // SalvaSessione shows its own message when it fails; the test goes on either way.
-    (void)SalvaSessione(*nome, motore_->Posizione());
+    (void)SalvaSessione(percorso, motore_->Posizione());
 }
 
 void frmMain::cmdRispostaCorretta_Click()

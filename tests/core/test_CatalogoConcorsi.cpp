@@ -4,14 +4,19 @@
 
 #include "model/FileTesto.h"
 #include "platform/FileDellaBanca.h"
+#include "platform/cBloccoFile.h"
 #include "platform/cFileSystem.h"
 #include "quiz/cRisultatiSimulazione.h"
 #include "trainer/cCatalogoConcorsi.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <thread>
 #include <sstream>
 
 namespace {
@@ -76,8 +81,10 @@ TEST_F(CatalogoUtente, AggiungeCopiandoLaBancaERiletturaUguale)
     EXPECT_EQ(riletto.Voci()[1].DomandeEsame, 30); // the defaults: 30 questions in 30 minutes
     EXPECT_EQ(riletto.Voci()[1].MinutiEsame, 30);
     EXPECT_EQ(riletto.Trova("penit"), &riletto.Voci()[0]);
-    // No temporary copy is left beside the catalogue: two banks, their fingerprints, the catalogue.
-    EXPECT_EQ(std::distance(fs::directory_iterator(Cartella()), fs::directory_iterator()), 5);
+    // No temporary copy is left beside the catalogue: two banks, their fingerprints, the catalogue
+    // and its lock file.
+    EXPECT_EQ(std::distance(fs::directory_iterator(Cartella()), fs::directory_iterator()), 6);
+    EXPECT_TRUE(fs::is_regular_file(NelCatalogo("concorsi.ini.lock")));
 }
 
 TEST_F(CatalogoUtente, CodiciRifiutatiSenzaToccareNulla)
@@ -520,6 +527,98 @@ TEST_F(CatalogoUtente, UnCodiceRiusatoNonEreditaLeStatisticheDiUnAltraBanca)
     ASSERT_EQ(
         banca::Add({ dir.File("prima.dat"), "--code", "PENIT", "--description", "Di nuovo" }, out, err), 0);
     EXPECT_NE(err.str().find("attenzione: il file " + NelCatalogo("PENIT.dat.rec")), std::string::npos) << err.str();
+}
+
+// Two programs (the trainer and the bank tool, or two runs of the tool) each
+// read the catalogue, then change it: every change starts from the file as it
+// is under the lock, so neither loses what the other did.
+TEST_F(CatalogoUtente, DueCambiamentiInsiemeNonPerdonoNulla)
+{
+    cCatalogoConcorsi avvio;
+    ASSERT_TRUE(avvio.Carica());
+    ASSERT_TRUE(avvio.Aggiungi(Sorgente(), Voce("BASE")));
+    dir.Scrivi("altra.dat", prova::TestoBanca({ "Altro" }, { { 9, 1, 1 } }));
+
+    struct Caso {
+        const char* nome;
+        std::function<Esito(cCatalogoConcorsi&)> cambia;
+        std::vector<std::string> restano; // codes in the catalogue afterwards
+    };
+    const std::vector<Caso> casi = {
+        { "add", [&](cCatalogoConcorsi& c) { return c.Aggiungi(Sorgente("b.dat"), Voce("SECONDO")); },
+            { "BASE", "PRIMO", "SECONDO" } },
+        { "rules", [&](cCatalogoConcorsi& c) {
+             cVoceCatalogo regole = Voce("BASE");
+             regole.DomandeEsame = 2;
+             return c.ImpostaRegole("BASE", regole);
+         },
+            { "BASE", "PRIMO" } },
+        { "remove", [&](cCatalogoConcorsi& c) { return c.Rimuovi("BASE"); }, { "PRIMO" } },
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        ScriviCatalogo("[BASE]\nDescrizione=Base\nFile=BASE.dat\n");
+        cCatalogoConcorsi primo, secondo;
+        ASSERT_TRUE(primo.Carica());
+        ASSERT_TRUE(secondo.Carica()); // read before the first one's change
+        ASSERT_TRUE(primo.Aggiungi(Sorgente(), Voce("PRIMO")));
+        ASSERT_TRUE(caso.cambia(secondo));
+        cCatalogoConcorsi riletto;
+        ASSERT_TRUE(riletto.Carica());
+        std::vector<std::string> codici;
+        for (const auto& voce : riletto.Voci())
+            codici.push_back(voce.Codice);
+        EXPECT_EQ(codici, caso.restano);
+        EXPECT_EQ(codici, [&] {
+            std::vector<std::string> suoi;
+            for (const auto& voce : secondo.Voci())
+                suoi.push_back(voce.Codice);
+            return suoi;
+        }()) << "the program that changed it last must see what is on disk";
+        ASSERT_TRUE(riletto.Rimuovi("PRIMO"));
+        (void)riletto.Rimuovi("SECONDO");
+    }
+
+    // The same code twice: the second addition fails and the first bank stays.
+    cCatalogoConcorsi uno, due;
+    ASSERT_TRUE(uno.Carica());
+    ASSERT_TRUE(due.Carica());
+    ASSERT_TRUE(uno.Aggiungi(Sorgente(), Voce("STESSO")));
+    const Esito negato = due.Aggiungi(dir.File("altra.dat"), Voce("STESSO"));
+    ASSERT_FALSE(negato);
+    EXPECT_NE(negato.Descrizione().find("già usato"), std::string::npos) << negato.Descrizione();
+    EXPECT_EQ(dir.Leggi("dati-utente/banche/STESSO.dat"), dir.Leggi("nuova.dat"));
+}
+
+// While another program holds the catalogue's lock, a change waits for it.
+TEST_F(CatalogoUtente, UnCambiamentoAttendeIlBloccoDiUnAltro)
+{
+    fs::create_directories(Cartella());
+    cBloccoFile altrui;
+    ASSERT_TRUE(altrui.Prendi(NelCatalogo("concorsi.ini.lock")));
+    cCatalogoConcorsi catalogo;
+    ASSERT_TRUE(catalogo.Carica());
+    const std::string sorgente = Sorgente();
+    std::atomic<bool> finito = false;
+    Esito esito = Esito::Ok();
+    std::thread aggiunta([&] {
+        esito = catalogo.Aggiungi(sorgente, Voce("ATTESO"));
+        finito = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(finito);
+    EXPECT_EQ(LeggiCatalogo(), "");
+    altrui.Lascia();
+    aggiunta.join();
+    EXPECT_TRUE(esito) << esito.Descrizione();
+    EXPECT_NE(LeggiCatalogo().find("[ATTESO]"), std::string::npos);
+
+    // A lock file that is no regular file is refused, and nothing is written.
+    fs::remove(NelCatalogo("concorsi.ini.lock"));
+    fs::create_directory(NelCatalogo("concorsi.ini.lock"));
+    const std::string prima = LeggiCatalogo();
+    EXPECT_FALSE(catalogo.Rimuovi("ATTESO"));
+    EXPECT_EQ(LeggiCatalogo(), prima);
 }
 
 } // namespace

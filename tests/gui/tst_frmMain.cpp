@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <QFileInfo>
 #include <QtTest>
 
 #include <memory>
@@ -781,6 +782,26 @@ private slots:
         QVERIFY(p_->messageBox.mostrati.empty());
         QVERIFY(f_->InAttesa());
         QCOMPARE(f_->Posizione(), 2);
+
+        // A name typed without extension gets ".test", so "Carica un test in sospeso" lists it;
+        // one with an extension, or a hidden name's leading dot aside, stays as typed.
+        p_->fileDialog.nomi.push_back(cartella_->File("mio_test"));
+        QTest::mouseClick(salva, Qt::LeftButton);
+        QVERIFY(!QFileInfo::exists(QString::fromStdString(cartella_->File("mio_test"))));
+        QCOMPARE(cartella_->Leggi("mio_test.test"), sessione);
+        QCOMPARE(NomeFileSessione("/a/b.c/mio"), std::string("/a/b.c/mio.test"));
+        QCOMPARE(NomeFileSessione("/a/.mio"), std::string("/a/.mio.test"));
+        QCOMPARE(NomeFileSessione("/a/mio.sessione"), std::string("/a/mio.sessione"));
+        // The name with ".test" added is there already: replaced only when the user says so.
+        cartella_->Scrivi("mio_test.test", "da tenere");
+        p_->fileDialog.nomi.push_back(cartella_->File("mio_test"));
+        QTest::mouseClick(salva, Qt::LeftButton);
+        QCOMPARE(p_->messageBox.mostrati.size(), size_t(1));
+        QCOMPARE(cartella_->Leggi("mio_test.test"), std::string("da tenere"));
+        p_->messageBox.risposte.push_back(piattaforma::Risposta::Si);
+        p_->fileDialog.nomi.push_back(cartella_->File("mio_test"));
+        QTest::mouseClick(salva, Qt::LeftButton);
+        QCOMPARE(cartella_->Leggi("mio_test.test"), sessione);
     }
 
     void senzaFileDiStatistiche()

@@ -8,11 +8,10 @@
 #include "Rules.h"
 #include "TrovaBanca.h"
 
-#include "platform/NomiImpostazioni.h"
+#include "platform/cImpostazioniIni.h"
 #include "platform/cFileSystem.h"
 #include "trainer/cCatalogoConcorsi.h"
 
-#include <QSettings>
 
 #include <charconv>
 #include <ostream>
@@ -163,13 +162,11 @@ void ScriviPercorsi(std::ostream& uscita)
 {
     const cFileSystem& fs = FileSystem();
     const std::string installati = fs.CartellaDatiInstallati();
-    const QSettings impostazioni(QSettings::IniFormat, QSettings::UserScope,
-        QString::fromLatin1(impostazioni::kOrganizzazione), QString::fromLatin1(impostazioni::kApplicazione));
     uscita << "cartella del programma: " << fs.CartellaProgramma() << "\n"
            << "banche installate: " << (installati.empty() ? "(nessuna)" : installati) << "\n"
            << "dati dell'utente: " << fs.CartellaDatiUtente() << "\n"
            << "concorsi dell'utente: " << cCatalogoConcorsi::CartellaUtente() << "\n"
-           << "impostazioni: " << impostazioni.fileName().toStdString() << "\n";
+           << "impostazioni: " << cImpostazioniIni::PercorsoUtente() << "\n";
 }
 
 int Esegui(const std::vector<std::string>& parole, const std::vector<Comando>& altri, std::ostream& uscita,

@@ -8,8 +8,6 @@
 #include "trainer/RegoleConcorso.h"
 #include "trainer/cCatalogoConcorsi.h"
 
-#include <QSettings>
-
 #include <ostream>
 
 namespace banca {
@@ -85,11 +83,6 @@ int Regole(const std::string& codice, const ValoriRegole& valori, std::ostream& 
             errori << "tessalio-banca: " << salvato.Descrizione() << "\n";
             return 1;
         }
-        if (auto* impostazioni = dynamic_cast<ImpostazioniUtente*>(&piattaforma::Settings());
-            impostazioni && !concorso->Utente && !impostazioni->Scritte()) {
-            errori << "tessalio-banca: impossibile scrivere le impostazioni dell'utente\n";
-            return 1;
-        }
         // Read back from where they are kept, so the lines show what the trainer will use.
         InizializzaConcorsi();
         concorso = TrovaConcorso(codice);
@@ -123,32 +116,6 @@ int Rules(const std::vector<std::string>& parole, std::ostream& uscita, std::ost
     if (auto fine = riga.Leggi(parole, uscita, errori))
         return *fine;
     return Regole(codice, valori, uscita, errori);
-}
-
-ImpostazioniUtente::ImpostazioniUtente()
-    : settings_(std::make_unique<QSettings>(
-        QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Tessalio"), QStringLiteral("Tessalio")))
-{
-    settings_->beginGroup(QStringLiteral("ORV1"));
-}
-
-ImpostazioniUtente::~ImpostazioniUtente() = default;
-
-std::string ImpostazioniUtente::Leggi(const std::string& chiave, const std::string& predefinito)
-{
-    if (settings_->status() == QSettings::FormatError)
-        return predefinito;
-    const QVariant valore = settings_->value(QString::fromStdString(chiave));
-    if (!valore.isValid() || !valore.canConvert<QString>())
-        return predefinito;
-    return valore.toString().toStdString();
-}
-
-void ImpostazioniUtente::Scrivi(const std::string& chiave, const std::string& valore)
-{
-    settings_->setValue(QString::fromStdString(chiave), QString::fromStdString(valore));
-    settings_->sync();
-    scritte_ = scritte_ && settings_->status() == QSettings::NoError;
 }
 
 } // namespace banca

@@ -1,14 +1,12 @@
 #pragma once
 
-#include "platform/ISettings.h"
+#include "platform/cImpostazioniIni.h"
 
 #include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-class QSettings;
 
 // "tessalio-banca rules": shows or changes the simulated exam's rules of a
 // competition. Built-in competitions keep them in the user's settings, the
@@ -34,17 +32,9 @@ int Regole(const std::string& codice, const ValoriRegole& valori, std::ostream& 
 int Rules(const std::vector<std::string>& parole, std::ostream& uscita, std::ostream& errori);
 
 // The trainer's own settings file (~/.config/Tessalio/Tessalio.ini, section ORV1).
-class ImpostazioniUtente : public piattaforma::ISettings {
+class ImpostazioniUtente : public cImpostazioniIni {
 public:
-    ImpostazioniUtente();
-    ~ImpostazioniUtente() override;
-    std::string Leggi(const std::string& chiave, const std::string& predefinito) override;
-    void Scrivi(const std::string& chiave, const std::string& valore) override;
-    bool Scritte() const { return scritte_; }
-
-private:
-    std::unique_ptr<QSettings> settings_;
-    bool scritte_ = true;
+    using cImpostazioniIni::cImpostazioniIni;
 };
 
 } // namespace banca

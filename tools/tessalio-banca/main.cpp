@@ -21,6 +21,8 @@ int main(int argc, char** argv)
     // The exam rules of the built-in competitions live in the trainer's own settings.
     banca::ImpostazioniUtente impostazioni;
     piattaforma::Installa(&impostazioni);
+    if (!impostazioni.Problema().empty())
+        std::cerr << "attenzione: " << impostazioni.Problema() << ": valgono le impostazioni predefinite\n";
     const std::vector<std::string> parole(argv + 1, argv + argc);
     const int esito = banca::SenzaAbortire(
         argc > 1 ? argv[1] : "", [&] { return banca::Esegui(parole, altri, std::cout, std::cerr); }, std::cerr);
