@@ -3,6 +3,9 @@
 #include "model/cEsaSorter.h"
 #include "model/cMISorter.h"
 #include "platform/cFileSystem.h"
+#include "quiz/RegoleConcorso.h"
+#include "ripasso/RipassoConcorso.h"
+#include "stats/ModAndamento.h"
 #include "stats/ModStatistiche.h"
 #include "trainer/ModTessalio.h"
 
@@ -18,6 +21,7 @@ enum Ordine : int32_t {
     kGazzetta = 3,
     kSoloErrate = 4,
     kSimulazioneEsame = 5,
+    kRipasso = 6,
 };
 
 std::shared_ptr<cQuesiti> OrdinaPerStatistiche(const cQuesiti& quesiti, bool primaErrate, bool soloErrate)
@@ -60,9 +64,38 @@ std::shared_ptr<cQuesiti> SimulazioneEsame(const cQuesiti& quesiti)
     return accumulo.GetRandomized(nullptr);
 }
 
+std::optional<int32_t> oggiRipasso;
+std::optional<ImpostazioniRipasso> impostazioniRipasso;
+
+// Today's review: the due questions of the topic, then new ones (see SelezionaRipasso).
+std::shared_ptr<cQuesiti> Ripasso(const std::shared_ptr<cQuesiti>& quesiti, Costruzione scopo)
+{
+    if (scopo == Costruzione::Ripresa)
+        return quesiti->EliminaQuesitiAnnullati();
+    cRipasso memoria(*Documento);
+    // A log that cannot be read is an empty history: the review offers new questions.
+    (void)memoria.Carica(FileSystem().PercorsoLog(TestCorrente.FileBanca));
+    std::vector<int32_t> codici;
+    for (const auto& q : *quesiti)
+        codici.push_back(q->Codice);
+    const auto scelti = SelezionaRipasso(memoria,
+        impostazioniRipasso ? *impostazioniRipasso : ImpostazioniRipassoConcorso(ConcorsoCorrente()),
+        oggiRipasso ? *oggiRipasso : OggiAndamento(), codici, TestCorrente.NumeroQuesiti);
+    auto risultato = std::make_shared<cQuesiti>();
+    for (const int32_t codice : scelti)
+        (void)risultato->AddObject(quesiti->ItemByCodice(codice));
+    return risultato;
+}
+
 } // namespace
 
-void CostruisciTest()
+void ImpostaGiornoRipasso(std::optional<int32_t> oggi, std::optional<ImpostazioniRipasso> impostazioni)
+{
+    oggiRipasso = oggi;
+    impostazioniRipasso = impostazioni;
+}
+
+void CostruisciTest(Costruzione scopo)
 {
     Documento = std::make_shared<cDocumento>();
     Documento->LoadFromText(FileSystem().PercorsoBanca(TestCorrente.FileBanca));
@@ -96,6 +129,9 @@ void CostruisciTest()
         break;
     case kSimulazioneEsame:
         quesiti = SimulazioneEsame(*quesiti);
+        break;
+    case kRipasso:
+        quesiti = Ripasso(quesiti, scopo);
         break;
     default:
         break; // an order no list offers keeps the bank order
