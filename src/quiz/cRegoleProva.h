@@ -21,6 +21,9 @@ struct cRegoleProva {
     int64_t PuntiErrata = 0;
     int64_t PuntiOmessa = 0;
     std::optional<int64_t> Soglia; // none: no pass mark
+    // The day of the exam, days since 1 January 1970; none: not known. The
+    // review plans its new questions towards it.
+    std::optional<int32_t> DataEsame;
 
     bool operator==(const cRegoleProva&) const = default;
 

@@ -249,5 +249,5 @@ void CostruisciSimulazione(const cRegoleProva& regole)
     AggiungiSetEsame(0, 0, regole.Domande);
     cMousePointer attesa;
     attesa.SetWait();
-    CostruisciTest(false);
+    CostruisciTest(Costruzione::Simulazione);
 }

@@ -3,6 +3,8 @@
 #include "model/cMISorter.h"
 #include "platform/cFileSystem.h"
 #include "quiz/EstrazioneEsame.h"
+#include "ripasso/RipassoConcorso.h"
+#include "stats/ModAndamento.h"
 #include "stats/ModStatistiche.h"
 #include "trainer/ModTessalio.h"
 
@@ -18,6 +20,7 @@ enum Ordine : int32_t {
     kGazzetta = 3,
     kSoloErrate = 4,
     kSimulazioneEsame = 5,
+    kRipasso = 6,
 };
 
 std::shared_ptr<cQuesiti> OrdinaPerStatistiche(const cQuesiti& quesiti, bool primaErrate, bool soloErrate)
@@ -46,13 +49,43 @@ std::shared_ptr<cQuesiti> OrdineGazzetta(
     return quesiti->GetRangeGazzetta(TestCorrente.NumeroIniziale, 0);
 }
 
+std::optional<int32_t> oggiRipasso;
+std::optional<ImpostazioniRipasso> impostazioniRipasso;
+
+// Today's review: the due questions of the topic, then new ones (see SelezionaRipasso).
+std::shared_ptr<cQuesiti> Ripasso(const std::shared_ptr<cQuesiti>& quesiti, Costruzione scopo)
+{
+    if (scopo == Costruzione::Ripresa)
+        return quesiti->EliminaQuesitiAnnullati();
+    cRipasso memoria(*Documento);
+    // A log that cannot be read is an empty history: the review offers new questions.
+    (void)memoria.Carica(FileSystem().PercorsoLog(TestCorrente.FileBanca));
+    std::vector<int32_t> codici;
+    for (const auto& q : *quesiti)
+        codici.push_back(q->Codice);
+    const auto scelti = SelezionaRipasso(memoria,
+        impostazioniRipasso ? *impostazioniRipasso : ImpostazioniRipassoConcorso(ConcorsoCorrente()),
+        oggiRipasso ? *oggiRipasso : OggiAndamento(), codici, TestCorrente.NumeroQuesiti);
+    auto risultato = std::make_shared<cQuesiti>();
+    for (const int32_t codice : scelti)
+        (void)risultato->AddObject(quesiti->ItemByCodice(codice));
+    return risultato;
+}
+
 } // namespace
 
-void CostruisciTest(bool creaStatistiche)
+void ImpostaGiornoRipasso(std::optional<int32_t> oggi, std::optional<ImpostazioniRipasso> impostazioni)
+{
+    oggiRipasso = oggi;
+    impostazioniRipasso = impostazioni;
+}
+
+void CostruisciTest(Costruzione scopo)
 {
     Documento = std::make_shared<cDocumento>();
     Documento->LoadFromText(FileSystem().PercorsoBanca(TestCorrente.FileBanca));
-    ApriStatistiche(creaStatistiche);
+    // A simulated exam writes nothing before it is handed in: no statistics file is made.
+    ApriStatistiche(scopo != Costruzione::Simulazione);
     if (!TestCorrente.NonMescolare)
         Documento->Quesiti()->ShuffleAnswers();
 
@@ -82,6 +115,9 @@ void CostruisciTest(bool creaStatistiche)
         break;
     case kSimulazioneEsame:
         quesiti = EstraiProvaEsame(*quesiti, ElencoSetEsame);
+        break;
+    case kRipasso:
+        quesiti = Ripasso(quesiti, scopo);
         break;
     default:
         break; // an order no list offers keeps the bank order

@@ -259,7 +259,7 @@ Esito CaricaAttuale(const LettoreSessione& lettore, const std::function<std::str
     if (auto esito = lettore.Riga(4, rigaCodici); !esito)
         return esito;
 
-    CostruisciTest();
+    CostruisciTest(Costruzione::Ripresa);
     const auto ripristinato = std::make_shared<cQuesiti>();
     const auto voci = Dividi(rigaCodici, ';');
     const int64_t daUsare = quanti != 0 ? quanti : (QuesitiTest ? QuesitiTest->Count() : 0);

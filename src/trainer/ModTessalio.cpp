@@ -42,6 +42,7 @@ void RegistraConcorsiUtente()
         Concorsi.back().PuntiErrata = voce.PuntiErrata;
         Concorsi.back().PuntiOmessa = voce.PuntiOmessa;
         Concorsi.back().Soglia = voce.Soglia;
+        Concorsi.back().DataEsame = voce.DataEsame;
     }
 }
 

@@ -30,6 +30,7 @@ public:
     int64_t PuntiErrata = 0;
     int64_t PuntiOmessa = 0;
     std::optional<int64_t> Soglia;
+    std::optional<int32_t> DataEsame; // a user's competition: from the catalogue
 };
 
 class cTestCorrente {

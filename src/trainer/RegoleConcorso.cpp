@@ -2,6 +2,8 @@
 
 #include "model/Numeri.h"
 #include "platform/Piattaforma.h"
+#include "ripasso/ModRipasso.h"
+#include "stats/ModAndamento.h"
 #include "trainer/ModTessalio.h"
 #include "trainer/cCatalogoConcorsi.h"
 
@@ -33,6 +35,7 @@ cRegoleProva RegoleConcorso(const cConcorso& concorso)
     regole.PuntiErrata = concorso.PuntiErrata;
     regole.PuntiOmessa = concorso.PuntiOmessa;
     regole.Soglia = concorso.Soglia;
+    regole.DataEsame = concorso.DataEsame;
     if (concorso.Utente)
         return regole;
 
@@ -57,6 +60,7 @@ cRegoleProva RegoleConcorso(const cConcorso& concorso)
         regole.Soglia = soglia;
     if (!regole.Problema().empty())
         regole.Soglia.reset(); // a hand-edited pass mark beyond any score is no pass mark
+    regole.DataEsame = LeggiDataIso(settings.Leggi(Chiave("EsameData", concorso), ""));
     return regole;
 }
 
@@ -75,9 +79,10 @@ Esito SalvaRegoleConcorso(const cConcorso& concorso, const cRegoleProva& regole)
         voce.PuntiErrata = regole.PuntiErrata;
         voce.PuntiOmessa = regole.PuntiOmessa;
         voce.Soglia = regole.Soglia;
+        voce.DataEsame = regole.DataEsame;
         return catalogo.ImpostaRegole(concorso.Codice, voce);
     }
-    // All six or none: rules half written would score the exam by neither set.
+    // All seven or none: rules half written would score the exam by neither set.
     return piattaforma::Settings().ScriviInsieme({
         { Chiave("EsameDomande", concorso), std::to_string(regole.Domande) },
         { Chiave("EsameMinuti", concorso), std::to_string(regole.Minuti) },
@@ -85,6 +90,7 @@ Esito SalvaRegoleConcorso(const cConcorso& concorso, const cRegoleProva& regole)
         { Chiave("EsamePuntiErrata", concorso), TestoPunti(regole.PuntiErrata) },
         { Chiave("EsamePuntiOmessa", concorso), TestoPunti(regole.PuntiOmessa) },
         { Chiave("EsameSoglia", concorso), regole.Soglia ? TestoPunti(*regole.Soglia) : std::string() },
+        { Chiave("EsameData", concorso), regole.DataEsame ? DataIso(*regole.DataEsame) : std::string() },
     });
 }
 
@@ -117,5 +123,7 @@ std::string DescriviRegole(const cRegoleProva& r)
     testo += "risposta errata: " + punti(r.PuntiErrata) + "\n";
     testo += "risposta omessa: " + punti(r.PuntiOmessa) + "\n";
     testo += "punteggio minimo: " + (r.Soglia ? decimale(*r.Soglia) : std::string("nessuno")) + "\n";
+    if (r.DataEsame)
+        testo += "data dell'esame: " + DataIso(*r.DataEsame) + "\n";
     return testo;
 }

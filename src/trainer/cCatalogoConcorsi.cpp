@@ -9,6 +9,8 @@
 #include "platform/Piattaforma.h"
 #include "platform/cFileSystem.h"
 #include "quiz/cRegoleProva.h"
+#include "ripasso/ModRipasso.h"
+#include "stats/ModAndamento.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -309,6 +311,12 @@ void cCatalogoConcorsi::Interpreta(const std::string& testo)
             punti(voce->PuntiOmessa);
         else if (chiave == "SOGLIA")
             punti(voce->Soglia);
+        else if (chiave == "DATAESAME") {
+            if (const auto data = LeggiDataIso(valore))
+                voce->DataEsame = data;
+            else if (!valore.empty())
+                problema(numero, "valore non valido per " + std::string(riga.substr(0, uguale)) + ": ignorato");
+        }
         // Other keys are left alone: a later version may add some.
     });
     chiudi();
@@ -373,6 +381,8 @@ std::string cCatalogoConcorsi::Testo() const
                 testo += "PuntiOmessa=" + TestoPunti(voce.PuntiOmessa) + "\n";
             if (voce.Soglia)
                 testo += "Soglia=" + TestoPunti(*voce.Soglia) + "\n";
+            if (voce.DataEsame)
+                testo += "DataEsame=" + DataIso(*voce.DataEsame) + "\n";
         }
     return testo;
 }
@@ -579,6 +589,7 @@ Esito cCatalogoConcorsi::ImpostaRegole(const std::string& codice, const cVoceCat
     trovata->PuntiErrata = regole.PuntiErrata;
     trovata->PuntiOmessa = regole.PuntiOmessa;
     trovata->Soglia = regole.Soglia;
+    trovata->DataEsame = regole.DataEsame;
     if (auto salvato = Salva(); !salvato) {
         *trovata = prima;
         return salvato;

@@ -23,6 +23,7 @@ class cBloccoFile;
 //   MinutiEsame=30
 //   PuntiErrata=-0.33     (PuntiEsatta, PuntiErrata, PuntiOmessa, Soglia:
 //   Soglia=21              only when they differ from +1 / 0 / 0, no pass mark)
+//   DataEsame=2027-03-15  (the day of the exam, only when known)
 //
 // Every change rewrites the whole file through a temporary copy, so a failure
 // leaves the previous catalogue as it was. Every change holds an advisory lock

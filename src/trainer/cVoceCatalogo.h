@@ -19,4 +19,5 @@ struct cVoceCatalogo {
     int64_t PuntiErrata = 0;
     int64_t PuntiOmessa = 0;
     std::optional<int64_t> Soglia;
+    std::optional<int32_t> DataEsame; // days since 1 January 1970
 };

@@ -463,8 +463,21 @@ const char* const kJsonFixture = R"({"days": [
 "totals": {"days": 4, "streak": 3, "last7": {"answers": 7, "right": 4}, "last30": {"answers": 7, "right": 4}, "all": {"answers": 9, "right": 5}},
 "skipped_lines": 4,
 "simulations": [],
-"simulations_skipped_lines": 0}
-)";
+"simulations_skipped_lines": 0,
+"review": {"retention": 0.90, "exam_date": null, "due_today": 3, "new_today": 1, "learned": 0, "mean_recall": 0.7996, "forecast": [)";
+
+// The review of the fixture by hand: question 4 (wrong on 01/11, S 0.212) long
+// overdue, 5 (right 01/11, wrong 11/12) and 2 (right 10/12, wrong 11/12) due
+// today, 1 (wrong, right, right) due on 15/12; 6 never answered; mean recall
+// (0.4450 + 0.8962 + 1 + 0.8572) / 4.
+std::string JsonFixture()
+{
+    std::string json = kJsonFixture;
+    for (int32_t i = 0; i < 30; ++i)
+        json += std::string(i ? ", " : "") + "{\"date\": \"" + DataIso(Giorno(2026, 12, 12) + i)
+            + "\", \"due\": " + (i == 0 ? "3" : i == 3 ? "1" : "0") + "}";
+    return json + "]}}\n";
+}
 
 TEST_F(AndamentoFixture, ProgressJson)
 {
@@ -475,7 +488,7 @@ TEST_F(AndamentoFixture, ProgressJson)
                       nominati ? dir.File(andamento::kStatistiche) : "", true, uscita, errori),
             0)
             << errori.str();
-        EXPECT_EQ(uscita.str(), kJsonFixture);
+        EXPECT_EQ(uscita.str(), JsonFixture());
     }
 
     // Files named outright must be there: a slip in the name is no empty history.
@@ -530,7 +543,7 @@ TEST_F(AndamentoFixture, ProgressDallaRigaDiComando)
         if (c.errore)
             EXPECT_NE(errori.str().find(c.errore), std::string::npos) << errori.str();
         else
-            EXPECT_EQ(uscita.str(), kJsonFixture);
+            EXPECT_EQ(uscita.str(), JsonFixture());
     }
     std::filesystem::current_path(prima);
 }

@@ -195,13 +195,13 @@ TEST_F(ProvaCostruisci, SenzaCreareLeStatisticheMancantiNonNasceNulla)
     std::filesystem::remove(dir.File("prova.dat.rec"));
     TestCorrente.Ordine = 5;
     ElencoSetEsame = { { 0, 0, 5 } };
-    CostruisciTest(false);
+    CostruisciTest(Costruzione::Simulazione);
     EXPECT_EQ(QuesitiTest->Count(), 5);
     EXPECT_FALSE(std::filesystem::exists(dir.File("prova.dat.rec")));
     EXPECT_FALSE(StatisticheBase->Initialized());
 
     Statistiche(kNumero, { { 2, Record(3, 5, 2) } });
-    CostruisciTest(false);
+    CostruisciTest(Costruzione::Simulazione);
     EXPECT_TRUE(StatisticheBase->Initialized());
     EXPECT_EQ(StatisticheBase->ReadRecord(2).nSbagliate, 5);
 }

@@ -26,7 +26,7 @@ TEST_F(ProgressSimulazioni, RisultatiNelJsonERigheGuasteContate)
     ScriviBanca({ "Uno" }, { { 1, 1, 1 }, { 2, 1, 1 } });
     std::string uscita;
     ASSERT_EQ(Progress(uscita), 0) << uscita;
-    EXPECT_NE(uscita.find("\"simulations\": [],\n\"simulations_skipped_lines\": 0}"), std::string::npos) << uscita;
+    EXPECT_NE(uscita.find("\"simulations\": [],\n\"simulations_skipped_lines\": 0,\n\"review\""), std::string::npos) << uscita;
 
     dir.Scrivi("prova.sim",
         "12/12/2026 21:49:52|4|2|1|1|1.67|4|1|95|4|60|1|-0.33|0\r\n"
@@ -40,7 +40,7 @@ TEST_F(ProgressSimulazioni, RisultatiNelJsonERigheGuasteContate)
                           "{\"date\": \"2026-12-13\", \"time\": \"09:05:00\", \"questions\": 30, \"right\": 30, "
                           "\"wrong\": 0, \"omitted\": 0, \"score\": 30, \"max_score\": 30, \"pass_mark\": null, "
                           "\"passed\": null, \"seconds\": 1800}],\n"
-                          "\"simulations_skipped_lines\": 1}\n"),
+                          "\"simulations_skipped_lines\": 1,\n\"review\": {"),
         std::string::npos)
         << uscita;
 

@@ -5,6 +5,7 @@
 #include "Rules.h"
 
 #include "model/FileTesto.h"
+#include "ripasso/ModRipasso.h"
 #include "trainer/ModTessalio.h"
 #include "trainer/RegoleConcorso.h"
 #include "trainer/cCatalogoConcorsi.h"
@@ -138,14 +139,16 @@ TEST_F(RegoleEsame, ValoriSbagliatiNonCambianoNulla)
         banca::ValoriRegole valori;
         const char* messaggio;
     } casi[] = {
-        { { std::string("0"), {}, {}, {}, {}, {} }, "--questions vuole un numero intero" },
-        { { std::string("2.5"), {}, {}, {}, {}, {} }, "--questions vuole un numero intero" },
-        { { {}, std::string("-1"), {}, {}, {}, {} }, "--minutes vuole un numero intero" },
-        { { {}, {}, std::string("uno"), {}, {}, {} }, "--right vuole un numero di punti" },
-        { { {}, {}, {}, std::string("-0,333333"), {}, {} }, "--wrong vuole un numero di punti" },
-        { { {}, {}, {}, {}, std::string("1e2"), {} }, "--blank vuole un numero di punti" },
-        { { {}, {}, {}, {}, {}, std::string("tanti") }, "--pass vuole un numero di punti" },
-        { { {}, {}, {}, std::string("-5000"), {}, {} }, "da -1000 a 1000" },
+        { { std::string("0"), {}, {}, {}, {}, {}, {} }, "--questions vuole un numero intero" },
+        { { std::string("2.5"), {}, {}, {}, {}, {}, {} }, "--questions vuole un numero intero" },
+        { { {}, std::string("-1"), {}, {}, {}, {}, {} }, "--minutes vuole un numero intero" },
+        { { {}, {}, std::string("uno"), {}, {}, {}, {} }, "--right vuole un numero di punti" },
+        { { {}, {}, {}, std::string("-0,333333"), {}, {}, {} }, "--wrong vuole un numero di punti" },
+        { { {}, {}, {}, {}, std::string("1e2"), {}, {} }, "--blank vuole un numero di punti" },
+        { { {}, {}, {}, {}, {}, std::string("tanti"), {} }, "--pass vuole un numero di punti" },
+        { { {}, {}, {}, std::string("-5000"), {}, {}, {} }, "da -1000 a 1000" },
+        { { {}, {}, {}, {}, {}, {}, std::string("2027-02-30") }, "--exam-date vuole una data" },
+        { { {}, {}, {}, {}, {}, {}, std::string("15/03/2027") }, "--exam-date vuole una data" },
     };
     for (const auto& caso : casi) {
         std::string uscita;
@@ -155,6 +158,41 @@ TEST_F(RegoleEsame, ValoriSbagliatiNonCambianoNulla)
     EXPECT_TRUE(piattaforma.settings.valori.empty());
     std::string uscita;
     EXPECT_EQ(Regole("NESSUNO", {}, uscita), 1);
+}
+
+TEST_F(RegoleEsame, DataDellEsameNelleImpostazioniENelCatalogo)
+{
+    InizializzaConcorsi();
+    banca::ValoriRegole valori;
+    valori.dataEsame = "2027-03-15";
+    std::string uscita;
+    ASSERT_EQ(Regole("C1", valori, uscita), 0) << uscita;
+    EXPECT_EQ(piattaforma.settings.valori["EsameData_C1"], "2027-03-15");
+    EXPECT_NE(uscita.find("data dell'esame: 2027-03-15\n"), std::string::npos) << uscita;
+    EXPECT_EQ(RegoleConcorso(*TrovaConcorso("C1")).DataEsame, LeggiDataIso("2027-03-15"));
+    valori.dataEsame = "none";
+    ASSERT_EQ(Regole("C1", valori, uscita), 0) << uscita;
+    EXPECT_EQ(piattaforma.settings.valori["EsameData_C1"], "");
+    EXPECT_EQ(uscita.find("data dell'esame"), std::string::npos);
+    EXPECT_FALSE(RegoleConcorso(*TrovaConcorso("C1")).DataEsame.has_value());
+
+    // A user's competition keeps it in its catalogue entry; a damaged one is reported and ignored.
+    std::string errori;
+    ASSERT_EQ(Comando({ "add", dir.File("nuova.dat"), "--code", "PEN", "--description", "Penitenziaria" }, uscita,
+                  errori),
+        0)
+        << errori;
+    ASSERT_EQ(Comando({ "rules", "PEN", "--exam-date=2027-01-31" }, uscita, errori), 0) << errori;
+    EXPECT_NE(Catalogo().find("DataEsame=2027-01-31\n"), std::string::npos) << Catalogo();
+    InizializzaConcorsi();
+    EXPECT_EQ(RegoleConcorso(*TrovaConcorso("PEN")).DataEsame, LeggiDataIso("2027-01-31"));
+    std::string testo = Catalogo();
+    testo.replace(testo.find("DataEsame=2027-01-31"), 20, "DataEsame=31/01/2027");
+    dir.Scrivi("dati-utente/banche/concorsi.ini", testo);
+    cCatalogoConcorsi catalogo;
+    ASSERT_TRUE(catalogo.Carica());
+    EXPECT_FALSE(catalogo.Voci()[0].DataEsame.has_value());
+    EXPECT_EQ(catalogo.Problemi().size(), 1u);
 }
 
 } // namespace

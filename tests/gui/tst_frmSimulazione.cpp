@@ -50,7 +50,7 @@ class TestFrmSimulazione : public QObject {
         TestCorrente.QuesitoRipresa = -1;
         SvuotaSetEsame();
         AggiungiSetEsame(0, 0, regole.Domande);
-        CostruisciTest(false); // as "Inizia" builds it
+        CostruisciTest(Costruzione::Simulazione); // as "Inizia" builds it
         MostraFinestraSimulazione(regole);
         sim = prova::Finestra<frmSimulazione>("frmSimulazione");
         return sim.data();
@@ -340,7 +340,7 @@ private slots:
         TestCorrente.FileBanca = prova::kBanca;
         TestCorrente.Ordine = 7; // bank order: the first question comes first
         TestCorrente.NonMescolare = true;
-        CostruisciTest(false);
+        CostruisciTest(Costruzione::Simulazione);
         cRegoleProva regole;
         regole.Domande = 2;
         MostraFinestraSimulazione(regole);

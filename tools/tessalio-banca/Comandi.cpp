@@ -5,6 +5,7 @@
 #include "Import.h"
 #include "Progress.h"
 #include "RigaComando.h"
+#include "Ripasso.h"
 #include "Rules.h"
 #include "TrovaBanca.h"
 
@@ -135,6 +136,7 @@ const Comando kComandi[] = {
     { "synth", ComandoSynth },
     { "import", Import },
     { "progress", ComandoProgress },
+    { "ripasso", Ripasso },
     { "add", Add },
     { "list", List },
     { "remove", Remove },

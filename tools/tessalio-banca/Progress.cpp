@@ -1,14 +1,19 @@
 #include "Progress.h"
 #include "Json.h"
+#include "Ripasso.h"
 
 #include "model/Testo1252.h"
+#include "model/cDocumento.h"
 #include "platform/cFileSystem.h"
 #include "quiz/cRisultatiSimulazione.h"
+#include "ripasso/RipassoConcorso.h"
+#include "ripasso/cRipasso.h"
 #include "stats/ModAndamento.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <ostream>
+#include <sstream>
 #include <string_view>
 #include <utility>
 
@@ -48,7 +53,8 @@ void ScriviJsonSimulazioni(const cRisultatiSimulazione& simulazioni, std::ostrea
     uscita << "],\n\"simulations_skipped_lines\": " << simulazioni.RigheScartate();
 }
 
-void ScriviJsonAndamento(const Andamento& andamento, std::ostream& uscita, const cRisultatiSimulazione* simulazioni)
+void ScriviJsonAndamento(const Andamento& andamento, std::ostream& uscita, const cRisultatiSimulazione* simulazioni,
+    const std::string& ripasso)
 {
     uscita << "{\"days\": [";
     bool primo = true;
@@ -80,6 +86,8 @@ void ScriviJsonAndamento(const Andamento& andamento, std::ostream& uscita, const
         uscita << ",\n";
         ScriviJsonSimulazioni(*simulazioni, uscita);
     }
+    if (!ripasso.empty())
+        uscita << ",\n" << ripasso;
     uscita << "}\n";
 }
 
@@ -125,7 +133,18 @@ int Progress(const std::string& banca, const std::string& log, const std::string
         return 1;
     }
     if (json) {
-        ScriviJsonAndamento(andamento, uscita, &simulazioni);
+        // The review replays the same log; the bank and the log were read above, so both can be read again.
+        cDocumento documento;
+        documento.LoadFromText(fileBanca);
+        cRipasso ripasso(documento);
+        if (auto letto = ripasso.Carica(percorsoLog); !letto) {
+            errori << "progress: il registro " << percorsoLog << " non si può leggere: " << letto.Descrizione() << '\n';
+            return 1;
+        }
+        std::ostringstream revisione;
+        const int32_t oggi = OggiAndamento();
+        ScriviJsonRipasso(ripasso, ImpostazioniRipassoConcorso(ConcorsoDellaBanca(fileBanca)), oggi, revisione);
+        ScriviJsonAndamento(andamento, uscita, &simulazioni, revisione.str());
         return 0;
     }
     uscita << "giorni con risposte: " << andamento.giorniConRisposte << "\nserie attuale: " << andamento.serie

@@ -18,8 +18,9 @@ int Progress(const std::string& banca, const std::string& log, const std::string
     std::ostream& errori);
 
 // The figures as the JSON the command prints.
-// With `simulazioni`, the exam simulations' results too ("simulations").
-void ScriviJsonAndamento(
-    const Andamento& andamento, std::ostream& uscita, const cRisultatiSimulazione* simulazioni = nullptr);
+// With `simulazioni`, the exam simulations' results too ("simulations"); a
+// `ripasso` member ("review": {...}) goes last as it is.
+void ScriviJsonAndamento(const Andamento& andamento, std::ostream& uscita,
+    const cRisultatiSimulazione* simulazioni = nullptr, const std::string& ripasso = {});
 
 } // namespace banca

@@ -4,6 +4,7 @@
 
 #include "model/Numeri.h"
 #include "platform/Piattaforma.h"
+#include "ripasso/ModRipasso.h"
 #include "trainer/ModTessalio.h"
 #include "trainer/RegoleConcorso.h"
 #include "trainer/cCatalogoConcorsi.h"
@@ -56,8 +57,8 @@ int Regole(const std::string& codice, const ValoriRegole& valori, std::ostream& 
     }
 
     cRegoleProva regole = RegoleConcorso(*concorso);
-    const bool cambia
-        = valori.domande || valori.minuti || valori.esatta || valori.errata || valori.omessa || valori.soglia;
+    const bool cambia = valori.domande || valori.minuti || valori.esatta || valori.errata || valori.omessa
+        || valori.soglia || valori.dataEsame;
     if (valori.domande && !LeggiNumero("--questions", *valori.domande, 1, regole.Domande, errori))
         return 1;
     if (valori.minuti && !LeggiNumero("--minutes", *valori.minuti, 0, regole.Minuti, errori))
@@ -76,6 +77,17 @@ int Regole(const std::string& codice, const ValoriRegole& valori, std::ostream& 
             if (!LeggiValorePunti("--pass", *valori.soglia, soglia, errori))
                 return 1;
             regole.Soglia = soglia;
+        }
+    }
+    if (valori.dataEsame) {
+        if (*valori.dataEsame == "none" || *valori.dataEsame == "nessuna") {
+            regole.DataEsame.reset();
+        } else if (const auto data = LeggiDataIso(*valori.dataEsame)) {
+            regole.DataEsame = data;
+        } else {
+            errori << "tessalio-banca: --exam-date vuole una data come 2027-03-15 oppure none, non \""
+                   << *valori.dataEsame << "\"\n";
+            return 1;
         }
     }
     if (cambia) {
@@ -112,7 +124,8 @@ int Rules(const std::vector<std::string>& parole, std::ostream& uscita, std::ost
         .Valore("--right", "R", in(valori.esatta))
         .Valore("--wrong", "W", in(valori.errata))
         .Valore("--blank", "B", in(valori.omessa))
-        .Valore("--pass", "S|none", in(valori.soglia));
+        .Valore("--pass", "S|none", in(valori.soglia))
+        .Valore("--exam-date", "YYYY-MM-DD|none", in(valori.dataEsame));
     if (auto fine = riga.Leggi(parole, uscita, errori))
         return *fine;
     return Regole(codice, valori, uscita, errori);

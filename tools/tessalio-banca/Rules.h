@@ -22,6 +22,7 @@ struct ValoriRegole {
     std::optional<std::string> errata; // --wrong
     std::optional<std::string> omessa; // --blank
     std::optional<std::string> soglia; // --pass; "" or "none": no pass mark
+    std::optional<std::string> dataEsame; // --exam-date YYYY-MM-DD; "none": no date
 };
 
 // Prints the rules of `codice`, after changing them when any value is given.

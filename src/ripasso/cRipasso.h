@@ -1,0 +1,61 @@
+#pragma once
+
+#include "model/Esito.h"
+#include "ripasso/Fsrs.h"
+#include "stats/cLogUso.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class cDocumento;
+
+// What the candidate remembers of each question of a bank, replayed from its
+// usage log: every answer of the drill and of the simulation, in the order the
+// log has them, moves the question's memory by the model (see Fsrs.h). Days are
+// the calendar dates of the lines; a date before the question's previous answer
+// (the clock was put back) counts as that answer's day. Damaged lines, codes
+// outside the bank and annulled questions take no part.
+class cRipasso {
+public:
+    struct Quesito {
+        fsrs::Memoria memoria;
+        int32_t primo = 0; // day of the first answer, days since 1 January 1970
+        int32_t ultimo = 0; // day of the last answer
+        int32_t risposte = 0; // 0: never answered
+        int32_t lapsus = 0; // wrong answers right after a right one
+        bool ultimaEsatta = false;
+    };
+
+    // Annulled questions of `banca` are left out.
+    explicit cRipasso(const cDocumento& banca);
+    // Questions 1 to `quesiti`; `esclusi[codice]` (when there) leaves one out.
+    cRipasso(int32_t quesiti, std::vector<bool> esclusi);
+
+    // Replays the log file; a missing log is an empty history. Fails only when
+    // the file is there but cannot be read. Each reading starts from nothing.
+    Esito Carica(const std::string& percorsoLog);
+    void LeggiTesto(std::string_view log);
+    // One answer, as a log line would give it.
+    void Risposta(int32_t codice, int32_t giorno, bool esatta);
+    // Forgets every answer.
+    void Azzera();
+
+    int32_t Quesiti() const { return static_cast<int32_t>(quesiti_.size()) - 1; }
+    // Codes 1 to Quesiti().
+    const Quesito& Stato(int32_t codice) const { return quesiti_[static_cast<size_t>(codice)]; }
+    bool Escluso(int32_t codice) const { return esclusi_[static_cast<size_t>(codice)]; }
+    int64_t RigheScartate() const { return scartate_; }
+
+    // The chance of recalling an answered question on day `oggi`.
+    double Richiamo(int32_t codice, int32_t oggi) const;
+    // The day an answered question falls due: its last answer's day plus
+    // max(1, round(I(S, r))). It may lie before today.
+    int32_t Scadenza(int32_t codice, double ritenzione) const;
+
+private:
+    std::vector<Quesito> quesiti_; // index 0 unused
+    std::vector<bool> esclusi_;
+    int64_t scartate_ = 0;
+};

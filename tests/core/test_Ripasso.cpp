@@ -1,0 +1,457 @@
+#include "FakePiattaforma.h"
+
+#include "model/cDocumento.h"
+#include "ripasso/Fsrs.h"
+#include "ripasso/ModRipasso.h"
+#include "ripasso/cRipasso.h"
+#include "stats/cLogUso.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+struct Risposta {
+    int32_t giorno;
+    bool esatta;
+};
+
+// A fresh memory of ten questions, with question 9 annulled.
+cRipasso Memoria()
+{
+    std::vector<bool> esclusi(11, false);
+    esclusi[9] = true;
+    return cRipasso(10, esclusi);
+}
+
+// The expected values below were worked out from the model's formulas by hand
+// (to six decimals), one answer after another.
+TEST(Fsrs, StoriaDiUnQuesitoSecondoLeFormule)
+{
+    struct Caso {
+        const char* nome;
+        std::vector<Risposta> storia;
+        double stabilita;
+        double difficolta;
+        int32_t ultimo;
+        int32_t lapsus;
+    };
+    const Caso casi[] = {
+        // the published values
+        { "errata, errata il giorno dopo", { { 0, false }, { 1, false } }, 0.100886, 8.806304, 1, 0 },
+        { "esatta, esatta il giorno dopo", { { 0, true }, { 1, true } }, 7.315301, 2.111214, 1, 0 },
+        { "errata, esatta tre giorni dopo", { { 0, false }, { 3, true } }, 2.760965, 6.402115, 3, 0 },
+        // a long history with two lapses and a same-day repeat
+        { "storia lunga",
+            { { 0, true }, { 1, true }, { 4, true }, { 12, false }, { 13, true }, { 13, true }, { 30, true },
+                { 31, false }, { 40, true }, { 80, true } },
+            18.164181, 9.087591, 80, 2 },
+        // the same day: a right answer never lowers S, a wrong one does
+        { "tre esatte lo stesso giorno", { { 5, true }, { 5, true }, { 5, true } }, 2.3065, 2.104331, 5, 0 },
+        { "due errate lo stesso giorno", { { 5, false }, { 5, false } }, 0.083357, 8.806304, 5, 0 },
+        // the clock put back: day 8 after day 10 counts as day 10
+        { "data che torna indietro", { { 10, true }, { 8, false }, { 11, true } }, 2.649498, 7.382337, 11, 1 },
+    };
+    for (const auto& caso : casi) {
+        cRipasso memoria = Memoria();
+        for (const auto& r : caso.storia)
+            memoria.Risposta(3, r.giorno, r.esatta);
+        const auto& q = memoria.Stato(3);
+        EXPECT_NEAR(q.memoria.stabilita, caso.stabilita, 1e-5) << caso.nome;
+        EXPECT_NEAR(q.memoria.difficolta, caso.difficolta, 1e-5) << caso.nome;
+        EXPECT_EQ(q.ultimo, caso.ultimo) << caso.nome;
+        EXPECT_EQ(q.primo, caso.storia.front().giorno) << caso.nome;
+        EXPECT_EQ(q.risposte, static_cast<int32_t>(caso.storia.size())) << caso.nome;
+        EXPECT_EQ(q.lapsus, caso.lapsus) << caso.nome;
+    }
+}
+
+TEST(Fsrs, RichiamoEIntervallo)
+{
+    struct Caso {
+        double giorni, stabilita, richiamo;
+    };
+    for (const auto& c : { Caso { 5, 2, 0.826136 }, Caso { 0, 3, 1.0 }, Caso { 10, 10, 0.9 } })
+        EXPECT_NEAR(fsrs::Richiamo(c.giorni, c.stabilita), c.richiamo, 1e-6) << c.giorni << " " << c.stabilita;
+    struct Intervallo {
+        double stabilita, ritenzione, giorni;
+    };
+    for (const auto& c : { Intervallo { 10, 0.9, 10.0 }, Intervallo { 2.3065, 0.97, 0.513815 },
+             Intervallo { 0.212, 0.7, 1.969037 } })
+        EXPECT_NEAR(fsrs::Intervallo(c.stabilita, c.ritenzione), c.giorni, 1e-5) << c.stabilita;
+}
+
+TEST(Fsrs, StabilitaEDifficoltaRestanoNeiLimiti)
+{
+    // Many wrong answers drive D to its ceiling and S towards its floor; many
+    // right ones years apart drive S to its ceiling.
+    fsrs::Memoria m = fsrs::Prima(false);
+    for (int i = 0; i < 200; ++i)
+        m = fsrs::Dopo(m, 0, false);
+    EXPECT_GE(m.stabilita, fsrs::kStabilitaMinima);
+    EXPECT_LE(m.difficolta, 10.0);
+    m = fsrs::Prima(true);
+    for (int i = 0; i < 60; ++i)
+        m = fsrs::Dopo(m, 36500, true);
+    EXPECT_EQ(m.stabilita, fsrs::kStabilitaMassima);
+    EXPECT_GE(m.difficolta, 1.0);
+}
+
+TEST(Ripasso, ScadenzaERichiamoDiOggi)
+{
+    cRipasso memoria = Memoria();
+    memoria.Risposta(1, 100, true); // S = 2.3065: due after round(I) days
+    memoria.Risposta(2, 100, false); // S = 0.212: due the next day at least
+    EXPECT_EQ(memoria.Scadenza(1, 0.90), 102);
+    EXPECT_EQ(memoria.Scadenza(1, 0.80), 100 + 8); // I = 7.6483
+    EXPECT_EQ(memoria.Scadenza(2, 0.90), 101);
+    EXPECT_EQ(memoria.Scadenza(2, 0.70), 102); // I = 1.969
+    EXPECT_NEAR(memoria.Richiamo(1, 100), 1.0, 1e-12);
+    EXPECT_NEAR(memoria.Richiamo(1, 98), 1.0, 1e-12); // a today before the last answer
+    EXPECT_NEAR(memoria.Richiamo(1, 105), fsrs::Richiamo(5, 2.3065), 1e-12);
+}
+
+TEST(Ripasso, IlRegistroSiRiproduceSoloConLeRisposteBuone)
+{
+    const std::string log = "DOM:10/12/2026 21:00|0|b.dat|6|30|False|True|0|0|1\r\n"
+                            "DOM:10/12/2026 21:00:10|1|1\r\n"
+                            "DOM:10/12/2026 21:00:20|9|1\r\n" // annulled
+                            "DOM:10/12/2026 21:00:30|11|0\r\n" // outside the bank
+                            "DOM:10/12/2026 21:00:40|2|\r\n" // cut short
+                            "DOM:31/11/2026 21:00:50|2|1\r\n" // no such date
+                            "rubbish\r\n"
+                            "DOM:11/12/2026 08:00:00|1|1\r\n"
+                            "DOM:09/12/2026 08:00:00|1|0"; // the clock put back, no line end
+    cRipasso memoria = Memoria();
+    memoria.LeggiTesto(log);
+    const int32_t dieci = cLogUso::GiornoDaData(2026, 12, 10);
+    const auto& q = memoria.Stato(1);
+    EXPECT_EQ(q.risposte, 3);
+    EXPECT_EQ(q.lapsus, 1);
+    EXPECT_EQ(q.primo, dieci);
+    EXPECT_EQ(q.ultimo, dieci + 1);
+    fsrs::Memoria atteso = fsrs::Dopo(fsrs::Dopo(fsrs::Prima(true), 1, true), 0, false);
+    EXPECT_DOUBLE_EQ(q.memoria.stabilita, atteso.stabilita);
+    EXPECT_EQ(memoria.Stato(2).risposte, 0);
+    EXPECT_EQ(memoria.Stato(9).risposte, 0);
+    EXPECT_EQ(memoria.RigheScartate(), 4);
+
+    // A reading starts from nothing; a missing file is an empty history.
+    EXPECT_TRUE(memoria.Carica("/nonexistent/b.log"));
+    EXPECT_EQ(memoria.Stato(1).risposte, 0);
+}
+
+// Questions 1 to 10 (9 annulled). Today is day 100.
+//   1: right on day 90, S 2.3, due day 92, recall lowest of the due ones
+//   2: right on day 95, due 97
+//   3: right on day 97, due 99
+//   4: right twice (day 60, 61), S 7.3, due 68
+//   5: right on day 100, due 102 (not due)
+//   6: right on day 98, due 100: due today
+//   7, 8, 10: never answered
+// Question 5 was first answered today: it counts against the day's new ones.
+cRipasso Storia()
+{
+    cRipasso m = Memoria();
+    m.Risposta(1, 90, true);
+    m.Risposta(2, 95, true);
+    m.Risposta(3, 97, true);
+    m.Risposta(4, 60, true);
+    m.Risposta(4, 61, true);
+    m.Risposta(5, 100, true);
+    m.Risposta(6, 98, true);
+    m.Risposta(9, 90, false); // annulled: no part
+    return m;
+}
+
+TEST(Ripasso, SelezioneDelGiorno)
+{
+    const cRipasso m = Storia();
+    const std::vector<int32_t> tutti = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 };
+    ImpostazioniRipasso imp;
+    imp.nuoviAlGiorno = 3;
+    struct Caso {
+        const char* nome;
+        std::vector<int32_t> codici;
+        int32_t numero;
+        int32_t nuoviAlGiorno;
+        std::vector<int32_t> attesi;
+    };
+    const Caso casi[] = {
+        // due lowest recall first (4: 39 days at S 7.3, R 0.754; 1: 10 days at S 2.3, R 0.774; then
+        // 2, 3, 6), then new ones in bank order up to the day's limit less question 5
+        { "tutti", tutti, 0, 3, { 4, 1, 2, 3, 6, 7, 8 } },
+        { "al massimo 3", tutti, 3, 3, { 4, 1, 2 } },
+        { "al massimo 6", tutti, 6, 3, { 4, 1, 2, 3, 6, 7 } },
+        { "un argomento", { 2, 5, 8, 9, 10 }, 0, 3, { 2, 8, 10 } },
+        { "nessun nuovo rimasto", tutti, 0, 1, { 4, 1, 2, 3, 6 } },
+        { "limite zero", { 5, 7 }, 0, 0, {} },
+    };
+    for (const auto& c : casi) {
+        imp.nuoviAlGiorno = c.nuoviAlGiorno;
+        EXPECT_EQ(SelezionaRipasso(m, imp, 100, c.codici, c.numero), c.attesi) << c.nome;
+    }
+}
+
+TEST(Ripasso, OrdineConPariRichiamoEFuturi)
+{
+    // Lowest recall first (5: 0.694, 4: 0.766, 2 and 3: 0.774 each, in bank
+    // order); a question not yet due after all of them.
+    cRipasso m = Memoria();
+    m.Risposta(3, 90, true);
+    m.Risposta(2, 90, true);
+    m.Risposta(1, 99, true); // due 101
+    m.Risposta(4, 99, false); // due 100
+    m.Risposta(5, 98, false);
+    m.Risposta(5, 99, false); // due 100
+    const auto voci = OrdineRipasso(m, {}, 100, { 1, 2, 3, 4, 5 });
+    std::vector<int32_t> codici;
+    for (const auto& v : voci)
+        codici.push_back(v.codice);
+    EXPECT_EQ(codici, (std::vector<int32_t> { 5, 4, 2, 3, 1 }));
+    EXPECT_EQ(voci.back().scadenza, 101);
+}
+
+TEST(Ripasso, LaDataDellEsameAlzaIlLimiteDeiNuovi)
+{
+    const cRipasso m = Storia(); // 3 of 9 questions never answered
+    ImpostazioniRipasso imp;
+    imp.nuoviAlGiorno = 1;
+    struct Caso {
+        std::optional<int32_t> esame;
+        int32_t limite;
+    };
+    const Caso casi[] = {
+        { std::nullopt, 1 },
+        { 100 + 7 + 3, 1 }, // ceil(3 / 3)
+        { 100 + 7 + 2, 2 }, // ceil(3 / 2)
+        { 100 + 8, 3 }, // a week or less before the exam: all of them
+        { 100, 3 },
+        { 99, 1 }, // an exam behind is none
+    };
+    for (const auto& c : casi) {
+        imp.dataEsame = c.esame;
+        EXPECT_EQ(LimiteNuovi(m, imp, 100), c.limite) << (c.esame ? *c.esame : -1);
+    }
+    imp.dataEsame = 100 + 8;
+    EXPECT_EQ(NuoviDisponibili(m, imp, 100), 2); // question 5 came new today
+}
+
+TEST(Ripasso, RiepilogoEPrevisione)
+{
+    const cRipasso m = Storia();
+    ImpostazioniRipasso imp;
+    imp.nuoviAlGiorno = 20;
+    imp.dataEsame = 130;
+    const auto r = Riepiloga(m, imp, 100, CodiciRipasso(m));
+    EXPECT_EQ(r.daRipassare, 5);
+    EXPECT_EQ(r.nuovi, 3);
+    EXPECT_EQ(r.prossimi7, 1); // question 5 on day 102
+    EXPECT_EQ(r.appresi, 0);
+    EXPECT_EQ(r.risposti, 6);
+    EXPECT_EQ(r.giorniAllEsame, 30);
+    EXPECT_EQ(r.previsione[0], 5);
+    EXPECT_EQ(r.previsione[2], 1);
+    int32_t somma = 0;
+    for (const int32_t n : r.previsione)
+        somma += n;
+    EXPECT_EQ(somma, 6);
+    ASSERT_TRUE(r.richiamoMedio.has_value());
+    double atteso = 0;
+    for (const int32_t codice : { 1, 2, 3, 4, 5, 6 })
+        atteso += m.Richiamo(codice, 100);
+    EXPECT_NEAR(*r.richiamoMedio, atteso / 6, 1e-12);
+    // Nothing answered: no mean; tomorrow's new ones are the next review.
+    const cRipasso vuota = Memoria();
+    imp.nuoviAlGiorno = 0;
+    imp.dataEsame.reset();
+    const auto niente = Riepiloga(vuota, imp, 100, CodiciRipasso(vuota));
+    EXPECT_FALSE(niente.richiamoMedio.has_value());
+    EXPECT_FALSE(niente.prossimoRipasso.has_value());
+}
+
+TEST(Ripasso, ImpostazioniLetteConIlorLimiti)
+{
+    fake::FakePiattaforma piattaforma;
+    struct Caso {
+        const char* ritenzione;
+        const char* nuovi;
+        double attesaR;
+        int32_t attesiN;
+    };
+    const Caso casi[] = {
+        { "0.85", "30", 0.85, 30 },
+        { "0,97", "0", 0.97, 0 },
+        { "0.70", " 5 ", 0.70, 5 },
+        { "0.69", "-1", 0.90, 20 },
+        { "0.98", "2.5", 0.90, 20 },
+        { "abc", "", 0.90, 20 },
+        { "0.9x", "x", 0.90, 20 },
+    };
+    for (const auto& c : casi) {
+        piattaforma.settings.valori["RitenzioneDesiderata"] = c.ritenzione;
+        piattaforma.settings.valori["NuoviAlGiorno"] = c.nuovi;
+        const auto imp = LeggiImpostazioniRipasso();
+        EXPECT_DOUBLE_EQ(imp.ritenzione, c.attesaR) << c.ritenzione;
+        EXPECT_EQ(imp.nuoviAlGiorno, c.attesiN) << c.nuovi;
+    }
+    for (const char* data : { "2026-02-29", "2026-13-01", "2026-1-01", "26-01-01", "2026/01/01", "2026-01-0x", "" })
+        EXPECT_FALSE(LeggiDataIso(data).has_value()) << data;
+    EXPECT_EQ(LeggiDataIso("2028-02-29"), cLogUso::GiornoDaData(2028, 2, 29));
+}
+
+} // namespace
+
+// ---- the review in the test builder, the session file and the bank tool
+
+#include "ProvaTrainer.h"
+#include "Comandi.h"
+
+#include "trainer/ModCostruisciTest.h"
+#include "trainer/ModSessione.h"
+
+#include <sstream>
+
+namespace {
+
+// Six questions over two topics, the fourth annulled. Today is 12/12/2026 (the
+// stand-in clock). In the log: question 1 right on 01/12 (long overdue), 2 right
+// on 11/12 (due tomorrow), 5 wrong on 11/12 (due today); 4 (annulled) answered.
+class ProvaRipasso : public prova::ProvaTrainer {
+protected:
+    void SetUp() override
+    {
+        ProvaTrainer::SetUp();
+        ScriviBanca({ "Alfa", "Beta" }, { { 10, 1, 1 }, { 11, 1, 1 }, { 12, 1, 1 }, { 13, 2, 9 }, { 14, 2, 1 },
+                                            { 15, 2, 1 } });
+        dir.Scrivi("prova.log",
+            "DOM:01/12/2026 10:00|0|prova.dat|0|30|False|True|0|0|1\r\n"
+            "DOM:01/12/2026 10:00:05|1|1\r\n"
+            "DOM:11/12/2026 10:00:05|2|1\r\n"
+            "DOM:11/12/2026 10:00:06|5|0\r\n"
+            "DOM:11/12/2026 10:00:07|4|0\r\n");
+        TestCorrente.Ordine = 6;
+    }
+};
+
+TEST_F(ProvaRipasso, IlCostruttoreDaIDovutiPoiINuovi)
+{
+    struct Caso {
+        int32_t argomento;
+        int32_t numero;
+        const char* nuovi; // NuoviAlGiorno
+        std::vector<int32_t> attesi;
+    };
+    const Caso casi[] = {
+        { 0, 0, "20", { 1, 5, 3, 6 } }, // 1 has the lower recall of the two due
+        { 0, 3, "20", { 1, 5, 3 } },
+        { 0, 0, "1", { 1, 5, 3 } },
+        { 2, 0, "20", { 5, 6 } },
+        { 1, 1, "0", { 1 } },
+    };
+    for (const auto& c : casi) {
+        piattaforma.settings.valori["NuoviAlGiorno"] = c.nuovi;
+        TestCorrente.IndiceArgomento = c.argomento;
+        TestCorrente.NumeroQuesiti = c.numero;
+        CostruisciTest();
+        EXPECT_EQ(prova::Codici(QuesitiTest.get()), c.attesi) << c.argomento << " " << c.numero << " " << c.nuovi;
+    }
+}
+
+TEST_F(ProvaRipasso, UnRipassoSospesoSiRiprendeAncheDopoLeRisposte)
+{
+    TestCorrente.NumeroQuesiti = 30;
+    CostruisciTest();
+    ASSERT_EQ(prova::Codici(QuesitiTest.get()), (std::vector<int32_t> { 1, 5, 3, 6 }));
+    QuesitiTest->Item(1)->RispostaData = QuesitiTest->Item(1)->RispostaCorretta;
+    // The quiz logs each answer: question 1 is no longer due today.
+    ScriviLog("DOM:12/12/2026 21:49:52|1|1");
+    ASSERT_TRUE(SalvaSessione(dir.File("ripasso.test"), 2));
+    RilasciaTest();
+
+    piattaforma.fileDialog.nomi.push_back(dir.File("ripasso.test"));
+    ASSERT_TRUE(CaricaSessione([](int32_t) { return std::string(); }));
+    EXPECT_EQ(TestCorrente.Ordine, 6);
+    EXPECT_EQ(prova::Codici(QuesitiTest.get()), (std::vector<int32_t> { 1, 5, 3, 6 }));
+    EXPECT_EQ(TestCorrente.RisposteEsatte, 1);
+    // And the log line of a test built shows the order's code.
+    EXPECT_NE(RigaParametri().find("|prova.dat|6|"), std::string::npos);
+}
+
+TEST_F(ProvaRipasso, IlComandoRipassoElencaNellOrdineDelRipasso)
+{
+    std::ostringstream uscita, errori;
+    const std::vector<std::string> parole = { "ripasso", dir.File("prova.dat"), "--date", "2026-12-12", "--json" };
+    ASSERT_EQ(banca::Esegui(parole, {}, uscita, errori), 0) << errori.str();
+    const std::string json = uscita.str();
+    // 1 and 5 due, lowest recall first; 2 due tomorrow; the annulled 4 left out.
+    const size_t uno = json.find("\"id\": 1,"), cinque = json.find("\"id\": 5,"), due = json.find("\"id\": 2,");
+    ASSERT_NE(uno, std::string::npos);
+    EXPECT_LT(uno, cinque);
+    EXPECT_LT(cinque, due);
+    EXPECT_EQ(json.find("\"id\": 4,"), std::string::npos);
+    EXPECT_NE(json.find("{\"code\": 10, \"id\": 1, \"topic\": \"Alfa\", \"answers\": 1, \"lapses\": 0, "
+                        "\"stability\": 2.3065, \"difficulty\": 2.1181, \"recall\": 0.7651, \"last\": \"2026-12-01\", "
+                        "\"due\": \"2026-12-03\"}"),
+        std::string::npos)
+        << json;
+    EXPECT_NE(json.find("\"date\": \"2026-12-12\", \"retention\": 0.90"), std::string::npos);
+
+    // Another day and another retention; then the table.
+    std::ostringstream altra, tabella;
+    ASSERT_EQ(banca::Esegui({ "ripasso", dir.File("prova.dat"), "--date=2026-12-11", "--retention", "0,8", "--json" },
+                  {}, altra, errori),
+        0);
+    EXPECT_NE(altra.str().find("\"retention\": 0.80"), std::string::npos);
+    EXPECT_NE(altra.str().find("\"recall\": 1.0000, \"last\": \"2026-12-11\""), std::string::npos);
+    ASSERT_EQ(banca::Esegui({ "ripasso", dir.File("prova.dat"), "--date", "2026-12-12" }, {}, tabella, errori), 0);
+    EXPECT_NE(tabella.str().find("(da ripassare)"), std::string::npos);
+}
+
+TEST_F(ProvaRipasso, IlComandoRipassoRifiutaCiòCheNonVa)
+{
+    dir.Scrivi("vuota.dat", "AM:Nulla\r\n");
+    std::filesystem::create_directory(dir.File("cartella"));
+    const std::string b = dir.File("prova.dat");
+    struct Caso {
+        std::vector<std::string> parole;
+        const char* messaggio;
+    };
+    const Caso casi[] = {
+        { { "ripasso", b, "--date", "2026-02-30" }, "--date" },
+        { { "ripasso", b, "--date" }, "--date" },
+        { { "ripasso", b, "--retention", "0.99" }, "--retention" },
+        { { "ripasso", b, "--retention", "1", "--retention", "0.9" }, "--retention" },
+        { { "ripasso", b, "--log", dir.File("manca.log") }, "non esiste" },
+        { { "ripasso", b, "--log", dir.File("cartella") }, "cartella" },
+        { { "ripasso", dir.File("vuota.dat") }, "non ha domande" },
+        { { "ripasso", dir.File("manca.dat") }, "manca.dat" },
+        { { "ripasso", b, "--json=1" }, "--json" },
+    };
+    for (const auto& c : casi) {
+        std::ostringstream uscita, errori;
+        EXPECT_EQ(banca::Esegui(c.parole, {}, uscita, errori), 1) << c.messaggio;
+        const std::string e = errori.str();
+        EXPECT_NE(e.find(c.messaggio), std::string::npos) << e;
+        EXPECT_EQ(std::count(e.begin(), e.end(), '\n'), 1) << e;
+        EXPECT_TRUE(uscita.str().empty());
+    }
+}
+
+TEST_F(ProvaRipasso, ProgressDaIlRipassoEDataDellEsame)
+{
+    std::ostringstream uscita, errori;
+    ASSERT_EQ(banca::Esegui({ "progress", dir.File("prova.dat"), "--json" }, {}, uscita, errori), 0) << errori.str();
+    const std::string json = uscita.str();
+    EXPECT_NE(json.find("\"review\": {\"retention\": 0.90, \"exam_date\": null, \"due_today\": 2, \"new_today\": 2, "
+                        "\"learned\": 0, \"mean_recall\": "),
+        std::string::npos)
+        << json;
+    EXPECT_NE(json.find("\"forecast\": [{\"date\": \"2026-12-12\", \"due\": 2}, {\"date\": \"2026-12-13\", \"due\": 1}"),
+        std::string::npos);
+    EXPECT_NE(json.find("{\"date\": \"2027-01-10\", \"due\": 0}]}}"), std::string::npos) << json;
+}
+
+} // namespace
