@@ -2,7 +2,8 @@
 // (this program started again) so that nothing else counts: workbooks of up to
 // 10 MB, plain and hostile, then generated CSV files (as Italian Excel saves
 // them) of a few sizes and shapes. Prints each figure beside its goal: 300 MiB
-// for a workbook, 50 MiB plus 20 times the file's size for a CSV.
+// for a workbook, 50 MiB plus 4 times the file's size for a CSV, and 150 MiB
+// for 5 MiB of the tiniest questions ("x;a;b", about 749 000 of them).
 //
 //   bench_import_memoria [XLSX_MB [CSV_MiB ...]]      (default: 10, then 5 20)
 
@@ -162,7 +163,7 @@ long PiccoKib()
     return uso.ru_maxrss;
 }
 
-enum class Forma { Lunghe, Brevi, Larghe };
+enum class Forma { Lunghe, Brevi, Larghe, Minime };
 
 // Rows of Windows-1252 text up to about `mib` MiB: long questions and answers
 // as in an official list, short ones as in an arithmetic drill, or short ones
@@ -172,6 +173,14 @@ void ScriviCsv(const std::string& percorso, int mib, Forma forma)
     std::mt19937 generatore(2026);
     Frasi frase(generatore, Frasi::kWindows1252);
     std::ofstream file(percorso, std::ios::binary | std::ios::trunc);
+    if (forma == Forma::Minime) {
+        // Seven bytes a question: the most questions a file of its size holds.
+        file << "Domanda;A;B\r\n";
+        const std::string riga = "x;a;b\r\n";
+        for (size_t scritti = 13; scritti < (static_cast<size_t>(mib) << 20); scritti += riga.size())
+            file << riga;
+        return;
+    }
     file << "N.;Domanda;Risposta A;Risposta B;Risposta C;Risposta D;Risposta esatta;Materia";
     if (forma == Forma::Larghe)
         for (int k = 1; k <= 40; ++k)
@@ -283,7 +292,9 @@ int main(int argc, char** argv)
     std::printf(
         "  %-22s %9s %9s %9s %11s %14s\n", "file", "MiB", "questions", "peak MiB", "goal MiB", "(peak-start)/size");
     for (const int mib : dimensioni)
-        for (const Forma forma : { Forma::Lunghe, Forma::Brevi, Forma::Larghe }) {
+        for (const Forma forma : { Forma::Lunghe, Forma::Brevi, Forma::Larghe, Forma::Minime }) {
+            if (forma == Forma::Minime && mib != 5)
+                continue;
             ScriviCsv(csv, mib, forma);
             const double dimensione = static_cast<double>(std::filesystem::file_size(csv)) / (1024.0 * 1024.0);
             const std::string figlio = Figlio({ "--importa", csv, banca });
@@ -292,11 +303,12 @@ int main(int argc, char** argv)
             if (std::sscanf(figlio.c_str(), "%ld %d", &picco, &letti) != 2)
                 picco = 0;
             const double piccoMib = static_cast<double>(picco) / 1024.0;
-            const double obiettivo = 50.0 + 20.0 * dimensione;
+            const double obiettivo = forma == Forma::Minime ? 150.0 : 50.0 + 4.0 * dimensione;
             std::printf("  %-22s %9.1f %9d %9.1f %11.1f %13.1fx%s\n",
                 forma == Forma::Lunghe      ? "long questions"
                     : forma == Forma::Brevi ? "short questions"
-                                            : "short, 40 more columns",
+                    : forma == Forma::Larghe ? "short, 40 more columns"
+                                             : "tiny (x;a;b)",
                 dimensione, letti, piccoMib, obiettivo, (piccoMib - base) / dimensione,
                 piccoMib <= obiettivo ? "" : "  OVER THE GOAL");
         }

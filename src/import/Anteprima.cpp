@@ -37,18 +37,6 @@ std::string NomeCodifica(std::string_view byte)
     return "Windows-1252";
 }
 
-bool IntestazioneNota(const std::vector<std::string>& celle)
-{
-    bool domanda = false;
-    int risposte = 0;
-    for (const auto& cella : celle) {
-        const Colonna c = ColonnaDaNome(cella);
-        domanda = domanda || c == Colonna::Domanda;
-        risposte += c >= Colonna::A && c <= Colonna::E;
-    }
-    return domanda && risposte >= 2;
-}
-
 // The columns of a table as the import will read them: the header, what each
 // column holds (the first column of a role counts, as for the reader) and a few
 // rows below it.
@@ -92,19 +80,40 @@ void DescriviTabella(const Tabella& tabella, const Opzioni& opzioni, size_t quan
             a.colonne[k] = NomeColonna(opzioni.colonne[k]);
         return;
     }
+    if (a.rigaIntestazione == 0) {
+        // No header: the columns the import guesses from the same first rows.
+        const std::vector<RigaTabella> prime(tabella.righe.begin(),
+            tabella.righe.begin() + static_cast<std::ptrdiff_t>(std::min(tabella.righe.size(), limite)));
+        const std::vector<std::string> ipotesi = ColonneDalContenuto(tabella, prime);
+        for (size_t k = 0; k < std::min(ipotesi.size(), larghezza); ++k)
+            a.colonne[k] = ipotesi[k];
+        return;
+    }
+    // Wrong answers and keys may come in several columns; of the others the
+    // first counts, and an answer's column repeated holds the right letters
+    // when no column is named for them.
     std::vector<Colonna> ruoli;
     for (const auto& cella : a.intestazione)
         ruoli.push_back(ColonnaDaNome(cella));
     SoluzioneSpiegata(ruoli, a.intestazione);
     std::vector<std::string> presi;
+    std::vector<size_t> ripetute;
     for (size_t k = 0; k < larghezza; ++k) {
         const std::string nome = ruoli[k] == Colonna::Spiegazione ? std::string("spiegazione")
                                                                   : NomeColonna(a.intestazione[k]);
-        if (nome == "-" || std::find(presi.begin(), presi.end(), nome) != presi.end())
+        if (nome == "-")
             continue;
+        if (nome != "errata" && nome != "esatta" && std::find(presi.begin(), presi.end(), nome) != presi.end()) {
+            if (nome.size() == 1)
+                ripetute.push_back(k);
+            continue;
+        }
         presi.push_back(nome);
         a.colonne[k] = nome;
     }
+    if (std::find(presi.begin(), presi.end(), "esatta") == presi.end())
+        for (const size_t k : ripetute)
+            a.colonne[k] = "esatta";
 }
 
 } // namespace
@@ -115,7 +124,8 @@ const std::vector<std::string>& NomiColonne()
     static const std::vector<std::string> kNomi = [] {
         std::vector<std::string> nomi { "-" };
         for (const char* nome :
-            { "domanda", "a", "b", "c", "d", "e", "esatta", "argomento", "difficolta", "numero", "tipo", "spiegazione" })
+            { "domanda", "a", "b", "c", "d", "e", "esatta", "errata", "argomento", "difficolta", "numero", "tipo",
+                "spiegazione" })
             if (ColonnaDaNome(nome) != Colonna::Ignota)
                 nomi.emplace_back(nome);
         return nomi;
@@ -183,7 +193,7 @@ Anteprima PreparaAnteprima(const std::string& sorgente, std::string_view byte, c
     a.bloccante = std::any_of(scritta.errori.begin(), scritta.errori.end(), [](const auto& s) { return s.riga == 0; });
     for (size_t k = 0; k < scritta.errori.size() && k < quante; ++k)
         a.errori.push_back(scritta.errori[k]);
-    const std::vector<Segnalazione> avvisi = AvvisiInOrdine(lettura);
+    const std::vector<Segnalazione> avvisi = AvvisiInOrdine(lettura, scritta.avvisi);
     for (size_t k = 0; k < avvisi.size() && k < quante; ++k)
         a.avvisi.push_back(avvisi[k]);
 

@@ -47,9 +47,10 @@ struct Anteprima {
 // With `inizio`, a table's first rows go there (CSV, TSV; XLSX: its first sheet read).
 Lettura LeggiSorgente(Formato formato, std::string_view byte, const Opzioni& opzioni, Tabella* inizio = nullptr);
 
-// Questions left out and notes on the ones kept, in source order: what the
-// import tells the user besides its bad rows.
-std::vector<Segnalazione> AvvisiInOrdine(const Lettura& lettura);
+// Questions left out and notes on the ones kept (the reader's and the
+// writer's `altre`), in source order: what the import tells the user besides
+// its bad rows.
+std::vector<Segnalazione> AvvisiInOrdine(const Lettura& lettura, const std::vector<Segnalazione>& altre = {});
 
 // The preview of importing `sorgente` with `opzioni` (scartaErrate is not
 // looked at: the counts tell both outcomes). `quante` bounds the questions,

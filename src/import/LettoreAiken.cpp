@@ -3,6 +3,7 @@
 #include "import/TestoImportato.h"
 #include "model/FileTesto.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace importa {
@@ -19,6 +20,17 @@ bool RigaRisposta(std::string_view riga, char lettera, std::string_view& testo)
         return false;
     testo = Rifila(riga.substr(2));
     return !testo.empty();
+}
+
+// "NUMBERING: 123": a line some exporters put among the answers, "KEY:
+// value" with the key in capitals.
+bool RigaChiaveValore(std::string_view riga)
+{
+    const size_t duepunti = riga.find(':');
+    if (duepunti == std::string_view::npos || duepunti < 2)
+        return false;
+    return std::all_of(riga.begin(), riga.begin() + static_cast<std::ptrdiff_t>(duepunti),
+        [](char c) { return (c >= 'A' && c <= 'Z') || c == '_' || c == '-'; });
 }
 
 } // namespace
@@ -82,6 +94,9 @@ Lettura LeggiAiken(std::string_view byte)
         } else if (q.risposte.empty()) {
             q.domanda += '\n';
             q.domanda += riga;
+        } else if (RigaChiaveValore(riga)) {
+            lettura.note.push_back({ numeroRiga,
+                "riga \"" + std::string(riga.substr(0, 60)) + (riga.size() > 60 ? "..." : "") + "\" ignorata" });
         } else {
             lettura.errori.push_back(
                 { q.riga, "riga " + std::to_string(numeroRiga) + ": né una risposta né \"ANSWER:\"" });

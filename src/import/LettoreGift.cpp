@@ -272,6 +272,11 @@ private:
                     voci.push_back({ segno, testo });
                 if (i < risposte.size())
                     segno = risposte[i];
+                // "~=Roma": many authors mark the right answer with both signs.
+                if (segno == '~' && i + 1 < risposte.size() && risposte[i + 1] == '=') {
+                    segno = '=';
+                    ++i;
+                }
                 inizio = i + 1;
             }
         }

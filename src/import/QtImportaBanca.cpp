@@ -106,10 +106,11 @@ Lettura LeggiSorgente(Formato formato, std::string_view byte, const Opzioni& opz
     return QuesitiDaCsv(byte, colonne, opzioni.separatore);
 }
 
-std::vector<Segnalazione> AvvisiInOrdine(const Lettura& lettura)
+std::vector<Segnalazione> AvvisiInOrdine(const Lettura& lettura, const std::vector<Segnalazione>& altre)
 {
     std::vector<Segnalazione> avvisi = lettura.avvisi;
     avvisi.insert(avvisi.end(), lettura.note.begin(), lettura.note.end());
+    avvisi.insert(avvisi.end(), altre.begin(), altre.end());
     std::stable_sort(avvisi.begin(), avvisi.end(), PrimaDi);
     return avvisi;
 }
@@ -132,10 +133,25 @@ Esito ImportaBanca(const std::string& sorgente, const std::string& banca, const 
         return esito;
     }
     const Formato formato = opzioni.formato == Formato::Automatico ? RiconosciFormato(sorgente, byte) : opzioni.formato;
-    const Lettura lettura = LeggiSorgente(formato, byte, opzioni);
+    // Each question goes to the writer as it is read and leaves memory as its
+    // bank lines: a table is never held as questions (the encoding makes 5
+    // characters of every 3, hence the estimate).
+    ScrittoreBanca scrittore(opzioni.risposte, opzioni.scartaErrate, byte.size() / 3 * 5 + 4096);
+    Lettura lettura;
+    if (formato == Formato::Csv || formato == Formato::Automatico) {
+        lettura = QuesitiDaCsv(byte, opzioni.colonne, opzioni.separatore,
+            [&scrittore](QuesitoImportato&& q) { scrittore.Aggiungi(q); });
+    } else {
+        lettura = LeggiSorgente(formato, byte, opzioni);
+        for (auto& q : lettura.quesiti) {
+            scrittore.Aggiungi(q);
+            q = QuesitoImportato {};
+        }
+        std::vector<QuesitoImportato>().swap(lettura.quesiti);
+    }
     byte.clear();
     byte.shrink_to_fit();
-    const BancaScritta scritta = ScriviBanca(lettura, opzioni.risposte, opzioni.scartaErrate);
+    const BancaScritta scritta = scrittore.Fine(lettura.errori);
     auto messaggio = [&](const Segnalazione& s) {
         if (s.foglio != 0)
             return sorgente + ": foglio \"" + s.nomeFoglio + "\""
@@ -144,7 +160,7 @@ Esito ImportaBanca(const std::string& sorgente, const std::string& banca, const 
     };
     for (const auto& s : scritta.errori)
         esito.errori.push_back(messaggio(s));
-    for (const auto& s : AvvisiInOrdine(lettura))
+    for (const auto& s : AvvisiInOrdine(lettura, scritta.avvisi))
         esito.avvisi.push_back(messaggio(s));
     esito.scartate = scritta.scartate;
     if (scritta.byte.empty())

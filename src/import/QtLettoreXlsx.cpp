@@ -14,6 +14,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
@@ -207,6 +209,10 @@ std::string_view FormatoIncorporato(int id)
         return "0.00%";
     case 11:
         return "0.00E+00";
+    case 12:
+        return "# ?/?";
+    case 13:
+        return "# ?" "?/?" "?"; // split so that no compiler reads a trigraph
     case 14:
     case 15:
     case 16:
@@ -450,26 +456,139 @@ std::string DataOra(double v, const FormatoNumero& f, bool data1904)
     return r;
 }
 
+// `v` (not negative) with `decimali` places, rounded as Excel rounds: on the
+// 15 significant digits it keeps, a half away from zero (2.5 shows as 3, 0.125
+// with two places as 0.13). A point before the places, none without them.
+std::string Arrotonda(double v, int decimali)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.14e", v);
+    std::string mantissa(1, buffer[0]);
+    mantissa.append(buffer + 2, 14);
+    const int esponente = std::atoi(std::strchr(buffer, 'e') + 1);
+    // The digits of round(v * 10^decimali).
+    const int tenute = esponente + 1 + decimali;
+    std::string cifre;
+    if (tenute >= 15) {
+        cifre = mantissa + std::string(static_cast<size_t>(tenute - 15), '0');
+    } else if (tenute >= 0) {
+        cifre = mantissa.substr(0, static_cast<size_t>(tenute));
+        if (mantissa[static_cast<size_t>(tenute)] >= '5') {
+            size_t k = cifre.size();
+            while (k > 0 && cifre[k - 1] == '9')
+                cifre[--k] = '0';
+            if (k == 0)
+                cifre.insert(cifre.begin(), '1');
+            else
+                ++cifre[k - 1];
+        }
+    }
+    const auto posti = static_cast<size_t>(decimali);
+    if (cifre.size() <= posti)
+        cifre.insert(0, posti + 1 - cifre.size(), '0');
+    size_t zeri = 0;
+    while (zeri + 1 < cifre.size() - posti && cifre[zeri] == '0')
+        ++zeri;
+    std::string r = cifre.substr(zeri, cifre.size() - posti - zeri);
+    if (posti > 0)
+        r += "." + cifre.substr(cifre.size() - posti);
+    return r;
+}
+
+// A fraction format ("# ?/?", "# ??/??", "?/?", "# ?/8"): whether it shows a
+// whole part, and the largest denominator or the fixed one.
+struct FormatoFrazione {
+    bool intero = false;
+    int massimo = 0;
+    int fisso = 0;
+};
+
+std::optional<FormatoFrazione> Frazione(std::string_view sezione)
+{
+    const size_t barra = sezione.find('/');
+    if (barra == std::string_view::npos || sezione.find_first_of("\"[dDmMyYhHsS") != std::string_view::npos)
+        return std::nullopt;
+    auto segnaposto = [](char c) { return c == '#' || c == '0' || c == '?'; };
+    size_t inizio = barra;
+    while (inizio > 0 && segnaposto(sezione[inizio - 1]))
+        --inizio;
+    if (inizio == barra)
+        return std::nullopt;
+    FormatoFrazione f;
+    const std::string_view prima = sezione.substr(0, inizio);
+    f.intero = std::any_of(prima.begin(), prima.end(), segnaposto);
+    const std::string_view dopo = sezione.substr(barra + 1);
+    size_t fine = 0;
+    if (!dopo.empty() && dopo[0] >= '1' && dopo[0] <= '9') {
+        while (fine < dopo.size() && fine < 6 && dopo[fine] >= '0' && dopo[fine] <= '9')
+            f.fisso = f.fisso * 10 + (dopo[fine++] - '0');
+        return f;
+    }
+    while (fine < dopo.size() && segnaposto(dopo[fine]))
+        ++fine;
+    if (fine == 0)
+        return std::nullopt;
+    f.massimo = 1;
+    for (size_t k = 0; k < std::min<size_t>(fine, 4); ++k)
+        f.massimo *= 10;
+    --f.massimo;
+    return f;
+}
+
+// A number as a fraction format shows it: "1/2", "1 1/4", "3/2" without a whole part.
+std::string ComeFrazione(double valore, const FormatoFrazione& f)
+{
+    const double a = std::fabs(valore);
+    double intera = f.intero ? std::floor(a) : 0.0;
+    const double parte = a - intera;
+    long long numeratore = 0;
+    long long denominatore = 1;
+    if (f.fisso > 0) {
+        denominatore = f.fisso;
+        numeratore = std::llround(parte * f.fisso);
+    } else {
+        double scarto = 2.0;
+        for (int d = 1; d <= f.massimo; ++d) {
+            const long long n = std::llround(parte * d);
+            const double e = std::fabs(parte - static_cast<double>(n) / d);
+            if (e < scarto) {
+                scarto = e;
+                numeratore = n;
+                denominatore = d;
+            }
+        }
+    }
+    if (f.intero && numeratore == denominatore) {
+        intera += 1;
+        numeratore = 0;
+    }
+    std::string r;
+    if (f.intero && (intera > 0 || numeratore == 0))
+        r = Arrotonda(intera, 0);
+    if (numeratore != 0 || !f.intero)
+        r += (r.empty() ? "" : " ") + std::to_string(numeratore) + "/" + std::to_string(denominatore);
+    const bool zero = intera == 0 && numeratore == 0;
+    return (valore < 0 && !zero ? "-" : "") + r;
+}
+
 std::string Cifre(double v, const FormatoNumero& f)
 {
-    char buffer[400];
     if (f.scientifico) {
         int esponente = v == 0 ? 0 : static_cast<int>(std::floor(std::log10(v)));
         double mantissa = v / std::pow(10.0, esponente);
         const int decimali = std::min(f.decimaliMassimi, 30);
-        std::snprintf(buffer, sizeof buffer, "%.*f", decimali, mantissa);
-        if (std::string_view(buffer).starts_with("10")) {
+        std::string cifre = Arrotonda(mantissa, decimali);
+        if (cifre.starts_with("10")) {
             ++esponente;
             mantissa /= 10;
-            std::snprintf(buffer, sizeof buffer, "%.*f", decimali, mantissa);
+            cifre = Arrotonda(mantissa, decimali);
         }
         char e[16];
         std::snprintf(
             e, sizeof e, "E%c%0*d", esponente < 0 ? '-' : '+', std::max(f.cifreEsponente, 1), std::abs(esponente));
-        return ConVirgola(buffer) + e;
+        return ConVirgola(cifre) + e;
     }
-    std::snprintf(buffer, sizeof buffer, "%.*f", std::min(f.decimaliMassimi, 30), v);
-    std::string s = buffer;
+    const std::string s = Arrotonda(v, std::min(f.decimaliMassimi, 30));
     const size_t punto = s.find('.');
     std::string intera = s.substr(0, punto);
     std::string frazione = punto == std::string::npos ? std::string() : s.substr(punto + 1);
@@ -500,6 +619,8 @@ std::string NumeroComeExcel(double valore, std::string_view formato, bool data19
     } else if (valore == 0 && sezioni.size() >= 3) {
         sezione = sezioni[2];
     }
+    if (const auto frazione = Frazione(sezione))
+        return ComeFrazione(segnoProprio ? std::fabs(valore) : valore, *frazione);
     const FormatoNumero f = Analizza(sezione);
     if (f.data || f.ora) {
         // A serial date outside the calendar Excel knows shows as the number.
@@ -942,7 +1063,8 @@ Lettura LeggiXlsx(
         tabella.testi = cartella.TogliTesti();
         const QString errore = cartella.LeggiFoglio(fogli[k], tabella);
         Lettura l = errore.isEmpty()
-            ? QuesitiDaTabella(tabella, colonne, nomeArgomento ? fogli[k].nome.toStdString() : std::string())
+            ? QuesitiDaTabella(tabella, colonne, nomeArgomento ? fogli[k].nome.toStdString() : std::string(),
+                scelti.size() == 1)
             : Lettura {};
         // The cells point into the texts, which go back to the workbook now.
         Tabella primeRighe;

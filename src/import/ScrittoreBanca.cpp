@@ -7,7 +7,9 @@
 #include "model/cArgomenti.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
+#include <set>
 #include <optional>
 
 namespace importa {
@@ -83,14 +85,15 @@ struct Giudicato {
 };
 
 // The reason a question cannot go into a bank, apart from its answer count.
-std::string Giudica(const QuesitoImportato& q, Giudicato& g)
+// `sostituiti` gets the characters replaced by a plain equivalent.
+std::string Giudica(const QuesitoImportato& q, Giudicato& g, std::vector<std::string_view>& sostituiti)
 {
     g.q = &q;
-    g.domanda = TestoRiga(q.domanda);
+    g.domanda = TestoRiga(SostituisciSimili(q.domanda, sostituiti));
     if (g.domanda.empty())
         return "manca la domanda";
     for (const auto& r : q.risposte)
-        g.risposte.push_back(TestoRiga(r));
+        g.risposte.push_back(TestoRiga(SostituisciSimili(r, sostituiti)));
     while (!g.risposte.empty() && g.risposte.back().empty())
         g.risposte.pop_back();
     for (size_t k = 0; k < g.risposte.size(); ++k)
@@ -118,8 +121,8 @@ std::string Giudica(const QuesitoImportato& q, Giudicato& g)
         if (!g.numero)
             return "numero \"" + std::string(Rifila(q.numero)) + "\" non intero";
     }
-    g.argomento = NomeArgomento(q.argomento);
-    g.spiegazione = TestoRiga(q.spiegazione);
+    g.argomento = NomeArgomento(SostituisciSimili(q.argomento, sostituiti));
+    g.spiegazione = TestoRiga(SostituisciSimili(q.spiegazione, sostituiti));
     // Plain ASCII, most of any list, needs no conversion to be known good.
     auto fuori1252 = [](const std::string& testo, size_t& posizione) {
         const bool ascii
@@ -138,120 +141,178 @@ std::string Giudica(const QuesitoImportato& q, Giudicato& g)
 
 } // namespace
 
-BancaScritta ScriviBanca(const Lettura& lettura, int risposte, bool scartaErrate)
+ScrittoreBanca::ScrittoreBanca(int risposte, bool scartaErrate, size_t stimaByte)
+    : limite_(risposte > 0 ? std::min(risposte, static_cast<int>(kMassimoRisposte)) : 0)
+    , scartaErrate_(scartaErrate)
 {
-    BancaScritta esito;
-    esito.errori = lettura.errori;
-    bool fileIntero = std::any_of(esito.errori.begin(), esito.errori.end(), [](const auto& s) { return s.riga == 0; });
+    // Pages reserved but never written cost no memory; growing by copies would.
+    testi_.reserve(stimaByte);
+}
 
-    std::vector<Giudicato> buoni;
-    buoni.reserve(lettura.quesiti.size());
-    const auto scarta = [&](const QuesitoImportato& q, std::string motivo) {
-        Segnalazione& s = esito.errori.emplace_back(q.riga, motivo);
+ScrittoreBanca::~ScrittoreBanca() = default;
+
+void ScrittoreBanca::Aggiungi(const QuesitoImportato& q)
+{
+    const size_t indice = letti_++;
+    // Questions without a number are counted, the ones left out too, so that
+    // each gets the place it has among them in the source.
+    const bool senzaNumero = Rifila(q.numero).empty();
+    const uint32_t ordinale = senzaNumero ? senzaNumero_++ : 0;
+    std::optional<int32_t> numero;
+    if (!senzaNumero)
+        if ((numero = InteroImportato(q.numero)))
+            massimoNumero_ = std::max<int64_t>(massimoNumero_, *numero);
+    const auto scarta = [&](std::string motivo) {
+        if (numero)
+            numeriScartati_.push_back(*numero);
+        Segnalazione& s = esito_.errori.emplace_back(q.riga, motivo);
         s.foglio = q.foglio;
         s.nomeFoglio = q.nomeFoglio;
-        esito.scartati.emplace_back(static_cast<size_t>(&q - lettura.quesiti.data()), std::move(motivo));
+        esito_.scartati.emplace_back(indice, std::move(motivo));
     };
-    for (const auto& q : lettura.quesiti) {
-        Giudicato g;
-        std::string motivo = Giudica(q, g);
-        if (motivo.empty())
-            buoni.push_back(std::move(g));
-        else
-            scarta(q, std::move(motivo));
+    Giudicato g;
+    sostituiti_.clear();
+    if (std::string motivo = Giudica(q, g, sostituiti_); !motivo.empty()) {
+        scarta(std::move(motivo));
+        return;
     }
     // A question keeps its own answers (the bank's NR: is the most any question
     // has); a fixed count cuts the longer ones, when their correct answer stays.
-    // The ones kept move up in place: a second array of them would double the
-    // memory of a file of many short questions.
-    const int limite = risposte > 0 ? std::min(risposte, static_cast<int>(kMassimoRisposte)) : 0;
-    int massime = 0;
-    int minime = 0;
-    size_t tenuti = 0;
-    for (auto& g : buoni) {
-        if (limite > 0 && g.corretta > limite) {
-            scarta(*g.q,
-                "la risposta esatta è la " + std::to_string(g.corretta) + "ª, oltre le " + std::to_string(limite)
-                    + " tenute");
-            continue;
-        }
-        if (limite > 0 && static_cast<int>(g.risposte.size()) > limite)
-            g.risposte.resize(static_cast<size_t>(limite));
-        const int quante = static_cast<int>(g.risposte.size());
-        massime = std::max(massime, quante);
-        minime = minime == 0 ? quante : std::min(minime, quante);
-        if (&buoni[tenuti] != &g)
-            buoni[tenuti] = std::move(g);
-        ++tenuti;
+    if (limite_ > 0 && g.corretta > limite_) {
+        scarta("la risposta esatta è la " + std::to_string(g.corretta) + "ª, oltre le " + std::to_string(limite_)
+            + " tenute");
+        return;
     }
-    buoni.erase(buoni.begin() + static_cast<ptrdiff_t>(tenuti), buoni.end());
-    std::vector<Giudicato>& completi = buoni;
+    if (limite_ > 0 && static_cast<int>(g.risposte.size()) > limite_)
+        g.risposte.resize(static_cast<size_t>(limite_));
+    const int quante = static_cast<int>(g.risposte.size());
+    massime_ = std::max(massime_, quante);
+    minime_ = minime_ == 0 ? quante : std::min(minime_, quante);
+    if (!sostituiti_.empty()) {
+        std::string elenco;
+        for (const auto c : sostituiti_)
+            elenco += (elenco.empty() ? "" : ", ") + DescriviSostituzione(c);
+        Segnalazione& s
+            = esito_.avvisi.emplace_back(q.riga, "caratteri che Windows-1252 non ha, sostituiti: " + elenco);
+        s.foglio = q.foglio;
+        s.nomeFoglio = q.nomeFoglio;
+    }
+
+    // Kept as its bank lines, encoded at once: the question's texts need not
+    // stay in memory until the end. Topics as the loader will number them:
+    // names differing only in letter case are one topic.
+    Tenuto t;
+    t.argomento = argomenti_.Add(*Cp1252DaUtf8(g.argomento))->Codice;
+    t.difficolta = static_cast<uint8_t>(g.difficolta);
+    t.corretta = static_cast<uint8_t>(g.corretta);
+    t.numerato = g.numero.has_value();
+    t.numero = g.numero ? *g.numero : static_cast<int32_t>(ordinale);
+    std::string righe = "QD:" + g.domanda + "\n";
+    for (size_t r = 0; r < g.risposte.size(); ++r)
+        righe += "R" + std::to_string(r + 1) + ":" + g.risposte[r] + "\n";
+    if (!g.spiegazione.empty())
+        righe += "SP:" + g.spiegazione + "\n";
+    std::vector<ErroreSorgente> difetti;
+    const std::string byte = CodificaSorgente(righe, false, difetti);
+    if (!difetti.empty()) { // every text was checked above; this would be a fault of ours
+        esito_.errori.push_back({ 0, "errore interno nella scrittura della banca: " + difetti.front().messaggio });
+        return;
+    }
+    t.inizio = testi_.size();
+    t.lunghezza = static_cast<uint32_t>(byte.size());
+    testi_ += byte;
+    tenuti_.push_back(t);
+}
+
+BancaScritta ScrittoreBanca::Fine(const std::vector<Segnalazione>& erroriLettura)
+{
+    BancaScritta esito = std::move(esito_);
+    esito.errori.insert(esito.errori.begin(), erroriLettura.begin(), erroriLettura.end());
+    bool fileIntero = std::any_of(esito.errori.begin(), esito.errori.end(), [](const auto& s) { return s.riga == 0; });
     std::stable_sort(esito.errori.begin(), esito.errori.end(), PrimaDi);
-    std::sort(esito.scartati.begin(), esito.scartati.end(),
-        [](const auto& a, const auto& b) { return a.first < b.first; });
-    const int cattive = static_cast<int>(lettura.quesiti.size() - completi.size())
+    std::stable_sort(esito.avvisi.begin(), esito.avvisi.end(), PrimaDi);
+    const int cattive = static_cast<int>(letti_ - tenuti_.size())
         + static_cast<int>(
-            std::count_if(lettura.errori.begin(), lettura.errori.end(), [](const auto& s) { return s.riga != 0; }));
+            std::count_if(erroriLettura.begin(), erroriLettura.end(), [](const auto& s) { return s.riga != 0; }));
     esito.scartate = cattive;
-    if (completi.empty() && !fileIntero) {
+    if (tenuti_.empty() && !fileIntero) {
         esito.errori.push_back({ 0, "nessun quesito da importare" });
         fileIntero = true;
     }
-    if (fileIntero || (cattive > 0 && !scartaErrate))
+    if (fileIntero || (cattive > 0 && !scartaErrate_))
         return esito;
 
-    // Topics as the loader will number them: names differing only in letter case are one topic.
-    cArgomenti argomenti;
-    std::vector<int> argomentoDi;
-    argomentoDi.reserve(completi.size());
-    for (const auto& g : completi)
-        argomentoDi.push_back(argomenti.Add(*Cp1252DaUtf8(g.argomento))->Codice);
-    std::vector<size_t> ordine(completi.size());
+    // Questions without a number follow the largest number given, in source
+    // order, so no two share one (past the largest integer, the smallest free
+    // ones); a list without numbers keeps the running number.
+    if (massimoNumero_ >= 0) {
+        const int64_t dopo = std::numeric_limits<int32_t>::max() - massimoNumero_;
+        std::set<int32_t> usati; // only needed once the numbers run out
+        int32_t libero = 0;
+        int64_t presi = 0; // free numbers handed out, in the order of the questions without one
+        for (auto& t : tenuti_) {
+            if (t.numerato)
+                continue;
+            const int64_t ordinale = static_cast<uint32_t>(t.numero);
+            if (ordinale < dopo) {
+                t.numero = static_cast<int32_t>(massimoNumero_ + 1 + ordinale);
+                continue;
+            }
+            if (usati.empty()) {
+                usati.insert(numeriScartati_.begin(), numeriScartati_.end());
+                for (const auto& u : tenuti_)
+                    if (u.numerato)
+                        usati.insert(u.numero);
+            }
+            for (; presi <= ordinale - dopo; ++presi)
+                do
+                    ++libero;
+                while (usati.count(libero) != 0);
+            t.numero = libero;
+        }
+    } else {
+        for (size_t k = 0; k < tenuti_.size(); ++k)
+            tenuti_[k].numero = static_cast<int32_t>(k + 1);
+    }
+    std::vector<uint32_t> ordine(tenuti_.size());
     for (size_t k = 0; k < ordine.size(); ++k)
-        ordine[k] = k;
-    std::stable_sort(ordine.begin(), ordine.end(), [&](size_t a, size_t b) { return argomentoDi[a] < argomentoDi[b]; });
+        ordine[k] = static_cast<uint32_t>(k);
+    std::stable_sort(ordine.begin(), ordine.end(),
+        [&](uint32_t a, uint32_t b) { return tenuti_[a].argomento < tenuti_[b].argomento; });
 
-    // Written as the readable source the bank tool encodes, and encoded the same way.
-    size_t dimensione = 64;
-    for (const auto& g : completi) {
-        dimensione += g.domanda.size() + g.spiegazione.size() + 40;
-        for (const auto& r : g.risposte)
-            dimensione += r.size() + 5;
-    }
-    std::string sorgente;
-    sorgente.reserve(dimensione);
-    sorgente += "NR:" + std::to_string(massime) + "\n";
-    for (const auto& argomento : argomenti)
-        sorgente += "AM:" + Utf8DaCp1252(argomento->Descrizione) + "\n";
-    for (const size_t k : ordine) {
-        const auto& g = completi[k];
-        const int32_t numero = g.numero ? *g.numero : static_cast<int32_t>(k + 1);
-        sorgente += "QI:" + std::to_string(numero) + "," + std::to_string(argomentoDi[k]) + ","
-            + std::to_string(g.difficolta) + "," + std::to_string(g.corretta) + "\n";
-        sorgente += "QD:" + g.domanda + "\n";
-        for (size_t r = 0; r < g.risposte.size(); ++r)
-            sorgente += "R" + std::to_string(r + 1) + ":" + g.risposte[r] + "\n";
-        if (!g.spiegazione.empty())
-            sorgente += "SP:" + g.spiegazione + "\n";
-    }
-    const auto quesiti = static_cast<int>(completi.size());
-    // The source holds them all now: their copies go before the encoding makes another.
-    std::vector<Giudicato>().swap(completi);
-    std::vector<size_t>().swap(ordine);
-    std::vector<int>().swap(argomentoDi);
+    std::string intestazione = "NR:" + std::to_string(massime_) + "\n";
+    for (const auto& argomento : argomenti_)
+        intestazione += "AM:" + Utf8DaCp1252(argomento->Descrizione) + "\n";
     std::vector<ErroreSorgente> difetti;
-    esito.byte = CodificaSorgente(sorgente, false, difetti);
-    if (!difetti.empty()) { // every text was checked above; this would be a fault of ours
-        esito.byte.clear();
+    std::string& byte = esito.byte;
+    byte = CodificaSorgente(intestazione, false, difetti);
+    if (!difetti.empty()) {
+        byte.clear();
         esito.errori.push_back({ 0, "errore interno nella scrittura della banca: " + difetti.front().messaggio });
         return esito;
     }
-    esito.quesiti = quesiti;
-    esito.argomenti = argomenti.Count();
-    esito.risposte = massime;
-    esito.risposteMinime = minime;
-    esito.scartate = cattive;
+    byte.reserve(byte.size() + testi_.size() + tenuti_.size() * 40);
+    for (const uint32_t k : ordine) {
+        const Tenuto& t = tenuti_[k];
+        byte += "QI:" + std::to_string(t.numero) + "," + std::to_string(t.argomento) + ","
+            + std::to_string(t.difficolta) + "," + std::to_string(t.corretta) + "\r\n";
+        byte.append(testi_, t.inizio, t.lunghezza);
+    }
+    esito.quesiti = static_cast<int>(tenuti_.size());
+    esito.argomenti = argomenti_.Count();
+    esito.risposte = massime_;
+    esito.risposteMinime = minime_;
+    std::string().swap(testi_);
+    std::vector<Tenuto>().swap(tenuti_);
     return esito;
+}
+
+BancaScritta ScriviBanca(const Lettura& lettura, int risposte, bool scartaErrate)
+{
+    ScrittoreBanca scrittore(risposte, scartaErrate);
+    for (const auto& q : lettura.quesiti)
+        scrittore.Aggiungi(q);
+    return scrittore.Fine(lettura.errori);
 }
 
 } // namespace importa

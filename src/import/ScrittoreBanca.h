@@ -1,6 +1,10 @@
 #pragma once
 
 #include "import/Lettura.h"
+#include "model/cArgomenti.h"
+
+#include <cstdint>
+#include <string_view>
 
 #include <string>
 #include <utility>
@@ -14,11 +18,53 @@ struct BancaScritta {
     std::vector<Segnalazione> errori; // bad rows, in source order (riga 0: the whole file)
     // The questions left out, by their place among those read, with the reason; in that order.
     std::vector<std::pair<size_t, std::string>> scartati;
+    // Notes on the questions kept (characters replaced by their plain equivalent), in source order.
+    std::vector<Segnalazione> avvisi;
     int quesiti = 0;
     int argomenti = 0;
     int risposte = 0; // the most answers a question has: the bank's NR:
     int risposteMinime = 0; // the fewest
     int scartate = 0;
+};
+
+// The bank writer fed one question at a time, in source order: each is judged
+// at once and kept as its encoded bank lines, so a large source never needs to
+// be held as questions.
+class ScrittoreBanca {
+public:
+    // `stimaByte`: about how large the kept lines may grow (memory set aside, not used).
+    ScrittoreBanca(int risposte, bool scartaErrate, size_t stimaByte = 0);
+    ~ScrittoreBanca();
+    ScrittoreBanca(const ScrittoreBanca&) = delete;
+    ScrittoreBanca& operator=(const ScrittoreBanca&) = delete;
+
+    void Aggiungi(const QuesitoImportato& q);
+    // The bank, with the reader's own faults (bad rows it found, faults of the whole file).
+    BancaScritta Fine(const std::vector<Segnalazione>& erroriLettura);
+
+private:
+    struct Tenuto {
+        uint64_t inizio = 0; // its lines in testi_
+        uint32_t lunghezza = 0;
+        int32_t numero = 0; // without a number given: its place among those without one, until Fine
+        int32_t argomento = 0;
+        uint8_t difficolta = 0;
+        uint8_t corretta = 0;
+        bool numerato = false;
+    };
+    int limite_;
+    bool scartaErrate_;
+    size_t letti_ = 0;
+    int massime_ = 0;
+    int minime_ = 0;
+    int64_t massimoNumero_ = -1;
+    uint32_t senzaNumero_ = 0; // questions read without a number
+    std::vector<int32_t> numeriScartati_; // the numbers of the questions left out, which stay taken
+    BancaScritta esito_;
+    cArgomenti argomenti_;
+    std::vector<Tenuto> tenuti_;
+    std::string testi_; // the kept questions' QD: and R lines, bank bytes
+    std::vector<std::string_view> sostituiti_;
 };
 
 // Judges every question (question text, two to five answers, a correct answer

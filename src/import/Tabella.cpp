@@ -149,7 +149,7 @@ std::string Normalizza(std::string_view nome)
     for (size_t i = 0; i < nome.size(); ++i) {
         const auto c = static_cast<unsigned char>(nome[i]);
         if (c < 0x80) {
-            if (!std::isspace(c) && c != '_' && c != '.' && c != ':')
+            if (!std::isspace(c) && c != '_' && c != '.' && c != ':' && c != '(' && c != ')')
                 r += static_cast<char>(std::tolower(c));
             continue;
         }
@@ -218,16 +218,20 @@ std::optional<int> Posizione(std::string_view s)
     return std::stoi(std::string(s));
 }
 
-// Blanks collapsed, for comparing an answer with the correct answer's text.
-std::string Compatta(std::string_view s, bool minuscolo)
+// Blanks collapsed, for comparing an answer with the correct answer's text;
+// with `punteggiatura`, the blanks next to punctuation go too ("n. 18" and
+// "n.18" are one text).
+std::string Compatta(std::string_view s, bool minuscolo, bool punteggiatura = false)
 {
     std::string r;
     for (const char c : Rifila(s)) {
         const auto u = static_cast<unsigned char>(c);
         if (std::isspace(u)) {
-            if (!r.empty() && r.back() != ' ')
+            if (!r.empty() && r.back() != ' ' && !(punteggiatura && std::ispunct(static_cast<unsigned char>(r.back()))))
                 r += ' ';
         } else {
+            if (punteggiatura && std::ispunct(u) && !r.empty() && r.back() == ' ')
+                r.pop_back();
             r += minuscolo ? static_cast<char>(std::tolower(u)) : c;
         }
     }
@@ -236,31 +240,69 @@ std::string Compatta(std::string_view s, bool minuscolo)
 
 // The correct answer as the position the writer reads: a position among the
 // answers stays one ("A)" is 1); otherwise the text of exactly one answer
-// names it. Anything else is left as written for the writer to report.
-std::string Esatta(std::string_view cella, const std::vector<std::string>& risposte)
+// names it (blanks, then letter case, then blanks around punctuation set
+// aside). Anything else is left as written for the writer to report; when the
+// text is that of several equal answers, `uguali` gets their positions.
+std::string Esatta(std::string_view cella, const std::vector<std::string>& risposte, std::vector<int>* uguali = nullptr)
 {
     size_t quante = risposte.size();
     while (quante > 0 && Rifila(risposte[quante - 1]).empty())
         --quante;
     if (const auto p = Posizione(cella); p && *p >= 1 && static_cast<size_t>(*p) <= quante)
         return std::to_string(*p);
-    for (const bool minuscolo : { false, true }) {
-        const std::string cercata = Compatta(cella, minuscolo);
+    for (const auto& [minuscolo, punteggiatura] : { std::pair { false, false }, { true, false }, { true, true } }) {
+        const std::string cercata = Compatta(cella, minuscolo, punteggiatura);
         if (cercata.empty())
             break;
-        int trovata = 0;
-        int quanteUguali = 0;
+        std::vector<int> trovate;
         for (size_t k = 0; k < quante; ++k)
-            if (Compatta(risposte[k], minuscolo) == cercata) {
-                trovata = static_cast<int>(k) + 1;
-                ++quanteUguali;
-            }
-        if (quanteUguali == 1)
-            return std::to_string(trovata);
-        if (quanteUguali > 1)
+            if (Compatta(risposte[k], minuscolo, punteggiatura) == cercata)
+                trovate.push_back(static_cast<int>(k) + 1);
+        if (trovate.size() == 1)
+            return std::to_string(trovate.front());
+        if (trovate.size() > 1) {
+            if (uguali)
+                *uguali = std::move(trovate);
             break;
+        }
     }
     return std::string(Rifila(cella));
+}
+
+// "1,3", "A;C", "B D": the positions a key names when it names more than one
+// (each part a position among `quante` answers); else nothing.
+std::vector<int> PiuPosizioni(std::string_view cella, size_t quante)
+{
+    std::vector<int> posizioni;
+    size_t i = 0;
+    while (i < cella.size()) {
+        const size_t fine = std::min(cella.find_first_of(",;/ \t", i), cella.size());
+        if (fine > i) {
+            const auto p = Posizione(cella.substr(i, fine - i));
+            if (!p || *p < 1 || static_cast<size_t>(*p) > quante)
+                return {};
+            if (std::find(posizioni.begin(), posizioni.end(), *p) == posizioni.end())
+                posizioni.push_back(*p);
+        }
+        i = fine + 1;
+    }
+    return posizioni.size() >= 2 ? posizioni : std::vector<int> {};
+}
+
+std::string Lettere(const std::vector<int>& posizioni)
+{
+    std::string r;
+    for (size_t k = 0; k < posizioni.size(); ++k) {
+        if (k > 0)
+            r += k + 1 == posizioni.size() ? " e " : ", ";
+        r += static_cast<char>('A' + std::clamp(posizioni[k] - 1, 0, 25));
+    }
+    return r;
+}
+
+bool Risposta(Colonna c)
+{
+    return c >= Colonna::A && c <= Colonna::E;
 }
 
 std::vector<Colonna> Ruoli(const std::vector<std::string>& nomi)
@@ -272,12 +314,13 @@ std::vector<Colonna> Ruoli(const std::vector<std::string>& nomi)
     return r;
 }
 
-// A header we know: it names the question and at least two answers.
+// A header we know: it names the question and at least two answers, or the
+// correct answer and a wrong one.
 bool IntestazioneNota(const std::vector<Colonna>& r)
 {
-    const auto risposte
-        = std::count_if(r.begin(), r.end(), [](Colonna c) { return c >= Colonna::A && c <= Colonna::E; });
-    return std::find(r.begin(), r.end(), Colonna::Domanda) != r.end() && risposte >= 2;
+    auto quante = [&](Colonna c) { return std::count(r.begin(), r.end(), c); };
+    const auto risposte = std::count_if(r.begin(), r.end(), Risposta);
+    return quante(Colonna::Domanda) > 0 && (risposte >= 2 || (quante(Colonna::Esatta) > 0 && quante(Colonna::Errata) > 0));
 }
 
 // Rows into questions: the header is found among the first rows, then each
@@ -285,10 +328,13 @@ bool IntestazioneNota(const std::vector<Colonna>& r)
 class Conversione {
 public:
     // `tabella` gives the cells of the rows (a text file's rows hold their own).
-    Conversione(const Tabella& tabella, const std::vector<std::string>& colonne, std::string_view argomento)
+    Conversione(const Tabella& tabella, const std::vector<std::string>& colonne, std::string_view argomento,
+        const std::function<void(QuesitoImportato&&)>* ricevi = nullptr, bool indovina = true)
         : tabella_(tabella)
         , colonne_(colonne)
         , argomento_(argomento)
+        , ricevi_(ricevi)
+        , indovina_(indovina)
     {
         posizione_.fill(-1);
     }
@@ -321,29 +367,66 @@ public:
                 primaRiga = intestazione + 1;
             else if (!prime.empty() && HaNomiDiColonna(prime.front(), ruolo))
                 primaRiga = 1;
-        } else {
-            if (intestazione == prime.size()) {
-                lettura_.errori.push_back({ 0,
-                    "intestazione non riconosciuta: una delle prime righe deve nominare la domanda e le risposte "
-                    "(oppure indicare le colonne con --columns)" });
-                return std::string::npos;
-            }
+        } else if (intestazione < prime.size()) {
             ruolo = RuoliRiga(prime[intestazione]);
             std::vector<std::string> nomi(ruolo.size());
             for (size_t k = 0; k < nomi.size(); ++k)
                 nomi[k] = tabella_.Cella(prime[intestazione], k);
             SoluzioneSpiegata(ruolo, nomi);
             primaRiga = intestazione + 1;
+        } else {
+            const std::vector<std::string> ipotesi
+                = indovina_ ? ColonneDalContenuto(tabella_, prime) : std::vector<std::string> {};
+            if (ipotesi.empty()) {
+                lettura_.errori.push_back({ 0,
+                    "intestazione non riconosciuta: una delle prime righe deve nominare la domanda e le risposte "
+                    "(oppure indicare le colonne con --columns)" });
+                return std::string::npos;
+            }
+            ruolo = Ruoli(ipotesi);
+            std::string elenco;
+            for (const auto& nome : ipotesi)
+                elenco += (elenco.empty() ? "" : ",") + nome;
+            lettura_.note.push_back({ 0,
+                "nessuna intestazione: colonne dedotte dal contenuto, --columns " + elenco
+                    + " (--columns le indica diversamente)" });
         }
-        // The first column of a role counts; a repeated header is left alone.
-        for (size_t k = 0; k < ruolo.size(); ++k)
-            if (ruolo[k] != Colonna::Nessuna && ruolo[k] != Colonna::Ignota
-                && posizione_[static_cast<size_t>(ruolo[k])] < 0)
-                posizione_[static_cast<size_t>(ruolo[k])] = static_cast<int>(k);
-        lettura_.correttaSempreA = posizione_[static_cast<size_t>(Colonna::Esatta)] < 0;
-        for (int r = 0; r < 5; ++r)
-            if (posizione_[static_cast<size_t>(Colonna::A) + static_cast<size_t>(r)] >= 0)
-                ultimaRisposta_ = r;
+        // The first column of a role counts. Of the answers, a column repeating
+        // one holds the right letters ("A", "B" ... beside "Answer 1", "Answer 2")
+        // when no other column does; wrong answers and keys may come in several.
+        std::vector<int> ripetute;
+        std::vector<int> errate;
+        for (size_t k = 0; k < ruolo.size(); ++k) {
+            const Colonna c = ruolo[k];
+            if (c == Colonna::Nessuna || c == Colonna::Ignota)
+                continue;
+            int& posto = posizione_[static_cast<size_t>(c)];
+            if (c == Colonna::Errata)
+                errate.push_back(static_cast<int>(k));
+            else if (c == Colonna::Esatta)
+                esatte_.push_back(static_cast<int>(k));
+            else if (Risposta(c) && posto >= 0)
+                ripetute.push_back(static_cast<int>(k));
+            if (posto < 0)
+                posto = static_cast<int>(k);
+        }
+        const bool lettere = std::any_of(ruolo.begin(), ruolo.end(), Risposta);
+        if (!lettere && !esatte_.empty() && !errate.empty()) {
+            // The right answer's text, then the wrong ones: the right one is A.
+            testiRisposte_ = true;
+            esatte_.resize(1);
+            colonneRisposte_ = { esatte_.front() };
+            colonneRisposte_.insert(colonneRisposte_.end(), errate.begin(), errate.end());
+        } else {
+            for (int r = 0; r < 5; ++r)
+                if (posizione_[static_cast<size_t>(Colonna::A) + static_cast<size_t>(r)] >= 0)
+                    colonneRisposte_.resize(static_cast<size_t>(r) + 1, -1);
+            for (size_t r = 0; r < colonneRisposte_.size(); ++r)
+                colonneRisposte_[r] = posizione_[static_cast<size_t>(Colonna::A) + r];
+            if (esatte_.empty())
+                esatte_ = ripetute;
+        }
+        lettura_.correttaSempreA = esatte_.empty();
         return primaRiga;
     }
 
@@ -373,14 +456,33 @@ public:
         q.argomento = posizione_[static_cast<size_t>(Colonna::Argomento)] < 0 ? std::string(argomento_)
                                                                               : std::string(cella(Colonna::Argomento));
         q.difficolta = cella(Colonna::Difficolta);
-        for (int r = 0; r <= ultimaRisposta_; ++r)
-            q.risposte.emplace_back(cella(static_cast<Colonna>(static_cast<int>(Colonna::A) + r)));
-        q.corretta = lettura_.correttaSempreA ? std::string("A") : Esatta(cella(Colonna::Esatta), q.risposte);
         q.spiegazione = cella(Colonna::Spiegazione);
+        for (const int k : colonneRisposte_)
+            q.risposte.emplace_back(k < 0 ? std::string_view {} : Rifila(tabella_.Cella(riga, static_cast<size_t>(k))));
+        const auto piene = std::count_if(
+            q.risposte.begin(), q.risposte.end(), [](const std::string& r) { return !r.empty(); });
+        if (piene == 1 && !q.domanda.empty()) {
+            lettura_.avvisi.push_back({ riga.numero, "quesito a risposta aperta (una sola risposta): saltato" });
+            return;
+        }
+        if (testiRisposte_) {
+            q.corretta = "A";
+            if (q.risposte.front().empty()) { // no right answer: the wrong ones alone, for the writer to report
+                q.risposte.erase(q.risposte.begin());
+                q.corretta.clear();
+            }
+        } else if (lettura_.correttaSempreA) {
+            q.corretta = "A";
+        } else if (!Corretta(riga, q)) {
+            return;
+        }
         if (!q.numero.empty())
             if (const auto n = InteroImportato(q.numero))
                 massimo_ = std::max<int64_t>(massimo_, *n);
-        lettura_.quesiti.push_back(std::move(q));
+        if (ricevi_)
+            (*ricevi_)(std::move(q));
+        else
+            lettura_.quesiti.push_back(std::move(q));
     }
 
     Lettura Fine()
@@ -390,13 +492,69 @@ public:
     }
 
 private:
+    // The correct answer of a row from its key columns; false when the row is
+    // left out (a key naming two answers, a text that is two equal answers).
+    bool Corretta(const RigaTabella& riga, QuesitoImportato& q)
+    {
+        size_t quante = q.risposte.size();
+        while (quante > 0 && q.risposte[quante - 1].empty())
+            --quante;
+        std::vector<std::string_view> chiavi;
+        for (const int k : esatte_)
+            if (const auto v = Rifila(tabella_.Valore(riga, static_cast<size_t>(k))); !v.empty())
+                chiavi.push_back(v);
+        std::vector<int> posizioni;
+        std::string nonTrovata;
+        for (const auto chiave : chiavi) {
+            std::vector<int> uguali;
+            const std::string e = Esatta(chiave, q.risposte, &uguali);
+            if (uguali.size() > 1) {
+                lettura_.errori.push_back({ riga.numero,
+                    "la risposta esatta \"" + std::string(chiave) + "\" è il testo di più risposte uguali ("
+                        + Lettere(uguali) + ")" });
+                return false;
+            }
+            // Esatta gives a position among the answers as its number, else the key as written.
+            const bool risolta = !e.empty() && e.size() <= 3
+                && std::all_of(e.begin(), e.end(), [](char c) { return c >= '0' && c <= '9'; })
+                && std::stoi(e) >= 1 && static_cast<size_t>(std::stoi(e)) <= quante;
+            std::vector<int> piu = risolta ? std::vector<int> { std::stoi(e) } : PiuPosizioni(chiave, quante);
+            if (piu.empty() && nonTrovata.empty())
+                nonTrovata = e;
+            for (const int p : piu)
+                if (std::find(posizioni.begin(), posizioni.end(), p) == posizioni.end())
+                    posizioni.push_back(p);
+        }
+        if (posizioni.size() > 1) {
+            lettura_.avvisi.push_back({ riga.numero, "quesito con più risposte esatte (" + Lettere(posizioni) + "): saltato" });
+            return false;
+        }
+        q.corretta = !nonTrovata.empty() || posizioni.empty() ? nonTrovata : std::to_string(posizioni.front());
+        return true;
+    }
+
     // A first row that names its columns, although not in a way we know: the
-    // cell above the question column the user gave names the question.
+    // cell above the question column the user gave names the question, or every
+    // cell it holds in the columns given is a column's name ("DOMANDE", "RISPOSTA
+    // GIUSTA").
     bool HaNomiDiColonna(const RigaTabella& riga, const std::vector<Colonna>& ruolo) const
     {
-        const auto domanda = std::find(ruolo.begin(), ruolo.end(), Colonna::Domanda);
-        const size_t k = static_cast<size_t>(domanda - ruolo.begin());
-        return ColonnaDaNome(tabella_.Cella(riga, k)) == Colonna::Domanda;
+        for (size_t k = 0; k < ruolo.size(); ++k)
+            if (ruolo[k] == Colonna::Domanda && ColonnaDaNome(tabella_.Cella(riga, k)) == Colonna::Domanda)
+                return true;
+        int nomi = 0;
+        for (size_t k = 0; k < ruolo.size(); ++k) {
+            if (ruolo[k] == Colonna::Nessuna)
+                continue;
+            const std::string_view testo = Rifila(tabella_.Cella(riga, k));
+            const Colonna c = ColonnaDaNome(testo);
+            if (testo.empty())
+                continue;
+            if (c == Colonna::Ignota || c == Colonna::Nessuna)
+                return false;
+            ++nomi;
+        }
+        return nomi >= 2;
     }
 
     std::vector<Colonna> RuoliRiga(const RigaTabella& riga) const
@@ -416,10 +574,6 @@ private:
         int64_t prossimo = massimo_ + 1;
         int32_t libero = 1;
         std::set<int32_t> usati; // only needed once the numbers run out
-        if (massimo_ == std::numeric_limits<int32_t>::max())
-            for (const auto& q : lettura_.quesiti)
-                if (const auto n = InteroImportato(q.numero))
-                    usati.insert(*n);
         for (auto& q : lettura_.quesiti) {
             if (!q.numero.empty())
                 continue;
@@ -427,6 +581,10 @@ private:
                 q.numero = std::to_string(prossimo++);
                 continue;
             }
+            if (usati.empty())
+                for (const auto& u : lettura_.quesiti)
+                    if (const auto n = InteroImportato(u.numero))
+                        usati.insert(*n);
             while (usati.count(libero) != 0)
                 ++libero;
             q.numero = std::to_string(libero++);
@@ -436,8 +594,12 @@ private:
     const Tabella& tabella_;
     const std::vector<std::string>& colonne_;
     std::string_view argomento_;
+    const std::function<void(QuesitoImportato&&)>* ricevi_; // null: the questions stay in lettura_
+    bool indovina_;
     std::array<int, static_cast<size_t>(Colonna::Ignota) + 1> posizione_ {};
-    int ultimaRisposta_ = -1;
+    std::vector<int> colonneRisposte_; // the answers' columns in order; -1: none
+    std::vector<int> esatte_; // the columns naming the right answer
+    bool testiRisposte_ = false; // the correct-answer column holds answer A's text
     int64_t massimo_ = -1;
     Lettura lettura_;
 };
@@ -569,40 +731,47 @@ Tabella LeggiCsv(std::string_view byte, char separatore)
 
 Colonna ColonnaDaNome(std::string_view nome)
 {
-    static constexpr std::string_view kDomanda[] = { "domanda", "quesito", "question", "testo", "text", "testodomanda",
-        "testodelladomanda", "testoquesito", "testodelquesito", "questiontext" };
-    static constexpr std::string_view kEsatta[]
-        = { "esatta", "corretta", "risposta", "rispostaesatta", "rispostacorretta", "rispostagiusta", "giusta",
-              "soluzione", "chiave", "correct", "answer", "correctanswer", "rightanswer", "key", "answerkey" };
-    static constexpr std::string_view kArgomento[]
-        = { "argomento", "materia", "disciplina", "categoria", "topic", "subject", "category" };
-    static constexpr std::string_view kDifficolta[]
-        = { "difficolta", "livellodidifficolta", "difficulty", "difficultylevel" };
-    static constexpr std::string_view kNumero[]
-        = { "n", "n°", "nº", "nr", "num", "no", "numero", "numerodomanda", "ndomanda", "id", "codice", "progressivo" };
-    static constexpr std::string_view kTipo[]
-        = { "tipo", "tipologia", "tipodomanda", "tipoquesito", "type", "questiontype" };
-    static constexpr std::string_view kSpiegazione[] = { "spiegazione", "commento", "motivazione", "riferimento",
-        "riferimentonormativo", "fonte", "note", "explanation", "feedback", "rationale" };
+    // Each role with the names that give it, as Normalizza leaves them. Another
+    // role, or another name for one, is a line here.
+    struct NomiRuolo {
+        Colonna ruolo;
+        std::vector<std::string_view> nomi;
+    };
+    static const NomiRuolo kNomi[] = {
+        { Colonna::Domanda,
+            { "domanda", "domande", "quesito", "quesiti", "question", "questions", "testo", "text", "testodomanda",
+                "testodelladomanda", "testoquesito", "testodelquesito", "questiontext" } },
+        { Colonna::Esatta,
+            { "esatta", "corretta", "risposta", "rispostaesatta", "rispostacorretta", "rispostagiusta", "giusta",
+                "soluzione", "chiave", "chiavedirisposta", "chiavedellarisposta", "correct", "answer", "correctanswer",
+                "correctanswers", "rightanswer", "key", "answerkey" } },
+        { Colonna::Argomento, { "argomento", "materia", "disciplina", "categoria", "topic", "subject", "category" } },
+        { Colonna::Difficolta, { "difficolta", "livellodidifficolta", "difficulty", "difficultylevel" } },
+        { Colonna::Numero,
+            { "n", "n°", "nº", "nr", "num", "no", "numero", "numerodomanda", "ndomanda", "id", "codice",
+                "progressivo" } },
+        { Colonna::Tipo, { "tipo", "tipologia", "tipodomanda", "tipoquesito", "type", "questiontype" } },
+        { Colonna::Spiegazione,
+            { "spiegazione", "commento", "motivazione", "riferimento", "riferimentonormativo", "fonte", "note",
+                "explanation", "feedback", "rationale" } },
+    };
     // An answer column: one of these followed by its letter (or its number, but for the bare letter).
     static constexpr std::string_view kRisposta[] = { "risposta", "risp", "opzione", "opz", "alternativa", "scelta",
         "answer", "answeralternative", "alternative", "choice", "option" };
+    // A wrong answer's column: one of these, alone ("RISPOSTA SBAGLIATA" three
+    // times over) or numbered ("Errata1", "Distrattore 01").
+    static constexpr std::string_view kErrata[] = { "errata", "errate", "sbagliata", "sbagliate", "rispostaerrata",
+        "rispostasbagliata", "risposteerrate", "rispostesbagliate", "distrattore", "distrattori", "distractor",
+        "wrong", "wronganswer", "incorrect", "incorrectanswer" };
 
+    // "Answer 1 - max 60 characters": what follows the dash describes the column.
+    for (const std::string_view trattino : { " - ", " \u2013 " })
+        if (const size_t d = nome.find(trattino); d != std::string_view::npos && !Rifila(nome.substr(0, d)).empty())
+            nome = nome.substr(0, d);
     const std::string n = Normalizza(Rifila(nome));
-    if (Tra(n, kDomanda))
-        return Colonna::Domanda;
-    if (Tra(n, kEsatta))
-        return Colonna::Esatta;
-    if (Tra(n, kArgomento))
-        return Colonna::Argomento;
-    if (Tra(n, kDifficolta))
-        return Colonna::Difficolta;
-    if (Tra(n, kNumero))
-        return Colonna::Numero;
-    if (Tra(n, kTipo))
-        return Colonna::Tipo;
-    if (Tra(n, kSpiegazione))
-        return Colonna::Spiegazione;
+    for (const auto& [ruolo, nomi] : kNomi)
+        if (std::find(nomi.begin(), nomi.end(), n) != nomi.end())
+            return ruolo;
     if (n.size() == 1 && n[0] >= 'a' && n[0] <= 'e')
         return static_cast<Colonna>(static_cast<int>(Colonna::A) + (n[0] - 'a'));
     if (n.size() >= 2) {
@@ -614,6 +783,9 @@ Colonna ColonnaDaNome(std::string_view nome)
         if (indice >= 0 && Tra(std::string(prima), kRisposta))
             return static_cast<Colonna>(static_cast<int>(Colonna::A) + indice);
     }
+    const size_t cifre = n.find_last_not_of("0123456789") + 1;
+    if (n.size() - cifre <= 2 && Tra(n.substr(0, cifre), kErrata))
+        return Colonna::Errata;
     if (n.empty() || n == "-")
         return Colonna::Nessuna;
     return Colonna::Ignota;
@@ -632,9 +804,109 @@ void SoluzioneSpiegata(std::vector<Colonna>& ruoli, const std::vector<std::strin
             ruoli[k] = Colonna::Spiegazione;
 }
 
-Lettura QuesitiDaTabella(const Tabella& tabella, const std::vector<std::string>& colonne, std::string_view argomento)
+bool IntestazioneNota(const std::vector<std::string>& celle)
 {
-    Conversione conversione(tabella, colonne, argomento);
+    return IntestazioneNota(Ruoli(celle));
+}
+
+std::vector<std::string> ColonneDalContenuto(const Tabella& tabella, const std::vector<RigaTabella>& righe)
+{
+    constexpr size_t kColonne = 64; // a question list has a dozen
+    struct Dati {
+        size_t piene = 0;
+        bool crescenti = true;
+        int64_t precedente = -1;
+        bool chiave = true; // a letter A-E or a digit 1-5
+        size_t lunghezza = 0;
+        std::set<std::string_view> distinti;
+    };
+    std::vector<Dati> dati;
+    size_t quante = 0;
+    const size_t limite = std::min(righe.size(), kRigheSopraIntestazione + 1);
+    for (size_t r = 0; r < limite; ++r) {
+        const RigaTabella& riga = righe[r];
+        const size_t larghezza = std::min(tabella.Larghezza(riga), kColonne);
+        bool vuota = true;
+        for (size_t k = 0; k < larghezza && vuota; ++k)
+            vuota = Rifila(tabella.Cella(riga, k)).empty();
+        if (vuota)
+            continue;
+        ++quante;
+        if (dati.size() < larghezza)
+            dati.resize(larghezza);
+        for (size_t k = 0; k < larghezza; ++k) {
+            const std::string_view cella = Rifila(tabella.Valore(riga, k));
+            if (cella.empty())
+                continue;
+            Dati& d = dati[k];
+            ++d.piene;
+            const auto n = InteroImportato(cella);
+            d.crescenti = d.crescenti && n && *n > d.precedente;
+            if (n)
+                d.precedente = *n;
+            const auto p = Posizione(cella);
+            d.chiave = d.chiave && p && *p >= 1 && *p <= 5 && cella.size() <= 3;
+            d.lunghezza += Rifila(tabella.Cella(riga, k)).size();
+            d.distinti.insert(cella);
+        }
+    }
+    if (quante < 2)
+        return {};
+    std::vector<std::string> nomi(dati.size(), "-");
+    auto libera = [&](size_t k) { return nomi[k] == "-"; };
+    auto piena = [&](size_t k) { return dati[k].piene == quante; };
+    for (size_t k = 0; k < dati.size(); ++k)
+        if (piena(k) && dati[k].crescenti) {
+            nomi[k] = "numero";
+            break;
+        }
+    for (size_t k = dati.size(); k-- > 0;)
+        if (libera(k) && piena(k) && dati[k].chiave) {
+            nomi[k] = "esatta";
+            break;
+        }
+    size_t domanda = dati.size();
+    double migliore = 0;
+    for (size_t k = 0; k < dati.size(); ++k) {
+        const double media = dati[k].piene == 0 ? 0 : static_cast<double>(dati[k].lunghezza) / dati[k].piene;
+        if (libera(k) && dati[k].piene * 2 >= quante && media > migliore) {
+            migliore = media;
+            domanda = k;
+        }
+    }
+    if (domanda == dati.size())
+        return {};
+    nomi[domanda] = "domanda";
+    // A few short values, repeated: the topic.
+    auto argomento = [&](size_t k) {
+        return quante >= 4 && piena(k) && dati[k].distinti.size() * 2 <= quante
+            && dati[k].lunghezza <= 40 * dati[k].piene;
+    };
+    std::vector<size_t> risposte;
+    for (size_t k = domanda + 1; k < dati.size(); ++k)
+        if (libera(k) && dati[k].piene > 0)
+            risposte.push_back(k);
+    if (risposte.size() >= 3 && argomento(risposte.back())) {
+        nomi[risposte.back()] = "argomento";
+        risposte.pop_back();
+    } else {
+        for (size_t k = 0; k < domanda; ++k)
+            if (libera(k) && argomento(k)) {
+                nomi[k] = "argomento";
+                break;
+            }
+    }
+    if (risposte.size() < 2)
+        return {};
+    for (size_t r = 0; r < risposte.size() && r < 5; ++r)
+        nomi[risposte[r]] = std::string(1, static_cast<char>('a' + r));
+    return nomi;
+}
+
+Lettura QuesitiDaTabella(
+    const Tabella& tabella, const std::vector<std::string>& colonne, std::string_view argomento, bool indovina)
+{
+    Conversione conversione(tabella, colonne, argomento, nullptr, indovina);
     const std::vector<RigaTabella> prime(tabella.righe.begin(),
         tabella.righe.begin()
             + static_cast<std::ptrdiff_t>(std::min(tabella.righe.size(), kRigheSopraIntestazione + 1)));
@@ -650,10 +922,16 @@ Lettura QuesitiDaTabella(const Tabella& tabella, const std::vector<std::string>&
 
 Lettura QuesitiDaCsv(std::string_view byte, const std::vector<std::string>& colonne, char separatore)
 {
+    return QuesitiDaCsv(byte, colonne, separatore, {});
+}
+
+Lettura QuesitiDaCsv(std::string_view byte, const std::vector<std::string>& colonne, char separatore,
+    const std::function<void(QuesitoImportato&&)>& ricevi)
+{
     const TestoCsv t = Prepara(byte);
     LettoreCsv lettore(t.testo, Valido(separatore) ? separatore : Separatore(t.testo, t.codifica), t.codifica);
     const Tabella righeDiTesto; // the rows hold their cells
-    Conversione conversione(righeDiTesto, colonne, {});
+    Conversione conversione(righeDiTesto, colonne, {}, ricevi ? &ricevi : nullptr);
     std::vector<RigaTabella> prime;
     RigaTabella riga;
     while (prime.size() < kRigheSopraIntestazione + 1 && lettore.Prossima(riga))

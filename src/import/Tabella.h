@@ -3,6 +3,7 @@
 #include "import/Lettura.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +62,8 @@ Tabella InizioTabella(const Tabella& tabella);
 Tabella LeggiCsv(std::string_view byte, char separatore = 0);
 
 // The role of a column, from its header or from a name given by the user.
+// Errata: a wrong answer's text, in tables that give the right answer's text in
+// the correct-answer column and the wrong ones in columns of their own.
 enum class Colonna {
     Nessuna,
     Domanda,
@@ -74,18 +77,24 @@ enum class Colonna {
     Difficolta,
     Numero,
     Tipo,
+    Errata,
     Spiegazione,
     Ignota
 };
 
-// The role a header names. Letter case, accents, blanks, "_", "." and ":" are
-// ignored, so "Risposta_A", "risposta a" and "RISPOSTA A:" are one name.
+// The role a header names. Letter case, accents, blanks, "_", ".", ":" and
+// parentheses are ignored, so "Risposta_A", "risposta a" and "RISPOSTA A:" are
+// one name; a description after " - " is too ("Answer 1 - max 60 characters").
 Colonna ColonnaDaNome(std::string_view nome);
 
 // Many Italian lists give both the key and a "Soluzione" that works it out: in
 // a header where another column holds the key, a "soluzione" column is the
 // explanation. `ruoli` are the roles ColonnaDaNome gave the cells `nomi`.
 void SoluzioneSpiegata(std::vector<Colonna>& ruoli, const std::vector<std::string>& nomi);
+
+// Whether a row of cells is a header we know: it names the question and at
+// least two answers, or the correct answer and a wrong one.
+bool IntestazioneNota(const std::vector<std::string>& celle);
 
 // The questions of a table. `colonne` names the columns in order for a table
 // without a known header (its first row is then data, unless it is a header
@@ -97,11 +106,29 @@ void SoluzioneSpiegata(std::vector<Colonna>& ruoli, const std::vector<std::strin
 // whose question type is not multiple choice are left out with a warning.
 // When some rows give a number and others do not, these get numbers after the
 // largest one given.
-Lettura QuesitiDaTabella(
-    const Tabella& tabella, const std::vector<std::string>& colonne, std::string_view argomento = {});
+//
+// A table without a known header and without `colonne` has its columns guessed
+// from its first rows (ColonneDalContenuto), with a note naming the guess,
+// unless `indovina` is off (a workbook's sheets: a sheet without a header is
+// notes, not questions).
+Lettura QuesitiDaTabella(const Tabella& tabella, const std::vector<std::string>& colonne,
+    std::string_view argomento = {}, bool indovina = true);
+
+// What the columns of a table without a header hold, guessed from the first of
+// `righe` (as many as a header is looked for in), as Opzioni::colonne names
+// them ("-": nothing): rising whole numbers are the number, a letter A-E or a
+// digit 1-5 in every row the correct answer, the longest texts the question,
+// the columns after it the answers, a few short values repeated the topic.
+// Empty when no question and two answers can be told apart.
+std::vector<std::string> ColonneDalContenuto(const Tabella& tabella, const std::vector<RigaTabella>& righe);
 
 // The same as QuesitiDaTabella(LeggiCsv(byte, separatore), colonne), holding
 // one row at a time instead of the whole table.
 Lettura QuesitiDaCsv(std::string_view byte, const std::vector<std::string>& colonne, char separatore = 0);
+
+// The same, each question handed to `ricevi` as soon as it is read instead of
+// kept in the result (whose numbers are then not filled in: see QuesitiDaTabella).
+Lettura QuesitiDaCsv(std::string_view byte, const std::vector<std::string>& colonne, char separatore,
+    const std::function<void(QuesitoImportato&&)>& ricevi);
 
 } // namespace importa

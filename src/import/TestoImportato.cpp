@@ -1,6 +1,7 @@
 #include "import/TestoImportato.h"
 
 #include "model/Numeri.h"
+#include "model/SorgenteBanca.h"
 #include "model/Testo1252.h"
 
 #include <QString>
@@ -243,7 +244,51 @@ std::string DaUtf16(std::string_view byte, bool piccolo)
     return uscita;
 }
 
+struct Simile {
+    std::string_view utf8;
+    std::string_view sostituto;
+};
+
+constexpr Simile kSimili[] = {
+    { "\xE2\x88\x92", "-" }, // minus sign
+    { "\xE2\x80\x91", "-" }, // non-breaking hyphen
+    { "\xE2\x80\xB2", "'" }, // prime
+    { "\xE2\x80\xB3", "\"" }, // double prime
+    { "\xE2\x80\xA8", "\n" }, // line separator
+    { "\xE2\x80\xA9", "\n" }, // paragraph separator
+};
+
 } // namespace
+
+std::string SostituisciSimili(std::string_view testo, std::vector<std::string_view>& sostituiti)
+{
+    if (testo.find('\xE2') == std::string_view::npos)
+        return std::string(testo);
+    std::string r;
+    r.reserve(testo.size());
+    for (size_t i = 0; i < testo.size(); ++i) {
+        const std::string_view resto = testo.substr(i);
+        const auto simile = std::find_if(
+            std::begin(kSimili), std::end(kSimili), [&](const Simile& s) { return resto.starts_with(s.utf8); });
+        if (simile == std::end(kSimili)) {
+            r += testo[i];
+            continue;
+        }
+        r += simile->sostituto;
+        i += simile->utf8.size() - 1;
+        if (std::find(sostituiti.begin(), sostituiti.end(), simile->utf8) == sostituiti.end())
+            sostituiti.push_back(simile->utf8);
+    }
+    return r;
+}
+
+std::string DescriviSostituzione(std::string_view carattere)
+{
+    for (const auto& s : kSimili)
+        if (s.utf8 == carattere)
+            return DescriviCarattere(carattere, 0) + " con " + (s.sostituto == "\n" ? "un a capo" : "\"" + std::string(s.sostituto) + "\"");
+    return DescriviCarattere(carattere, 0);
+}
 
 bool Utf8Valido(std::string_view testo)
 {

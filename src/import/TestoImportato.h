@@ -51,6 +51,16 @@ std::vector<int> RigheDiOffset(std::string_view testo, const std::vector<size_t>
 // arrow) become that entity.
 std::string TestoPer1252(std::string_view testo, bool entita);
 
+// Characters Windows-1252 lacks that have a plain equivalent in it: the minus
+// sign U+2212 and the non-breaking hyphen U+2011 become "-", the primes U+2032
+// and U+2033 "'" and '"', the line and paragraph separators U+2028 and U+2029 a
+// line break. Returns the text with them replaced; each kind replaced goes to
+// `sostituiti` (its UTF-8) once.
+std::string SostituisciSimili(std::string_view testo, std::vector<std::string_view>& sostituiti);
+
+// "U+2212 '−' con \"-\"": how SostituisciSimili replaced one of them.
+std::string DescriviSostituzione(std::string_view carattere);
+
 // Appends the UTF-8 form of one code point (an invalid one becomes U+FFFD).
 void AggiungiUtf8(std::string& uscita, char32_t c);
 

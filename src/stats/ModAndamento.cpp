@@ -7,17 +7,53 @@
 #include "platform/cFileSystem.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cstdio>
 #include <ctime>
 #include <unordered_map>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr int32_t kAnnullata = 9;
 
 enum UltimoEsito : uint8_t { kMai = 0, kErrata = 1, kEsatta = 2 };
+
+// The first `massimo` bytes of a regular file (all of it when shorter): the
+// records past the bank's questions are never looked at, so a damaged file of
+// any length costs only what the bank needs.
+bool LeggiInizio(const std::string& percorso, size_t massimo, std::string& byte)
+{
+    byte.clear();
+    // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
+    const int handle = open(percorso.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (handle < 0)
+        return false;
+    struct stat info { };
+    bool ok = fstat(handle, &info) == 0 && S_ISREG(info.st_mode);
+    if (ok) {
+        byte.resize(std::min(massimo, static_cast<size_t>(std::max<off_t>(info.st_size, 0))));
+        size_t letti = 0;
+        while (letti < byte.size()) {
+            const ssize_t n = read(handle, byte.data() + letti, byte.size() - letti);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                ok = n == 0;
+                break;
+            }
+            letti += static_cast<size_t>(n);
+        }
+        byte.resize(letti); // a file cut short while it was read: what was there
+    }
+    close(handle);
+    return ok;
+}
 
 // Five little-endian 32-bit counters per record; a short last record reads as
 // zero past the end of the file, as the store reads it.
@@ -287,7 +323,7 @@ Esito CaricaAndamento(const std::string& percorsoBanca, const std::string& perco
     std::vector<cRecordSpec> record;
     if (!percorsoStatistiche.empty() && cFileSystem::Esiste(percorsoStatistiche)) {
         std::string byte;
-        if (!LeggiFile(percorsoStatistiche, byte))
+        if (!LeggiInizio(percorsoStatistiche, static_cast<size_t>(quesiti) * cRecordSpec::kDimensione, byte))
             return Esito::Fallito("le statistiche " + percorsoStatistiche + " non si possono leggere");
         record = RecordDaByte(byte, quesiti);
     }

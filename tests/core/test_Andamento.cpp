@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -404,6 +406,23 @@ TEST_F(AndamentoFixture, StatisticheCorteOLetteSoltanto)
     EXPECT_EQ(a.argomenti[0].marcati, 1);
     EXPECT_EQ(a.argomenti[1].visti, 0);
     EXPECT_EQ(a.argomenti[1].marcati, 0);
+}
+
+// A damaged statistics file of 1 GiB (zeros past the bank's records) is read
+// only as far as the bank's questions go: the same figures, without its size in memory.
+TEST_F(AndamentoFixture, StatisticheEnormiLetteSoloPerIQuesiti)
+{
+    const Andamento prima = Calcola(Giorno(2026, 12, 12));
+    std::filesystem::resize_file(dir.File(andamento::kStatistiche), uint64_t { 1 } << 30); // sparse: no disk used
+    const Andamento a = Calcola(Giorno(2026, 12, 12));
+    ASSERT_EQ(a.argomenti.size(), prima.argomenti.size());
+    for (size_t k = 0; k < a.argomenti.size(); ++k) {
+        EXPECT_EQ(a.argomenti[k].visti, prima.argomenti[k].visti);
+        EXPECT_EQ(a.argomenti[k].marcati, prima.argomenti[k].marcati);
+    }
+    rusage uso {};
+    getrusage(RUSAGE_SELF, &uso);
+    EXPECT_LT(uso.ru_maxrss, 512L * 1024) << "KiB at the peak";
 }
 
 TEST(Andamento, ArgomentiComePartizione)

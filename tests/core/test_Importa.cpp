@@ -85,15 +85,18 @@ TEST(Importa, TsvSenzaIntestazioneConColonneIndicate)
 {
     TempDir dir;
     const std::string sorgente = kDati + "/import_senza_intestazione.tsv";
-    const auto senza = Importa(dir, sorgente);
-    EXPECT_FALSE(senza.esito.scritto);
-    ASSERT_EQ(senza.esito.errori.size(), 1u);
-    EXPECT_NE(senza.esito.errori[0].find("--columns"), std::string::npos);
-
     importa::Opzioni opzioni;
     opzioni.colonne = { "id", "question", "a", "b", "correct" };
     const auto r = Importa(dir, sorgente, opzioni);
     ASSERT_TRUE(r.esito.scritto) << Elenco(r.esito.errori);
+    EXPECT_TRUE(r.esito.avvisi.empty());
+    // Without --columns the same columns are guessed from the content, and said.
+    const auto senza = Importa(dir, sorgente);
+    ASSERT_TRUE(senza.esito.scritto) << Elenco(senza.esito.errori);
+    EXPECT_EQ(Elenco(senza.esito.avvisi),
+        sorgente + ": nessuna intestazione: colonne dedotte dal contenuto, --columns numero,domanda,a,b,esatta "
+                   "(--columns le indica diversamente)\n");
+    EXPECT_EQ(senza.json, r.json);
     EXPECT_EQ(r.json, R"({"NumRisposte": 2, "Argomenti": ["Generale"], "Quesiti": [
 {"Codice": 1, "IDGazzetta": 1, "Argomento": 1, "Difficolta": 0, "RispostaCorretta": 2, "Descrizione": "Prima domanda?", "Risposte": ["uno", "due", "", "", ""]},
 {"Codice": 2, "IDGazzetta": 2, "Argomento": 1, "Difficolta": 0, "RispostaCorretta": 1, "Descrizione": "Seconda domanda?", "Risposte": ["sì", "no", "", "", ""]}
@@ -212,7 +215,7 @@ TEST(Importa, RigheErrate)
     dir.Scrivi("banca.dat", "vecchia");
     const std::string f = kDati + "/import_errate.csv";
     const std::string attese = f + ":3: manca la domanda\n" + //
-        f + ":4: meno di due risposte\n" + f + ":5: la risposta esatta \"F\" non indica nessuna delle 4 risposte\n" + f
+        f + ":5: la risposta esatta \"F\" non indica nessuna delle 4 risposte\n" + f
         + ":6: manca la risposta esatta\n" + f + ":7: difficoltà \"7\" diversa da 1, 2 o 3\n" + f
         + ":8: numero \"sei\" non intero\n" + f + ":9: il carattere U+03C9 'ω' non esiste in Windows-1252\n";
     const auto senza = Importa(dir, f);
@@ -225,7 +228,11 @@ TEST(Importa, RigheErrate)
     const auto r = Importa(dir, f, opzioni);
     ASSERT_TRUE(r.esito.scritto);
     EXPECT_EQ(Elenco(r.esito.errori), attese);
-    EXPECT_EQ(r.esito.riepilogo, "3 quesiti, 1 argomento, da 3 a 4 risposte per quesito, 7 righe errate scartate");
+    // A row with one answer alone is an open question, left out with a warning.
+    EXPECT_EQ(r.esito.riepilogo,
+        "3 quesiti, 1 argomento, da 3 a 4 risposte per quesito, 6 righe errate scartate, 1 quesito di altro tipo "
+        "saltato");
+    EXPECT_EQ(Elenco(r.esito.avvisi), f + ":4: quesito a risposta aperta (una sola risposta): saltato\n");
     EXPECT_NE(
         r.json.find(
             R"("IDGazzetta": 1, "Argomento": 1, "Difficolta": 1, "RispostaCorretta": 1, "Descrizione": "Buona?")"),
@@ -241,6 +248,27 @@ TEST(Importa, RigheErrate)
     for ([[maybe_unused]] const auto& voce : std::filesystem::directory_iterator(dir.Percorso()))
         ++file;
     EXPECT_EQ(file, 1);
+}
+
+// Characters Windows-1252 lacks but with a plain equivalent are replaced, with
+// a warning naming the row; any other one keeps making its row bad.
+TEST(Importa, CaratteriSostituiti)
+{
+    TempDir dir;
+    const std::string f = kDati + "/import_simili.csv";
+    importa::Opzioni opzioni;
+    opzioni.scartaErrate = true;
+    const auto r = Importa(dir, f, opzioni);
+    ASSERT_TRUE(r.esito.scritto) << Elenco(r.esito.errori);
+    EXPECT_EQ(Elenco(r.esito.errori), f + ":5: il carattere U+4E2D '中' non esiste in Windows-1252\n");
+    EXPECT_EQ(Elenco(r.esito.avvisi),
+        f + ":2: caratteri che Windows-1252 non ha, sostituiti: U+2212 '−' con \"-\"\n" + f
+            + ":3: caratteri che Windows-1252 non ha, sostituiti: U+2032 '′' con \"'\", U+2033 '″' con \"\"\"\n" + f
+            + ":4: caratteri che Windows-1252 non ha, sostituiti: U+2028 '\u2028' con un a capo, U+2011 '‑' con "
+              "\"-\"\n");
+    EXPECT_NE(r.json.find(R"("Descrizione": "Quanto fa 3 - 8?", "Risposte": ["-5", "5")"), std::string::npos) << r.json;
+    EXPECT_NE(r.json.find("Un angolo di 5' e 3\\\"?"), std::string::npos) << r.json;
+    EXPECT_NE(r.json.find("\"Risposte\": [\"e-mail\", \"posta\u00a0ordinaria\""), std::string::npos) << r.json;
 }
 
 // Questions of two to five answers go into one bank, each with its own answer
@@ -332,12 +360,12 @@ TEST(Importa, RisposteFissate)
 TEST(Importa, IntestazioneSottoIlTitolo)
 {
     TempDir dir;
-    dir.Scrivi("s.csv", "Banca dati del concorso\r\n;;;\r\nDomanda;A;B;Esatta\r\nUno?;x;y;B\r\nDue?;x;;A\r\n");
+    dir.Scrivi("s.csv", "Banca dati del concorso\r\n;;;\r\nDomanda;A;B;Esatta\r\nUno?;x;y;B\r\nDue?;x;y;Z\r\n");
     importa::Opzioni opzioni;
     opzioni.scartaErrate = true;
     const auto r = Importa(dir, dir.File("s.csv"), opzioni);
     ASSERT_TRUE(r.esito.scritto) << Elenco(r.esito.errori);
-    EXPECT_EQ(Elenco(r.esito.errori), dir.File("s.csv") + ":5: meno di due risposte\n");
+    EXPECT_EQ(Elenco(r.esito.errori), dir.File("s.csv") + ":5: la risposta esatta \"Z\" non indica nessuna delle 2 risposte\n");
     EXPECT_NE(
         r.json.find(R"("RispostaCorretta": 2, "Descrizione": "Uno?", "Risposte": ["x", "y", )"), std::string::npos);
 }

@@ -254,18 +254,19 @@ TEST(ImportaXml, AnteprimaDelPrimoFoglioLetto)
     EXPECT_EQ(a.esempi[0], (std::vector<std::string> { "Uno?", "x", "", "A" }));
     EXPECT_EQ(a.esempi[1].size(), 64u);
     EXPECT_EQ(a.esempi[1][2], "z");
-    EXPECT_EQ(a.saltate, 0);
-    ASSERT_EQ(a.avvisi.size(), 1u);
+    EXPECT_EQ(a.saltate, 2); // a single answer each: open questions
+    ASSERT_EQ(a.avvisi.size(), 3u);
     EXPECT_EQ(a.avvisi[0].motivo, "foglio \"Istruzioni\" tralasciato: nessuna intestazione riconosciuta");
 
-    // No sheet with a known header: the first sheet's rows are shown for the
-    // user to name the columns, and with them its questions are read.
+    // No sheet with a known header: the first sheet's rows are shown with the
+    // columns guessed from them, which the user may name otherwise.
     const std::string senza
         = Cartella({ { "Foglio1", Riga(1, { "Uno?", "x", "y" }) + Riga(2, { "Due?", "p", "q" }) } });
     a = importa::PreparaAnteprima("q.xlsx", senza, importa::Opzioni {});
-    EXPECT_TRUE(a.bloccante);
+    EXPECT_FALSE(a.bloccante);
+    EXPECT_EQ(a.corrette, 2);
     EXPECT_EQ(a.rigaIntestazione, 0);
-    EXPECT_EQ(a.colonne, (std::vector<std::string> { "-", "-", "-" }));
+    EXPECT_EQ(a.colonne, (std::vector<std::string> { "domanda", "a", "b" }));
     ASSERT_EQ(a.esempi.size(), 2u);
     EXPECT_EQ(a.esempi[1], (std::vector<std::string> { "Due?", "p", "q" }));
     importa::Opzioni opzioni;
@@ -352,7 +353,7 @@ TEST(ImportaXml, FogliDiLavoro)
 TEST(ImportaXml, RigheDiFogliDiversi)
 {
     const std::string cartella = Cartella({
-        { "Uno", kIntestazione + Riga(2, { "Sola?", "x", "", "A" }) + Riga(3, { "Tre?", "x", "y", "B" }) },
+        { "Uno", kIntestazione + Riga(2, { "Sola?", "x", "y", "F" }) + Riga(3, { "Tre?", "x", "y", "B" }) },
         { "Due", kIntestazione + Riga(2, { "Due?", "x", "y", "A" }) + Riga(3, { "Oltre?", "x", "y", "C" }) },
     });
     importa::Anteprima a = importa::PreparaAnteprima("q.xlsx", cartella, importa::Opzioni {});
@@ -482,6 +483,25 @@ TEST(ImportaXml, NumeriComeLiMostraExcel)
         { 0.0015, "0.00E+00", "1,50E-03" },
         { 123456, "##0.0E+0", "1,2E+5" },
         { 3, "@", "3" },
+        // Halves away from zero on the digits Excel keeps, as Excel shows them.
+        { 2.5, "0", "3" },
+        { -2.5, "0", "-3" },
+        { 0.125, "0.00", "0,13" },
+        { 1.005, "0.00", "1,01" },
+        { 0.5, "0", "1" },
+        { 0.4999, "0", "0" },
+        { 999.995, "#,##0.00", "1.000,00" },
+        { 1.25e-5, "0.0E+00", "1,3E-05" },
+        // Fractions.
+        { 0.5, "# ?/?", "1/2" },
+        { 1.25, "# ?/?", "1 1/4" },
+        { -1.25, "# ?/?", "-1 1/4" },
+        { 0.333333, "# ?" "?/?" "?", "1/3" }, // split against trigraphs
+        { 0.95, "# ?/?", "1" },
+        { 2, "# ?/?", "2" },
+        { 0, "# ?/?", "0" },
+        { 1.5, "?/?", "3/2" },
+        { 0.3, "# ?/4", "1/4" },
     };
     for (const auto& c : casi)
         EXPECT_EQ(importa::NumeroComeExcel(c.valore, c.formato, c.data1904), c.atteso) << c.formato << " " << c.valore;

@@ -134,6 +134,22 @@ TEST(LettoreGift, RigheErrate)
     EXPECT_TRUE(lettura.quesiti.empty());
 }
 
+// "~=" marks the right answer as "=" does: a whole file written that way imports.
+TEST(LettoreGift, RispostaGiustaConTildeEUguale)
+{
+    const std::string f = kDati + "/import_tilde_uguale.gift";
+    TempDir dir;
+    const auto esito = importa::ImportaBanca(f, dir.File("b.dat"), {});
+    ASSERT_TRUE(esito.scritto) << (esito.errori.empty() ? "" : esito.errori.front());
+    EXPECT_EQ(esito.quesiti, 2);
+    const auto lettura = importa::LeggiGift("Q1? {~Milano ~=Roma ~Napoli}\n\nQ2? {~= Po ~Arno}\n");
+    ASSERT_EQ(lettura.quesiti.size(), 2u) << Righe(lettura.errori);
+    EXPECT_EQ(lettura.quesiti[0].risposte, (std::vector<std::string> { "Milano", "Roma", "Napoli" }));
+    EXPECT_EQ(lettura.quesiti[0].corretta, "2");
+    EXPECT_EQ(lettura.quesiti[1].risposte, (std::vector<std::string> { "Po", "Arno" }));
+    EXPECT_EQ(lettura.quesiti[1].corretta, "1");
+}
+
 // "A)text" with no blank after the sign, as other programs accept; an
 // abbreviation in the question's text is no answer.
 TEST(LettoreAiken, RisposteSenzaSpazio)
@@ -143,6 +159,21 @@ TEST(LettoreAiken, RisposteSenzaSpazio)
     EXPECT_EQ(lettura.quesiti[0].domanda, "Che cosa è la\nA.S.L. di zona?");
     EXPECT_EQ(lettura.quesiti[0].risposte, (std::vector<std::string> { "uno", "due", "tre" }));
     EXPECT_EQ(lettura.quesiti[0].corretta, "B");
+}
+
+// An exporter's "NUMBERING: 123" between the answers and "ANSWER:" is passed
+// over with a warning; any other stray line still makes its question bad.
+TEST(LettoreAiken, RigaChiaveValorePrimaDiAnswer)
+{
+    const std::string f = kDati + "/import_numbering.aiken";
+    TempDir dir;
+    const auto esito = importa::ImportaBanca(f, dir.File("b.dat"), {});
+    ASSERT_TRUE(esito.scritto) << (esito.errori.empty() ? "" : esito.errori.front());
+    EXPECT_EQ(esito.quesiti, 2);
+    ASSERT_EQ(esito.avvisi.size(), 2u);
+    EXPECT_EQ(esito.avvisi[0], f + ":5: riga \"NUMBERING: 123\" ignorata");
+    const auto altra = importa::LeggiAiken("Domanda?\nA. uno\nB. due\nNota: vedi sopra\nANSWER: A\n");
+    EXPECT_EQ(Righe(altra.errori), "1: riga 4: né una risposta né \"ANSWER:\"\n");
 }
 
 } // namespace

@@ -1,14 +1,18 @@
 #include "Import.h"
+#include "import/Anteprima.h"
 #include "import/ImportaBanca.h"
 #include "import/Tabella.h"
 
 #include "TempDir.h"
+#include "model/FileTesto.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 namespace {
+
+const std::string kDati = TESSALIO_TEST_DATA;
 
 importa::Tabella Tabella(const std::vector<std::vector<std::string>>& righe)
 {
@@ -53,6 +57,16 @@ TEST(Tabella, NomiDelleColonne)
         { "type", Colonna::Tipo },
         { "Testo della domanda", Colonna::Domanda },
         { "Categoria", Colonna::Argomento },
+        { "DOMANDE", Colonna::Domanda },
+        { "Question - max 95 characters", Colonna::Domanda },
+        { "Answer 4 - max 60 characters", Colonna::D },
+        { "Correct answer(s) - choose at least one", Colonna::Esatta },
+        { "Chiave di risposta", Colonna::Esatta },
+        { "RISPOSTA SBAGLIATA", Colonna::Errata },
+        { "Errata1", Colonna::Errata },
+        { "Distrattore 04", Colonna::Errata },
+        { "Time limit (sec) \u2013 5, 10, 20", Colonna::Ignota },
+        { "Errata 123", Colonna::Ignota },
         { "Risposta F", Colonna::Ignota },
         { "Risposta 6", Colonna::Ignota },
         { "1", Colonna::Ignota },
@@ -90,10 +104,94 @@ TEST(Tabella, RispostaEsatta)
         ASSERT_EQ(lettura.quesiti.size(), 1u);
         EXPECT_EQ(lettura.quesiti[0].corretta, attesa) << esatta;
     }
-    // Two answers with the same text name none of them.
+    // A key differing from an answer only in blanks around punctuation names it.
+    const auto punti = importa::QuesitiDaTabella(
+        Tabella({ { "Domanda", "A", "B", "Esatta" }, { "Quale?", "n. 17", "n. 18 , comma 2", "n.18, comma 2" } }), {});
+    ASSERT_EQ(punti.quesiti.size(), 1u);
+    EXPECT_EQ(punti.quesiti[0].corretta, "2");
+    // Two answers with the same text name none of them, and the row says why.
     const auto doppia = importa::QuesitiDaTabella(
-        Tabella({ { "Domanda", "A", "B", "Esatta" }, { "Quale?", "uno", "uno", "uno" } }), {});
-    EXPECT_EQ(doppia.quesiti[0].corretta, "uno");
+        Tabella({ { "Domanda", "A", "B", "C", "Esatta" }, { "Quale?", "uno", "due", "uno", "uno" } }), {});
+    EXPECT_TRUE(doppia.quesiti.empty());
+    EXPECT_EQ(Righe(doppia.errori), "2: la risposta esatta \"uno\" è il testo di più risposte uguali (A e C)\n");
+}
+
+// Headers of real files: the right answer's text in a column of its own with
+// the wrong ones after it (it becomes answer A), numbered distractors, plural
+// and upper-case names, a quiz game's template with descriptions after a dash,
+// the right letters in "Answer N" columns beside the answers "A".."D". A row
+// naming two right answers is another kind, left out with a warning.
+TEST(Tabella, IntestazioniDiFileReali)
+{
+    struct Atteso {
+        std::vector<std::string> risposte;
+        std::string corretta;
+    };
+    struct Caso {
+        std::string file;
+        std::vector<Atteso> quesiti;
+        std::string avvisi;
+    } casi[] = {
+        { "import_corretta_errate.csv", { { { "Roma", "Milano", "Napoli" }, "A" }, { { "Po", "Tevere", "" }, "A" } },
+            "" },
+        { "import_distrattori.csv",
+            { { { "200", "315", "400", "100", "630" }, "A" }, { { "1948", "1946", "1947", "1950", "1949" }, "A" } },
+            "" },
+        { "import_giusta_sbagliata.csv",
+            { { { "Il Presidente della Repubblica", "Il Senato", "La Camera" }, "A" },
+                { { "n.18", "n. 17", "n. 19" }, "A" } },
+            "" },
+        { "import_quiz_gioco.csv", { { { "Lione", "Parigi", "Nizza", "" }, "2" } },
+            "3: quesito con più risposte esatte (A e C): saltato\n" },
+        { "import_lettere_answer.csv",
+            { { { "Lisbona", "Barcellona", "Madrid", "Siviglia" }, "3" }, { { "3", "4", "5", "6" }, "2" } },
+            "3: quesito con più risposte esatte (A e C): saltato\n" },
+    };
+    for (const auto& c : casi) {
+        std::string byte;
+        ASSERT_TRUE(LeggiFile(kDati + "/" + c.file, byte)) << c.file;
+        const auto lettura = importa::QuesitiDaCsv(byte, {});
+        EXPECT_EQ(Righe(lettura.errori), "") << c.file;
+        EXPECT_EQ(Righe(lettura.avvisi), c.avvisi) << c.file;
+        EXPECT_FALSE(lettura.correttaSempreA) << c.file;
+        ASSERT_EQ(lettura.quesiti.size(), c.quesiti.size()) << c.file;
+        for (size_t k = 0; k < c.quesiti.size(); ++k) {
+            EXPECT_EQ(lettura.quesiti[k].risposte, c.quesiti[k].risposte) << c.file << " " << k;
+            EXPECT_EQ(lettura.quesiti[k].corretta, c.quesiti[k].corretta) << c.file << " " << k;
+        }
+        TempDir dir;
+        const auto esito = importa::ImportaBanca(kDati + "/" + c.file, dir.File("b.dat"), {});
+        EXPECT_TRUE(esito.scritto) << c.file << ": " << (esito.errori.empty() ? "" : esito.errori.front());
+        EXPECT_EQ(esito.quesiti, static_cast<int>(c.quesiti.size())) << c.file;
+    }
+}
+
+// With --columns, a first row repeating the header's words is no question; a
+// first row of data whose answers happen to be column names stays one. A row
+// with one answer alone is an open question: left out with a warning.
+TEST(Tabella, PrimaRigaConNomiEQuesitiAperti)
+{
+    const std::vector<std::string> colonne = { "question", "a", "b", "c" };
+    const auto intestazione = importa::QuesitiDaTabella(
+        Tabella({ { "DOMANDE", "RISPOSTA GIUSTA", "RISPOSTA SBAGLIATA", "RISPOSTA SBAGLIATA" },
+            { "Uno?", "x", "y", "z" } }),
+        colonne);
+    ASSERT_EQ(intestazione.quesiti.size(), 1u);
+    EXPECT_EQ(intestazione.quesiti[0].domanda, "Uno?");
+    const auto nomi = importa::QuesitiDaTabella(
+        Tabella({ { "", "Risposta giusta", "Risposta sbagliata", "" }, { "Uno?", "x", "y", "z" } }), colonne);
+    EXPECT_EQ(nomi.quesiti.size(), 1u);
+    const auto dati = importa::QuesitiDaTabella(
+        Tabella({ { "La frase è...?", "Corretta", "Errata", "" }, { "Uno?", "x", "y", "z" } }), colonne);
+    EXPECT_EQ(dati.quesiti.size(), 2u);
+
+    const auto aperta = importa::QuesitiDaTabella(
+        Tabella({ { "Domanda", "A", "B", "Esatta" }, { "Aperta?", "Sì", "", "A" }, { "Senza risposte?", "", "", "" },
+            { "Chiusa?", "a", "b", "B" } }),
+        {});
+    EXPECT_EQ(Righe(aperta.avvisi), "2: quesito a risposta aperta (una sola risposta): saltato\n");
+    ASSERT_EQ(aperta.quesiti.size(), 2u); // the question without answers stays a bad row for the writer
+    EXPECT_EQ(aperta.quesiti[1].domanda, "Chiusa?");
 }
 
 TEST(Tabella, ColonnaDelTipo)
@@ -247,6 +345,48 @@ TEST(Tabella, CsvRigaPerRigaComeTabellaIntera)
                 EXPECT_EQ(righe.quesiti[k].numero, intera.quesiti[k].numero);
             }
         }
+}
+
+// A table without any header: the columns are guessed from the content (rising
+// numbers, a key A-E in every row, the longest texts, the answers after them, a
+// few topics repeated), shown in the preview and used with a note; --columns
+// still decides; a table the guess cannot read stays refused.
+TEST(Tabella, ColonneDedotteDalContenuto)
+{
+    const std::string f = kDati + "/import_senza_nomi.csv";
+    std::string byte;
+    ASSERT_TRUE(LeggiFile(f, byte));
+    const auto lettura = importa::QuesitiDaCsv(byte, {});
+    EXPECT_EQ(Righe(lettura.errori), "");
+    EXPECT_EQ(Righe(lettura.note),
+        "0: nessuna intestazione: colonne dedotte dal contenuto, --columns numero,domanda,a,b,c,esatta,argomento "
+        "(--columns le indica diversamente)\n");
+    ASSERT_EQ(lettura.quesiti.size(), 6u);
+    EXPECT_EQ(lettura.quesiti[0].numero, "1");
+    EXPECT_EQ(lettura.quesiti[0].risposte, (std::vector<std::string> { "Milano", "Roma", "Napoli" }));
+    EXPECT_EQ(lettura.quesiti[0].corretta, "2");
+    EXPECT_EQ(lettura.quesiti[5].argomento, "Storia");
+
+    const auto anteprima = importa::PreparaAnteprima(f, {});
+    EXPECT_EQ(anteprima.colonne,
+        (std::vector<std::string> { "numero", "domanda", "a", "b", "c", "esatta", "argomento" }));
+    EXPECT_EQ(anteprima.corrette, 6);
+
+    TempDir dir;
+    const auto esito = importa::ImportaBanca(f, dir.File("b.dat"), {});
+    ASSERT_TRUE(esito.scritto) << (esito.errori.empty() ? "" : esito.errori.front());
+    EXPECT_EQ(esito.riepilogo, "6 quesiti, 2 argomenti, 3 risposte per quesito");
+    ASSERT_EQ(esito.avvisi.size(), 1u);
+
+    const auto date = importa::QuesitiDaCsv(byte, { "-", "question", "a", "b", "-", "correct" });
+    EXPECT_TRUE(date.note.empty());
+    ASSERT_EQ(date.quesiti.size(), 6u);
+    EXPECT_EQ(date.quesiti[0].risposte, (std::vector<std::string> { "Milano", "Roma" }));
+
+    for (const std::string csv : { "a;b\r\nc;d\r\n", "Solo testo\r\nAncora testo\r\n", "1;2;3\r\n" }) {
+        const auto rifiutata = importa::QuesitiDaCsv(csv, {});
+        EXPECT_NE(Righe(rifiutata.errori).find("intestazione non riconosciuta"), std::string::npos) << csv;
+    }
 }
 
 } // namespace

@@ -27,6 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t dimensione)
                 || righe.quesiti[k].riga != intera.quesiti[k].riga)
                 __builtin_trap();
         ControllaBancaImportata(intera);
+        // The import hands each question to the writer as it is read: the same bank.
+        importa::ScrittoreBanca scrittore(0, true);
+        const auto letta = importa::QuesitiDaCsv(
+            byte, nomi, separatore, [&](importa::QuesitoImportato&& q) { scrittore.Aggiungi(q); });
+        if (scrittore.Fine(letta.errori).byte != importa::ScriviBanca(intera, 0, true).byte)
+            __builtin_trap();
     }
     return 0;
 }
