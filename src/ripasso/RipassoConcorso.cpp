@@ -2,7 +2,7 @@
 
 #include "model/cDocumento.h"
 #include "model/cQuesiti.h"
-#include "quiz/RegoleConcorso.h"
+#include "trainer/RegoleConcorso.h"
 #include "stats/cLogUso.h"
 #include "trainer/ModTessalio.h"
 

@@ -7,6 +7,7 @@
 #include "stats/ModAndamento.h"
 #include "stats/ModStatistiche.h"
 #include "trainer/ModTessalio.h"
+#include "trainer/RegoleConcorso.h"
 
 #include <algorithm>
 #include <limits>

@@ -186,7 +186,9 @@ constexpr ParolaNumero kParoleNumero[] = { { "zero", 0 }, { "un", 1 }, { "uno", 
     { "quindici", 15 }, { "sedici", 16 }, { "diciassette", 17 }, { "diciotto", 18 }, { "diciannove", 19 },
     { "venti", 20 }, { "ventuno", 21 }, { "trenta", 30 }, { "quaranta", 40 }, { "cinquanta", 50 },
     { "sessanta", 60 }, { "settanta", 70 }, { "ottanta", 80 }, { "novanta", 90 }, { "cento", 100 },
-    { "mille", 1000 } };
+    { "mille", 1000 }, { "ventiquattro", 24 }, { "quarantacinque", 45 }, { "quarantotto", 48 },
+    { "settantadue", 72 }, { "centoventi", 120 }, { "centottanta", 180 }, { "duecento", 200 }, { "trecento", 300 },
+    { "cinquecento", 500 } };
 
 std::optional<double> ParolaIniziale(std::string_view minuscolo)
 {
@@ -271,7 +273,7 @@ std::optional<double> Quantita(std::string_view testo)
         return ParolaIniziale(minuscolo);
     if (numero.size() == 4 && Cifre(numero, 0) == 4) {
         const int anno = (numero[0] - '0') * 1000 + (numero[1] - '0') * 100 + (numero[2] - '0') * 10 + (numero[3] - '0');
-        if (anno >= 1800 && anno <= 2100)
+        if (anno >= 1000 && anno <= 2100)
             return std::nullopt;
     }
     if (ConAnno(testo))
