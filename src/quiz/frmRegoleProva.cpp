@@ -3,6 +3,7 @@
 #include "model/Numeri.h"
 #include "model/cDocumento.h"
 #include "platform/Piattaforma.h"
+#include "platform/QtAspetto.h"
 #include "platform/QtTesto.h"
 #include "platform/cFileSystem.h"
 #include "quiz/EstrazioneEsame.h"
@@ -91,9 +92,7 @@ frmRegoleProva::frmRegoleProva(
     lbDisponibili_->setObjectName(QStringLiteral("lbDisponibili"));
     lbDisponibili_->setWordWrap(true);
     lbDisponibili_->setTextFormat(Qt::PlainText);
-    QPalette tavolozza = lbDisponibili_->palette();
-    tavolozza.setColor(QPalette::WindowText, QColor(160, 80, 0));
-    lbDisponibili_->setPalette(tavolozza);
+    ColoreTesto(lbDisponibili_, QColor(160, 80, 0));
     connect(txtDomande_, &QLineEdit::textChanged, this, &frmRegoleProva::AggiornaDisponibili);
 
     cmdInizia_ = new QPushButton(QStringLiteral("Inizia"), this);

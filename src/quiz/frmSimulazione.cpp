@@ -155,6 +155,8 @@ void frmSimulazione::CreaControlli()
         testo->setTextFormat(Qt::PlainText);
         testo->setWordWrap(true);
         testo->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // Inside a button a label would draw in the button's text colour.
+        testo->setForegroundRole(QPalette::WindowText);
         Colora(testo, QPalette::WindowText, kTestoRisposta);
         auto* dentro = new QHBoxLayout(b);
         dentro->setContentsMargins(12, 4, 12, 4);

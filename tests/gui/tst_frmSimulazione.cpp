@@ -216,6 +216,8 @@ private slots:
         // The chosen answer has a tick and white on dark, not only another pastel.
         QVERIFY(Controllo<QLabel>(sim.data(), "lbRisposta_3")->text().startsWith(QStringLiteral("\u2714 D")));
         QVERIFY(Controllo<QLabel>(sim.data(), "lbRisposta_0")->text().startsWith(QStringLiteral("A ")));
+        auto* etichetta = Controllo<QLabel>(sim.data(), "lbRisposta_3");
+        QCOMPARE(etichetta->palette().color(etichetta->foregroundRole()), QColor(Qt::white));
         const QColor scelta = Pixel(Controllo<QPushButton>(sim.data(), "cmdRisposta_3"), 4, 4);
         const QColor altra = Pixel(Controllo<QPushButton>(sim.data(), "cmdRisposta_0"), 4, 4);
         QVERIFY2(altra.lightness() - scelta.lightness() > 100, qPrintable(scelta.name() + " " + altra.name()));
