@@ -275,7 +275,11 @@ Esito CLastrafo::Costruisci(bool& nonDisponibile)
 
     if (auto esito = fase(ErroreCostruzione::Separazione, InterruzionePagina(*documento)); !esito)
         return esito;
-    if (auto esito = fase(ErroreCostruzione::Separazione, AggiungiParagrafo(*documento, "", "")); !esito)
+    // The grid's heading stands where the page after the break begins, and
+    // stays with the grid's first row.
+    if (auto esito
+        = fase(ErroreCostruzione::Separazione, AggiungiParagrafo(*documento, kTitoloGriglia, "Titolo documento", true));
+        !esito)
         return esito;
 
     SegnalaMax(n);
@@ -298,13 +302,16 @@ Esito CLastrafo::Costruisci(bool& nonDisponibile)
     return fase(ErroreCostruzione::Conclusione, documento->SetAttachedTemplateSaved(true));
 }
 
-Esito CLastrafo::AggiungiParagrafo(IWordDocument& documento, const std::string& testo, const std::string& stile)
+Esito CLastrafo::AggiungiParagrafo(
+    IWordDocument& documento, const std::string& testo, const std::string& stile, bool conSuccessivo)
 {
     std::unique_ptr<IWordParagraph> paragrafo;
     if (auto esito = documento.Range()->ParagraphsAdd(paragrafo); !esito)
         return esito;
     if (auto esito = paragrafo->InsertBefore(testo); !esito)
         return esito;
+    if (conSuccessivo)
+        (void)paragrafo->SetKeepWithNext(true); // without it the page breaks fall where they may
     if (!stile.empty())
         return paragrafo->SetStyle(stile);
     return Esito::Ok();
@@ -323,13 +330,15 @@ Esito CLastrafo::ParteDomandeRighe(IWordDocument& documento)
     int32_t n = 0;
     for (const auto& quesito : quesiti_) {
         SegnalaCorrente(++n);
-        if (auto esito = AggiungiParagrafo(documento, TestoDomanda(n, *quesito, true), "Domanda"); !esito)
+        // A question never stands on one page and its answers on the next:
+        // each paragraph but the last answer keeps to the next one.
+        const int32_t risposte = quesito->NumeroRisposte();
+        if (auto esito = AggiungiParagrafo(documento, TestoDomanda(n, *quesito, true), "Domanda", risposte > 0); !esito)
             return esito;
         // Each question prints its own answers, as the quiz shows them.
-        for (int32_t posizione = 1; posizione <= quesito->NumeroRisposte(); ++posizione) {
-            const std::string testo
-                = *Lettera(posizione) + ") " + SenzaACapo(quesito->VisualRisposta(posizione));
-            if (auto esito = AggiungiParagrafo(documento, testo, "Risposta"); !esito)
+        for (int32_t posizione = 1; posizione <= risposte; ++posizione) {
+            const std::string testo = *Lettera(posizione) + ") " + SenzaACapo(quesito->VisualRisposta(posizione));
+            if (auto esito = AggiungiParagrafo(documento, testo, "Risposta", posizione < risposte); !esito)
                 return esito;
         }
     }
@@ -525,6 +534,7 @@ void CLastrafo::ImpostaPagina(IWordDocument& documento)
     (void)p.SetBookFoldRevPrinting(false);
     (void)p.SetBookFoldPrintingSheets(1);
     (void)p.SetGutterPos(word::wdGutterPosLeft);
+    (void)documento.SetFooterPageNumbers(kPagina, kDiPagine);
 }
 
 void CLastrafo::ImpostaProprieta(IWordDocument& documento)

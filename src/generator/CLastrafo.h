@@ -59,6 +59,10 @@ public:
     std::string Titolo;
     bool RigaNome = false;
     static constexpr const char* kRigaNome = "Cognome e nome ____________  Data ________";
+    // The heading of the answer grid, and the footer of every page ("Pagina 3 di 7").
+    static constexpr const char* kTitoloGriglia = "Griglia delle risposte";
+    static constexpr const char* kPagina = "Pagina ";
+    static constexpr const char* kDiPagine = " di ";
 
     // Raised synchronously by Build: the upper end of the progress scale for
     // the pass that begins, then the position reached on it.
@@ -97,7 +101,10 @@ public:
 private:
     Esito Costruisci(bool& nonDisponibile);
     Esito Applicazione(IWordApplication*& applicazione);
-    Esito AggiungiParagrafo(IWordDocument& documento, const std::string& testo, const std::string& stile);
+    // `conSuccessivo`: the paragraph keeps to the page of the next one (a
+    // question with its answers); a word processor that cannot loses only that.
+    Esito AggiungiParagrafo(
+        IWordDocument& documento, const std::string& testo, const std::string& stile, bool conSuccessivo = false);
     Esito InterruzionePagina(IWordDocument& documento);
     void CreaStili(IWordDocument& documento);
     void ImpostaPagina(IWordDocument& documento);

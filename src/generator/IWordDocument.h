@@ -29,6 +29,13 @@ public:
     // ShowGrammaticalErrors, ShowSpellingErrors: proofing marks on screen.
     virtual Esito SetShowGrammaticalErrors(bool mostra) = 0;
     virtual Esito SetShowSpellingErrors(bool mostra) = 0;
+    // Sections(1).Footers(wdHeaderFooterPrimary).Range: `prima`, the PAGE
+    // field, `tra` and the NUMPAGES field, centred ("Pagina 3 di 7"). A word
+    // processor without footers numbers no pages.
+    virtual Esito SetFooterPageNumbers(const std::string& /*prima*/, const std::string& /*tra*/)
+    {
+        return Esito::Fallito("piè di pagina non disponibile");
+    }
     // AttachedTemplate.Saved
     virtual Esito SetAttachedTemplateSaved(bool salvato) = 0;
 

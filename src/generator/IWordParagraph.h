@@ -17,4 +17,7 @@ public:
     virtual Esito SetStyle(const std::string& nomeStile) = 0;
     // Range.InsertBreak (word::wdPageBreak).
     virtual Esito InsertBreak(int32_t tipo) = 0;
+    // Range.ParagraphFormat.KeepWithNext: the paragraph goes on the page of the
+    // next one. A word processor without it keeps its own page breaks.
+    virtual Esito SetKeepWithNext(bool /*conSuccessivo*/) { return Esito::Fallito("KeepWithNext non disponibile"); }
 };

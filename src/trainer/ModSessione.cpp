@@ -383,9 +383,11 @@ bool SalvaSessione(const std::string& percorso, int32_t quesitoCorrente)
     const std::string contenuto = std::string(kFirmaSessione) + "\r\n" + RigaParametri() + "\r\n"
         + std::to_string(quesitoCorrente) + "\r\n" + codici + "\r\n" + date + "\r\n" + corrette + "\r\n";
     if (auto esito = SostituisciFile(percorso, contenuto); !esito) {
+        // The user hears which file could not be written, not only why.
+        const std::string file = percorso.empty() ? std::string() : percorso + ": ";
         piattaforma::MessageBox().Mostra(
-            "Errore inaspettato nella registrazione della sessione: " + esito.Descrizione() + ".", kTitoloProgramma,
-            Icona::Errore);
+            "Errore inaspettato nella registrazione della sessione: " + file + esito.Descrizione() + ".",
+            kTitoloProgramma, Icona::Errore);
         return false;
     }
     return true;

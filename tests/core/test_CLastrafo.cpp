@@ -48,6 +48,7 @@ struct Blocco {
     std::string testo;
     std::string stile = "Normal";
     bool interruzione = false;
+    bool conSuccessivo = false; // keep with next
     std::shared_ptr<Tabella> tabella;
     int32_t Lunghezza() const
     {
@@ -79,6 +80,7 @@ struct Stato {
     bool visibile = false;
     EsitoVisible esitoVisible { Esito::Ok(), false };
     int documenti = 0;
+    std::string piede; // the footer: its texts, "#" for each page-number field
 
     Esito Prova(const std::string& membro) const
     {
@@ -128,6 +130,11 @@ public:
     {
         s_.blocchi[i_].interruzione = tipo == word::wdPageBreak;
         return s_.Prova("InsertBreak");
+    }
+    Esito SetKeepWithNext(bool conSuccessivo) override
+    {
+        s_.blocchi[i_].conSuccessivo = conSuccessivo;
+        return s_.Prova("KeepWithNext");
     }
 
 private:
@@ -380,6 +387,11 @@ public:
     {
         s_.flag["ShowSpellingErrors"] = v;
         return Esito::Ok();
+    }
+    Esito SetFooterPageNumbers(const std::string& prima, const std::string& tra) override
+    {
+        s_.piede = prima + "#" + tra + "#";
+        return s_.Prova("Footer");
     }
     Esito SetAttachedTemplateSaved(bool v) override
     {
@@ -701,7 +713,16 @@ TEST_F(Lastrafo, SuPiuRighe)
         "25. domanda 25  (n.\x02"
         "125)|Domanda");
     EXPECT_EQ(testi[101], "<pagina>|Normal");
-    EXPECT_EQ(testi[102], "|Normal");
+    EXPECT_EQ(testi[102], "Griglia delle risposte|Titolo documento");
+    // A question keeps to its answers, each answer but the last to the next one,
+    // and the grid's heading to the grid: no page parts them.
+    std::vector<bool> uniti;
+    for (size_t i = 1; i <= 8; ++i)
+        uniti.push_back(word.blocchi[i].conSuccessivo);
+    EXPECT_EQ(uniti, (std::vector<bool> { true, true, true, false, true, true, true, false }));
+    EXPECT_FALSE(word.blocchi[101].conSuccessivo);
+    EXPECT_TRUE(word.blocchi[102].conSuccessivo);
+    EXPECT_EQ(word.piede, "Pagina # di #");
 
     // The grid alone is a table: rows of ten pairs, the last row shorter.
     ASSERT_EQ(word.tabelle.size(), 1u);
@@ -798,8 +819,9 @@ TEST_F(Lastrafo, SuPiuColonne)
     EXPECT_EQ(word.stili.at("Risposta").at("Font.Italic"), 1);
     EXPECT_FALSE(word.stili.count("NumeroDom") == 0);
 
-    // Around the tables: the empty first paragraph, the page break, the empty one.
-    EXPECT_EQ(word.Testi(), (std::vector<std::string> { "|Normal", "<pagina>|Normal", "|Normal" }));
+    // Around the tables: the empty first paragraph, the page break, the grid's heading.
+    EXPECT_EQ(word.Testi(),
+        (std::vector<std::string> { "|Normal", "<pagina>|Normal", "Griglia delle risposte|Titolo documento" }));
     EXPECT_EQ(Celle(*word.tabelle[1]).size(), 2u);
 }
 
@@ -1026,6 +1048,8 @@ TEST_F(Lastrafo, Guasti)
         { "TopMargin", EsitoCostruzione::Ok, 0 },
         { "Property", EsitoCostruzione::Ok, 0 },
         { "Borders", EsitoCostruzione::Ok, 0 },
+        { "KeepWithNext", EsitoCostruzione::Ok, 0 },
+        { "Footer", EsitoCostruzione::Ok, 0 },
         { "ConvertToTable", EsitoCostruzione::Errore, 1003 },
         { "InsertBreak", EsitoCostruzione::Errore, 1004 },
         { "SelectColumn", EsitoCostruzione::Errore, 1003 },

@@ -7,6 +7,7 @@
 #include "model/FileTesto.h"
 #include "model/Sha256.h"
 #include "platform/ScritturaSicura.h"
+#include "quiz/cRisultatiSimulazione.h"
 
 #include <gtest/gtest.h>
 
@@ -199,6 +200,10 @@ TEST(ScritturaSicura, IlCollegamentoDiUnAltroUtenteNonSiSegue)
         int errore = 0;
         EXPECT_EQ(scrittura::ApriInCoda(bersaglio, errore), -1);
         EXPECT_EQ(errore, EPERM);
+        // The hand-in of a simulated exam appends through the same door.
+        cRisultatoSimulazione risultato;
+        risultato.data = "12/12/2026 21:49:52";
+        EXPECT_FALSE(cRisultatiSimulazione::Aggiungi(bersaglio, risultato));
     }
     EXPECT_EQ(dir.Leggi("altrove/vittima.txt"), "della vittima");
     EXPECT_FALSE(fs::exists(dir.File("altrove/nuovo.txt")));

@@ -625,16 +625,16 @@ TEST_F(ProvaSessione, UnSalvataggioFallitoLasciaIlFilePrecedente)
     std::signal(SIGXFSZ, segnale);
 
     EXPECT_FALSE(salvato);
-    UnMessaggio(std::string(kErroreRegistrazione)
-            + "scrittura del file non riuscita (il file supera la dimensione consentita).",
+    UnMessaggio(std::string(kErroreRegistrazione) + dir.File("s.test")
+            + ": scrittura del file non riuscita (il file supera la dimensione consentita).",
         "Tessalio", Icona::Errore);
     EXPECT_EQ(dir.Leggi("s.test"), "sessione precedente\r\n");
     EXPECT_TRUE(FileTemporaneiRimasti().empty());
 
     // A folder that is gone, and a folder standing where the file should be.
     EXPECT_FALSE(SalvaSessione(dir.File("manca/s.test"), 3));
-    UnMessaggio(
-        std::string(kErroreRegistrazione) + "impossibile creare il file nella cartella (la cartella non esiste).",
+    UnMessaggio(std::string(kErroreRegistrazione) + dir.File("manca/s.test")
+            + ": impossibile creare il file nella cartella (la cartella non esiste).",
         "Tessalio", Icona::Errore);
     std::filesystem::create_directories(dir.File("cartella.test/dentro"));
     EXPECT_FALSE(SalvaSessione(dir.File("cartella.test"), 3));
@@ -761,7 +761,8 @@ TEST_F(ProvaSessione, SalvataggioSecondoIlTipoDiBersaglio)
         SCOPED_TRACE(caso.nome);
         const std::string c = "caso" + std::to_string(k) + "/";
         if (caso.errore) {
-            EXPECT_EQ(righe[k], std::string(kErroreRegistrazione) + caso.errore + "|Tessalio");
+            EXPECT_EQ(righe[k],
+                std::string(kErroreRegistrazione) + dir.File(c + caso.file) + ": " + caso.errore + "|Tessalio");
             if (!caso.attesoNelFile.empty())
                 EXPECT_EQ(dir.Leggi(c + caso.attesoNelFile), vecchio);
             else

@@ -12,7 +12,8 @@ The expected file holds:
                  rientro_sinistro, prima_riga, spazio_prima, spazio_dopo}}
                  (null: not set by the style), all with "Normal" as next style
   stili_assenti [names]
-  corpo         the body in order: {"p": text, "stile": name},
+  corpo         the body in order: {"p": text, "stile": name, "con_successivo":
+                true when it keeps with the next (absent: false)},
                 {"interruzione": true} (a paragraph holding only a page break),
                 {"tabella": {...}} (see verifica_tabella)
   corrette      [{"n": question number, "testo": text of its correct answer}]
@@ -21,6 +22,8 @@ The expected file holds:
                 intestazione, piede, rilegatura
   proprieta     {subject, author, comments}
   impostazioni  [names of elements that settings.xml must hold]
+  piede         the footer's text, each field as {INSTRUCTION} ("Pagina {PAGE} di
+                {NUMPAGES}"); absent: no footer
 """
 
 import json
@@ -251,6 +254,8 @@ def verifica_corpo(documento, atteso):
         if ha_interruzione(elemento):
             errore(f"corpo, elemento {i + 1}: interruzione di pagina non attesa")
         uguale(f"corpo, paragrafo {i + 1}", (elemento.text, elemento.style.name), (voce["p"], voce["stile"]))
+        uguale(f"corpo, paragrafo {i + 1}, unito al successivo", bool(elemento.paragraph_format.keep_with_next),
+               voce.get("con_successivo", False))
     return trovati, tabelle
 
 
@@ -287,6 +292,19 @@ def verifica_corrette(trovati, tabelle, corrette, layout):
         uguale(f"quesito {voce['n']}: risposta {lettera} della griglia", testo, voce["testo"])
 
 
+def testo_piede(sezione):
+    """The footer's text, each field as {INSTRUCTION}."""
+    if sezione.footer.is_linked_to_previous:
+        return None
+    parti = []
+    for elemento in sezione.footer._element.iter():
+        if elemento.tag == W + "fldSimple":
+            parti.append("{" + elemento.get(W + "instr").strip() + "}")
+        elif elemento.tag == W + "t" and elemento.getparent().getparent().tag != W + "fldSimple":
+            parti.append(elemento.text or "")
+    return "".join(parti)
+
+
 def main():
     percorso, file_atteso = sys.argv[1], sys.argv[2]
     with open(file_atteso, encoding="utf-8") as f:
@@ -313,6 +331,7 @@ def main():
     for chiave, valore in atteso["pagina"].items():
         uguale(f"pagina, {chiave}", round(pagina[chiave].emu / 635), valore)
     uguale("pagina, orientamento", nome_enum(sezione.orientation), "PORTRAIT")
+    uguale("piè di pagina", testo_piede(sezione), atteso.get("piede"))
 
     proprieta = documento.core_properties
     for chiave, valore in atteso["proprieta"].items():

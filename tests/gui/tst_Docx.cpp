@@ -58,9 +58,9 @@ QJsonObject Stile(const char* font, double dimensione, QJsonValue grassetto, QJs
         { "spazio_prima", prima }, { "spazio_dopo", dopo } };
 }
 
-QJsonObject Paragrafo(const QString& testo, const char* stile)
+QJsonObject Paragrafo(const QString& testo, const char* stile, bool conSuccessivo = false)
 {
-    return { { "p", testo }, { "stile", stile } };
+    return { { "p", testo }, { "stile", stile }, { "con_successivo", conSuccessivo } };
 }
 
 QString Lettera(int posizione)
@@ -195,9 +195,11 @@ private slots:
             corrette.append(QJsonObject {
                 { "n", n }, { "testo", QStringLiteral("q%1 r%2").arg(q.Codice).arg(q.Codice % risposte + 1) } });
             if (formato == 1) {
-                corpo.append(Paragrafo(QStringLiteral("%1. ").arg(n) + testo, "Domanda"));
+                // A question keeps with its answers, each but the last with the next.
+                corpo.append(Paragrafo(QStringLiteral("%1. ").arg(n) + testo, "Domanda", true));
                 for (int j = 1; j <= risposte; ++j)
-                    corpo.append(Paragrafo(Lettera(j) + ") " + DaCp1252(q.VisualRisposta(j)), "Risposta"));
+                    corpo.append(
+                        Paragrafo(Lettera(j) + ") " + DaCp1252(q.VisualRisposta(j)), "Risposta", j < risposte));
             } else {
                 QJsonArray riga { QString::number(n), testo };
                 for (int j = 1; j <= risposte; ++j)
@@ -212,7 +214,7 @@ private slots:
                     { "margini", QJsonObject { { "top", 57 }, { "bottom", 57 }, { "left", 68 }, { "right", 68 } } },
                     { "fissa", false }, { "indivisibili", true } } } });
         corpo.append(QJsonObject { { "interruzione", true } });
-        corpo.append(Paragrafo({}, "Normal"));
+        corpo.append(Paragrafo(QStringLiteral("Griglia delle risposte"), "Titolo documento", true));
 
         if (numero > 0) {
             // Rows of ten pairs; the last row's missing cells are empty.
@@ -252,6 +254,7 @@ private slots:
                                : "Documento creato con Lastrafo, scaricabile dal sito " + sito
                         + ", il portale gratuito per la preparazione ai concorsi pubblici" } };
         atteso["impostazioni"] = QJsonArray { "hideSpellingErrors", "hideGrammaticalErrors" };
+        atteso["piede"] = QStringLiteral("Pagina {PAGE} di {NUMPAGES}");
 
         const QString esito = Verifica(percorso, atteso, DaUtf8(dir.Percorso()));
         QVERIFY2(esito.isEmpty(), qPrintable(esito));

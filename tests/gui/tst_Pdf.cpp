@@ -163,6 +163,23 @@ private slots:
             da = fine;
         }
 
+        // Every page says which it is of how many; the grid has its heading.
+        for (int p = 0; p < pagine.size(); ++p)
+            QVERIFY2(pagine[p].contains(QStringLiteral("Pagina %1 di %2").arg(p + 1).arg(pagine.size())),
+                qPrintable(QString::number(p + 1)));
+        QVERIFY2(pagine.last().trimmed().startsWith(QStringLiteral("Griglia delle risposte")),
+            qPrintable(pagine.last().left(200)));
+        // A question never leaves its answers for the next page.
+        if (formato == 1)
+            for (int n = 1; n <= numero; ++n) {
+                const int k = generatore.Quesiti().Item(n)->Codice;
+                for (const QString& pagina : pagine)
+                    if (pagina.contains(QStringLiteral("inizio%1 ").arg(k)))
+                        for (int j = 1; j <= risposte; ++j)
+                            QVERIFY2(pagina.contains(QStringLiteral("q%1r%2").arg(k).arg(j)),
+                                qPrintable(QStringLiteral("domanda %1, risposta %2").arg(k).arg(j)));
+            }
+
         // The grid: positions 1..N with the letter in front of the correct answer.
         for (int n = 1; n <= numero; ++n) {
             QCOMPARE(griglia[n - 1].first, n);
@@ -187,11 +204,10 @@ private slots:
         // Without a publisher's address the author is the program itself.
         const std::string sito = CLastrafo::SitoEditore();
         const QString autore = QString::fromStdString(sito.empty() ? std::string("Lastrafo.ORV") : sito);
-        QVERIFY2(info.contains(
-                     QRegularExpression(QStringLiteral("Author:\\s+") + QRegularExpression::escape(autore))),
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Author:\\s+") + QRegularExpression::escape(autore))),
             qPrintable(info));
         const QStringList font = Esegui(QStringLiteral("pdffonts"), { pdf }).split('\n', Qt::SkipEmptyParts).mid(2);
-        QCOMPARE(font.isEmpty(), formato == 1 && numero == 0); // a page without text needs no font
+        QVERIFY(!font.isEmpty()); // the grid's heading and the page numbers, at least
         for (const QString& riga : font) {
             QVERIFY2(riga.contains(QRegularExpression(QStringLiteral("\\byes\\s+(yes|no)\\s+(yes|no)\\s+\\d+"))),
                 qPrintable(riga));

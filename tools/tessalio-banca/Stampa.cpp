@@ -240,8 +240,7 @@ std::optional<std::string> CostruisciVersione(const Opzioni& o, const std::vecto
         // this tool's error line.
         MessaggioRaccolto messaggio;
         if (!SalvaSessione(sessione, 0))
-            return "impossibile scrivere la sessione " + sessione
-                + (messaggio.testo.empty() ? std::string() : " (" + messaggio.testo + ")");
+            return messaggio.testo.empty() ? "impossibile scrivere la sessione " + sessione : messaggio.testo;
     }
 
     const std::string documenti = cFileSystem::Unisci(lavoro, "documenti-" + std::to_string(numero));

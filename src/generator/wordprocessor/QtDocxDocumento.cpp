@@ -81,6 +81,14 @@ public:
         }
         return Esito::Ok();
     }
+    Esito SetKeepWithNext(bool conSuccessivo) override
+    {
+        auto* p = d_.Paragrafo(i_);
+        if (!p)
+            return Esito::Fallito("il paragrafo non esiste più");
+        p->conSuccessivo = conSuccessivo;
+        return Esito::Ok();
+    }
 
 private:
     QtDocxDocumento& d_;
@@ -490,6 +498,12 @@ Esito QtDocxDocumento::SetShowGrammaticalErrors(bool mostra)
 Esito QtDocxDocumento::SetShowSpellingErrors(bool mostra)
 {
     modello_.mostraOrtografia = mostra;
+    return Esito::Ok();
+}
+
+Esito QtDocxDocumento::SetFooterPageNumbers(const std::string& prima, const std::string& tra)
+{
+    modello_.numeriPagina = docx::NumeriPagina { prima, tra };
     return Esito::Ok();
 }
 

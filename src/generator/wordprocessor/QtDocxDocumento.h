@@ -26,6 +26,7 @@ public:
     Esito SetBuiltInDocumentProperty(const std::string& nome, const std::string& valore) override;
     Esito SetShowGrammaticalErrors(bool mostra) override;
     Esito SetShowSpellingErrors(bool mostra) override;
+    Esito SetFooterPageNumbers(const std::string& prima, const std::string& tra) override;
     Esito SetAttachedTemplateSaved(bool salvato) override;
     std::string FullName() const override { return percorso_; }
 

@@ -36,6 +36,7 @@ struct Paragrafo {
     int32_t stile = 0; // position in Documento::stili; 0 is "Normal"
     std::optional<int32_t> allineamento;
     bool interruzionePagina = false;
+    bool conSuccessivo = false; // keep with next: on the page of the next block
 
     // Characters it occupies: its text, the break and the paragraph mark.
     int32_t Lunghezza() const { return static_cast<int32_t>(testo.size()) + (interruzionePagina ? 1 : 0) + 1; }
@@ -110,10 +111,17 @@ struct Pagina {
     int32_t posizioneRilegatura = word::wdGutterPosLeft;
 };
 
+// A footer of page numbers: `prima`, the page's number, `tra`, the number of pages.
+struct NumeriPagina {
+    std::string prima;
+    std::string tra;
+};
+
 struct Documento {
     std::vector<Stile> stili;
     std::vector<Blocco> blocchi;
     Pagina pagina;
+    std::optional<NumeriPagina> numeriPagina;
     std::map<std::string, std::string> proprieta; // by built-in property name
     bool mostraOrtografia = true;
     bool mostraGrammatica = true;

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -101,10 +102,12 @@ const char* Allineamento(int32_t a)
 void ScriviParagrafo(Xml& x, const docx::Documento& d, const docx::Paragrafo& p)
 {
     x.Apri("w:p");
-    if (p.stile != 0 || p.allineamento) {
+    if (p.stile != 0 || p.allineamento || p.conSuccessivo) {
         x.Apri("w:pPr");
         if (p.stile != 0)
             x.Val("w:pStyle", QString::fromStdString(d.stili[static_cast<size_t>(p.stile)].id));
+        if (p.conSuccessivo)
+            x.Vuoto("w:keepNext");
         if (p.allineamento)
             x.Val("w:jc", QLatin1String(Allineamento(*p.allineamento)));
         x.Chiudi();
@@ -330,6 +333,54 @@ void ScriviTabella(Xml& x, const docx::Documento& d, const docx::Tabella& t)
     x.Chiudi();
 }
 
+// The footer's relationship: after styles (rId1) and settings (rId2).
+constexpr const char* kIdPiePagina = "rId3";
+
+// "Pagina 3 di 7": the PAGE and NUMPAGES fields, which the word processor
+// fills in; their stored results are those of a one-page document.
+QByteArray PiePagina(const docx::NumeriPagina& numeri)
+{
+    QByteArray uscita;
+    {
+        Xml x(uscita);
+        x.Apri("w:ftr");
+        x.Attributo("xmlns:w", kW);
+        x.Attributo("xmlns:r", kR);
+        x.Apri("w:p");
+        x.Apri("w:pPr");
+        x.Val("w:jc", QLatin1String("center"));
+        x.Chiudi();
+        auto testo = [&](const QString& t) {
+            x.Apri("w:r");
+            // Arial 8, as the questions.
+            x.Apri("w:rPr");
+            x.Vuoto("w:rFonts");
+            for (const char* a : { "w:ascii", "w:eastAsia", "w:hAnsi", "w:cs" })
+                x.Attributo(a, "Arial");
+            x.Val("w:sz", QStringLiteral("16"));
+            x.Chiudi();
+            x.Apri("w:t");
+            x.Attributo("xml:space", "preserve");
+            x.Writer().writeCharacters(t);
+            x.Chiudi();
+            x.Chiudi();
+        };
+        auto campo = [&](const char* istruzione) {
+            x.Apri("w:fldSimple");
+            x.Attributo("w:instr", istruzione);
+            testo(QStringLiteral("1"));
+            x.Chiudi();
+        };
+        testo(SoloXml(TestoParagrafo(numeri.prima)));
+        campo(" PAGE ");
+        testo(SoloXml(TestoParagrafo(numeri.tra)));
+        campo(" NUMPAGES ");
+        x.Chiudi(); // p
+        x.Chiudi(); // ftr
+    }
+    return uscita;
+}
+
 QByteArray Documento(const docx::Documento& d)
 {
     QByteArray uscita;
@@ -357,6 +408,11 @@ QByteArray Documento(const docx::Documento& d)
 
         const auto& pg = d.pagina;
         x.Apri("w:sectPr");
+        if (d.numeriPagina) {
+            x.Vuoto("w:footerReference");
+            x.Attributo("w:type", "default");
+            x.Attributo("r:id", kIdPiePagina);
+        }
         static const char* const kInizi[] = { "continuous", "nextColumn", "nextPage", "evenPage", "oddPage" };
         x.Val("w:type", QLatin1String(kInizi[std::clamp(pg.inizioSezione, 0, 4)]));
         x.Vuoto("w:pgSz");
@@ -633,7 +689,7 @@ QByteArray ProprietaEstese()
     return uscita;
 }
 
-QByteArray TipiContenuto()
+QByteArray TipiContenuto(bool piePagina)
 {
     QByteArray uscita;
     {
@@ -655,7 +711,10 @@ QByteArray TipiContenuto()
                 { "/word/settings.xml", "application/vnd.openxmlformats-officedocument.wordprocessingml.settings+xml" },
                 { "/docProps/core.xml", "application/vnd.openxmlformats-package.core-properties+xml" },
                 { "/docProps/app.xml", "application/vnd.openxmlformats-officedocument.extended-properties+xml" },
+                { "/word/footer1.xml", "application/vnd.openxmlformats-officedocument.wordprocessingml.footer+xml" },
             }) {
+            if (!piePagina && std::string_view(parte) == "/word/footer1.xml")
+                continue;
             x.Vuoto("Override");
             x.Attributo("PartName", parte);
             x.Attributo("ContentType", tipo);
@@ -665,7 +724,7 @@ QByteArray TipiContenuto()
     return uscita;
 }
 
-QByteArray Relazioni(std::initializer_list<std::pair<const char*, const char*>> relazioni)
+QByteArray Relazioni(const std::vector<std::pair<const char*, const char*>>& relazioni)
 {
     QByteArray uscita;
     {
@@ -760,8 +819,16 @@ QString TestoParagrafo(const std::string& testo)
 
 Esito PacchettoDocx(const docx::Documento& documento, QByteArray& pacchetto)
 {
-    const std::vector<std::pair<const char*, QByteArray>> parti = {
-        { "[Content_Types].xml", TipiContenuto() },
+    const bool piePagina = documento.numeriPagina.has_value();
+    std::vector<std::pair<const char*, const char*>> relazioniDocumento = {
+        { "http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles", "styles.xml" },
+        { "http://schemas.openxmlformats.org/officeDocument/2006/relationships/settings", "settings.xml" },
+    };
+    if (piePagina)
+        relazioniDocumento.push_back(
+            { "http://schemas.openxmlformats.org/officeDocument/2006/relationships/footer", "footer1.xml" });
+    std::vector<std::pair<const char*, QByteArray>> parti = {
+        { "[Content_Types].xml", TipiContenuto(piePagina) },
         { "_rels/.rels",
             Relazioni({
                 { "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument",
@@ -772,16 +839,14 @@ Esito PacchettoDocx(const docx::Documento& documento, QByteArray& pacchetto)
                     "docProps/app.xml" },
             }) },
         { "word/document.xml", Documento(documento) },
-        { "word/_rels/document.xml.rels",
-            Relazioni({
-                { "http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles", "styles.xml" },
-                { "http://schemas.openxmlformats.org/officeDocument/2006/relationships/settings", "settings.xml" },
-            }) },
+        { "word/_rels/document.xml.rels", Relazioni(relazioniDocumento) },
         { "word/styles.xml", Stili(documento) },
         { "word/settings.xml", Impostazioni(documento) },
         { "docProps/core.xml", ProprietaPrincipali(documento) },
         { "docProps/app.xml", ProprietaEstese() },
     };
+    if (piePagina)
+        parti.push_back({ "word/footer1.xml", PiePagina(*documento.numeriPagina) });
     return Comprimi(parti, pacchetto);
 }
 

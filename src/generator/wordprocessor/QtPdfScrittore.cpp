@@ -19,6 +19,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -82,7 +83,7 @@ struct Formato {
 // One paragraph laid out in a given width; its lines stand at their offsets from
 // the paragraph's top.
 struct Blocco {
-    std::unique_ptr<QTextLayout> layout;
+    std::shared_ptr<QTextLayout> layout;
     double prima = 0;
     double altezza = 0; // space before, lines and space after
 };
@@ -97,6 +98,17 @@ struct Riga {
     double altezza = 0;
 };
 
+// One thing drawn on a page: a line of a laid-out text, or a border segment.
+// Pages are drawn only once all are laid out, so each footer knows how many
+// there are.
+struct Tratto {
+    std::shared_ptr<QTextLayout> layout; // empty for a border
+    int riga = 0;
+    QPointF punto;
+    docx::Bordo bordo;
+    QPointF a;
+};
+
 class Impaginatore {
 public:
     Impaginatore(const docx::Documento& d, QPdfWriter& writer, QPainter& painter)
@@ -109,19 +121,67 @@ public:
         larghezza_ = std::max(U(pg.larghezza - pg.margineSinistro - pg.margineDestro - pg.rilegatura), U(36));
         alto_ = U(pg.margineAlto);
         basso_ = std::max(U(pg.altezza - pg.margineBasso), alto_ + U(36));
-        y_ = alto_;
         for (size_t i = 0; i < d.stili.size(); ++i)
             formati_.push_back(FormatoStile(static_cast<int32_t>(i)));
+        if (d.numeriPagina) {
+            // The footer stands above the footer distance; the text ends above it.
+            fontPiede_ = QFont(QStringLiteral("Arial"));
+            fontPiede_.setPointSizeF(8);
+            fontPiede_.setHintingPreference(QFont::PreferNoHinting);
+            altezzaPiede_ = QFontMetricsF(fontPiede_, &writer_).height();
+            basso_ = std::max(std::min(basso_, U(pg.altezza - pg.distanzaPiede) - altezzaPiede_ - U(2)), alto_ + U(36));
+        }
+        y_ = alto_;
     }
 
-    void Paragrafo(const docx::Paragrafo& p)
+    // Lays out every block of the document, page after page.
+    void Impagina()
+    {
+        const auto& blocchi = d_.blocchi;
+        for (size_t i = 0; i < blocchi.size(); ++i) {
+            if (const auto* p = std::get_if<docx::Paragrafo>(&blocchi[i])) {
+                if (p->conSuccessivo && !cima_)
+                    TieniInsieme(i);
+                Paragrafo(*p, i);
+            } else {
+                Tabella(*std::get<std::shared_ptr<docx::Tabella>>(blocchi[i]));
+            }
+        }
+    }
+
+    // Draws the pages laid out, each with its footer.
+    void Disegna()
+    {
+        for (size_t n = 0; n < pagine_.size(); ++n) {
+            if (n > 0)
+                writer_.newPage();
+            for (const Tratto& t : pagine_[n]) {
+                if (t.layout)
+                    t.layout->lineAt(t.riga).draw(&painter_, t.punto);
+                else
+                    Linea(t.bordo, t.punto, t.a);
+            }
+            if (d_.numeriPagina) {
+                const QString testo = Stampabile(d_.numeriPagina->prima) + QString::number(n + 1)
+                    + Stampabile(d_.numeriPagina->tra) + QString::number(pagine_.size());
+                painter_.setFont(fontPiede_);
+                painter_.setPen(Qt::black);
+                const double cima = U(d_.pagina.altezza - d_.pagina.distanzaPiede) - altezzaPiede_;
+                painter_.drawText(
+                    QRectF(sinistra_, cima, larghezza_, altezzaPiede_), Qt::AlignHCenter | Qt::AlignTop, testo);
+            }
+        }
+    }
+
+    void Paragrafo(const docx::Paragrafo& p, size_t indice)
     {
         // A paragraph that holds only a page break: its mark stays with the break.
         if (p.interruzionePagina && p.testo.empty()) {
             NuovaPagina();
             return;
         }
-        const Blocco b = Componi(p, larghezza_);
+        const Blocco b = Composto(indice);
+        pronti_.erase(indice);
         // Space before a paragraph is dropped at the top of a page the text
         // flowed onto, as word processors do; the document's start and a page
         // after a break keep it.
@@ -130,7 +190,7 @@ public:
             const QTextLine riga = b.layout->lineAt(i);
             if (!cima_ && y_ + riga.height() > basso_)
                 NuovaPagina(true);
-            riga.draw(&painter_, QPointF(sinistra_, y_ - riga.y()));
+            Testo(b.layout, i, QPointF(sinistra_, y_ - riga.y()));
             y_ += riga.height();
             cima_ = false;
         }
@@ -147,8 +207,7 @@ public:
             return;
         t_ = &t;
         larghezze_ = LarghezzeColonne(t);
-        margini_ = { U(t.margini[0].value_or(0)), U(t.margini[1].value_or(0)),
-            U(t.margini[2].value_or(kMargineCellaPredefinito)), U(t.margini[3].value_or(kMargineCellaPredefinito)) };
+        margini_ = Margini(t);
 
         std::vector<Riga> righe;
         righe.reserve(t.righe.size());
@@ -194,6 +253,62 @@ public:
     }
 
 private:
+    static std::array<double, 4> Margini(const docx::Tabella& t)
+    {
+        return { U(t.margini[0].value_or(0)), U(t.margini[1].value_or(0)),
+            U(t.margini[2].value_or(kMargineCellaPredefinito)), U(t.margini[3].value_or(kMargineCellaPredefinito)) };
+    }
+
+    // The paragraph at `indice` laid out in the text width, once.
+    const Blocco& Composto(size_t indice)
+    {
+        auto trovato = pronti_.find(indice);
+        if (trovato == pronti_.end())
+            trovato = pronti_.emplace(indice, Componi(std::get<docx::Paragrafo>(d_.blocchi[indice]), larghezza_)).first;
+        return trovato->second;
+    }
+
+    // A paragraph that keeps to the next one starts a run of blocks that go on
+    // one page: the paragraphs up to the first that does not keep to the next,
+    // or a table's first row. When the run does not fit in what is left of the
+    // page but fits on a page, the page ends here (a question never leaves its
+    // answers on the next page, a heading never its table).
+    void TieniInsieme(size_t inizio)
+    {
+        double altezza = 0;
+        for (size_t k = inizio; k < d_.blocchi.size(); ++k) {
+            if (const auto* p = std::get_if<docx::Paragrafo>(&d_.blocchi[k])) {
+                if (p->interruzionePagina)
+                    break; // what follows starts a page anyway
+                altezza += Composto(k).altezza;
+                if (!p->conSuccessivo)
+                    break;
+            } else {
+                altezza += AltezzaPrimaRiga(*std::get<std::shared_ptr<docx::Tabella>>(d_.blocchi[k]));
+                break;
+            }
+        }
+        if (y_ + altezza > basso_ && altezza <= basso_ - alto_)
+            NuovaPagina(true);
+    }
+
+    double AltezzaPrimaRiga(const docx::Tabella& t)
+    {
+        if (t.righe.empty() || t.colonne <= 0)
+            return 0;
+        const auto larghezze = std::exchange(larghezze_, LarghezzeColonne(t));
+        const auto margini = std::exchange(margini_, Margini(t));
+        const double altezza = ComponiRiga(t.righe.front()).altezza;
+        larghezze_ = larghezze;
+        margini_ = margini;
+        return altezza;
+    }
+
+    void Testo(const std::shared_ptr<QTextLayout>& layout, int riga, QPointF punto)
+    {
+        pagine_.back().push_back(Tratto { layout, riga, punto, {}, {} });
+    }
+
     Formato FormatoStile(int32_t indice) const
     {
         const docx::Stile& s = d_.stili[static_cast<size_t>(indice)];
@@ -233,7 +348,7 @@ private:
         // of a Windows-1252 text is in them.
         if (testo.contains(QChar(0x2060)))
             font.setStyleStrategy(QFont::NoFontMerging);
-        b.layout = std::make_unique<QTextLayout>(testo, font, &writer_);
+        b.layout = std::make_shared<QTextLayout>(testo, font, &writer_);
         QTextOption opzioni(p.allineamento ? Allineamento(*p.allineamento) : f.allineamento);
         opzioni.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         opzioni.setTabStopDistance(U(kTabulazione));
@@ -370,29 +485,35 @@ private:
                 const double inizio = base + l.y();
                 if (inizio < da || inizio >= fino || (inizio + l.height() > fino && fino < riga.altezza))
                     continue;
-                l.draw(&painter_, QPointF(x + margini_[2], y_ + base - da));
+                Testo(cella.testo.layout, i, QPointF(x + margini_[2], y_ + base - da));
             }
             x += larghezze_[c];
         }
         const double alto = y_;
         const double basso = y_ + (fino - da);
         const auto& bordi = t_->bordi;
-        Linea(bordi[primaSullaPagina ? 0 : 4], QPointF(sinistra_, alto), QPointF(x, alto));
-        Linea(bordi[ultima ? 2 : 4], QPointF(sinistra_, basso), QPointF(x, basso));
+        Bordo(bordi[primaSullaPagina ? 0 : 4], QPointF(sinistra_, alto), QPointF(x, alto));
+        Bordo(bordi[ultima ? 2 : 4], QPointF(sinistra_, basso), QPointF(x, basso));
         double bordoX = sinistra_;
         for (size_t c = 0; c <= riga.celle.size(); ++c) {
             const docx::Bordo& b = c == 0 ? bordi[1] : (c == riga.celle.size() ? bordi[3] : bordi[5]);
-            Linea(b, QPointF(bordoX, alto), QPointF(bordoX, basso));
+            Bordo(b, QPointF(bordoX, alto), QPointF(bordoX, basso));
             if (c < riga.celle.size()) {
                 const double destra = bordoX + larghezze_[c];
-                Linea(bordi[6], QPointF(bordoX, alto), QPointF(destra, basso));
-                Linea(bordi[7], QPointF(bordoX, basso), QPointF(destra, alto));
+                Bordo(bordi[6], QPointF(bordoX, alto), QPointF(destra, basso));
+                Bordo(bordi[7], QPointF(bordoX, basso), QPointF(destra, alto));
                 bordoX = destra;
             }
         }
         y_ = basso;
         cima_ = false;
         cimaTabella_ = false;
+    }
+
+    void Bordo(const docx::Bordo& b, QPointF da, QPointF a)
+    {
+        if (b.stile != word::wdLineStyleNone)
+            pagine_.back().push_back(Tratto { nullptr, 0, da, b, a });
     }
 
     void Linea(const docx::Bordo& b, QPointF da, QPointF a)
@@ -413,7 +534,7 @@ private:
 
     void NuovaPagina(bool flusso = false)
     {
-        writer_.newPage();
+        pagine_.emplace_back();
         y_ = alto_;
         cima_ = true;
         dopoFlusso_ = flusso;
@@ -442,6 +563,11 @@ private:
     std::vector<double> larghezze_;
     std::array<double, 4> margini_ {}; // top, bottom, left, right
     const Riga* intestazione_ = nullptr;
+
+    std::vector<std::vector<Tratto>> pagine_ = std::vector<std::vector<Tratto>>(1);
+    std::map<size_t, Blocco> pronti_; // paragraphs laid out ahead, by block
+    QFont fontPiede_;
+    double altezzaPiede_ = 0;
 };
 
 // A PDF text string: UTF-16 with its byte-order mark, in hexadecimal, so any
@@ -530,12 +656,8 @@ Esito PacchettoPdf(const docx::Documento& documento, QByteArray& pdf)
             return Esito::Fallito("impossibile avviare la scrittura del PDF");
         painter.setPen(Qt::black);
         Impaginatore impaginatore(documento, writer, painter);
-        for (const auto& blocco : documento.blocchi) {
-            if (const auto* p = std::get_if<docx::Paragrafo>(&blocco))
-                impaginatore.Paragrafo(*p);
-            else
-                impaginatore.Tabella(*std::get<std::shared_ptr<docx::Tabella>>(blocco));
-        }
+        impaginatore.Impagina();
+        impaginatore.Disegna();
         if (!painter.end())
             return Esito::Fallito("impossibile completare il PDF");
     }
