@@ -98,8 +98,8 @@ void DescriviTabella(const Tabella& tabella, const Opzioni& opzioni, size_t quan
     SoluzioneSpiegata(ruoli, a.intestazione);
     std::vector<std::string> presi;
     for (size_t k = 0; k < larghezza; ++k) {
-        const std::string nome = ruoli[k] == Colonna::Spiegazione ? std::string("spiegazione")
-                                                                  : NomeColonna(a.intestazione[k]);
+        const std::string nome
+            = ruoli[k] == Colonna::Spiegazione ? std::string("spiegazione") : NomeColonna(a.intestazione[k]);
         if (nome == "-" || std::find(presi.begin(), presi.end(), nome) != presi.end())
             continue;
         presi.push_back(nome);
@@ -114,8 +114,8 @@ const std::vector<std::string>& NomiColonne()
     // A name the table reader does not know (an older reader) is not offered.
     static const std::vector<std::string> kNomi = [] {
         std::vector<std::string> nomi { "-" };
-        for (const char* nome :
-            { "domanda", "a", "b", "c", "d", "e", "esatta", "argomento", "difficolta", "numero", "tipo", "spiegazione" })
+        for (const char* nome : { "domanda", "a", "b", "c", "d", "e", "esatta", "argomento", "difficolta", "numero",
+                 "tipo", "spiegazione" })
             if (ColonnaDaNome(nome) != Colonna::Ignota)
                 nomi.emplace_back(nome);
         return nomi;

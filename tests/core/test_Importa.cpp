@@ -454,7 +454,8 @@ TEST(ImportaSpiegazioni, DaOgniFormato)
             { "Art. 77 Cost.: i decreti perdono efficacia se non convertiti entro <<sessanta>> giorni.\r\nVedi anche la "
               "legge n. 400/1988.",
                 "Art. 87 Cost. & art. 74", "" } },
-        { "spiegazioni.csv", { "Art. 77 Cost.:\r\nsessanta giorni.", "", "Art. 100 Cost. ; \"organo di consulenza\" e di tutela" } },
+        { "spiegazioni.csv",
+            { "Art. 77 Cost.:\r\nsessanta giorni.", "", "Art. 100 Cost. ; \"organo di consulenza\" e di tutela" } },
         { "spiegazioni.xlsx", { "Art. 87 Cost.", "Art. 77 Cost.\r\nsessanta giorni & non di più", "" } },
     };
     for (const auto& caso : casi) {
@@ -498,7 +499,8 @@ TEST(ImportaSpiegazioni, ColonnaSoluzione)
         EXPECT_EQ(d.Quesiti()->Item(1)->RispostaCorretta, caso.corretta);
         EXPECT_EQ(Utf8DaCp1252(d.Quesiti()->Item(1)->VisualSpiegazione()), caso.spiegazione);
         const auto anteprima = importa::PreparaAnteprima(dir.File("l.csv"), {});
-        EXPECT_EQ(std::count(anteprima.colonne.begin(), anteprima.colonne.end(), "spiegazione"), *caso.spiegazione ? 1 : 0)
+        EXPECT_EQ(
+            std::count(anteprima.colonne.begin(), anteprima.colonne.end(), "spiegazione"), *caso.spiegazione ? 1 : 0)
             << Elenco(anteprima.colonne) << anteprima.errore;
     }
 
