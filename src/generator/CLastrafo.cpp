@@ -505,7 +505,8 @@ void CLastrafo::CreaStili(IWordDocument& documento)
         if (d.formato != 0 && d.formato != Formato)
             continue;
         // A document without solutions keeps the styles it always had.
-        if (!StampaSoluzioni && (d.nome == std::string_view("Titolo soluzioni") || d.nome == std::string_view("Soluzione")))
+        if (!StampaSoluzioni
+            && (d.nome == std::string_view("Titolo soluzioni") || d.nome == std::string_view("Soluzione")))
             continue;
         std::unique_ptr<IWordStyle> stile;
         if (!documento.StylesAdd(d.nome, stile) || !stile)

@@ -126,8 +126,7 @@ void frmMessage::FaiPostoAllaSpiegazione()
     const int cima = lbRiga2_->y() + std::max(lbRiga2_->height(), riga) + riga;
     const int spazioSotto = Twips(1575) - Twips(1110) - Twips(345); // below the button, as designed
     const int pulsante = Twips(345);
-    const int altezzaMassima = std::max(cima + riga + Twips(150) + pulsante + spazioSotto,
-        area.height() - kCornice);
+    const int altezzaMassima = std::max(cima + riga + Twips(150) + pulsante + spazioSotto, area.height() - kCornice);
     const int altezzaArea = std::min(altezzaTesto, altezzaMassima - cima - Twips(150) - pulsante - spazioSotto);
     const int altezza = cima + altezzaArea + Twips(150) + pulsante + spazioSotto;
 

@@ -476,8 +476,8 @@ private slots:
             t += "QI:" + std::to_string(700 + k) + ",1,1," + std::to_string(k % 3 + 1) + "\r\n";
             t += "QD:" + CodificaTesto("domanda " + std::to_string(k) + ".", false) + "\r\n";
             for (int j = 1; j <= 3; ++j)
-                t += "R" + std::to_string(j) + ":" + CodificaTesto("r" + std::to_string(k) + "-" + std::to_string(j), false)
-                    + "\r\n";
+                t += "R" + std::to_string(j) + ":"
+                    + CodificaTesto("r" + std::to_string(k) + "-" + std::to_string(j), false) + "\r\n";
             if (k == 1)
                 t += "SP:" + CodificaTesto("Art. 77 &amp; 78 &euro;<br>seconda riga", false) + "\r\n";
             if (k == 5) {
@@ -519,12 +519,15 @@ private slots:
         const Esito f = Stampa(cartella, { "banca.dat", "u.pdf", "--order", "original", "--key", "u.json" });
         QVERIFY2(f.codice == 0, qPrintable(f.errori));
         QVERIFY(!Testo(cartella + "/u.pdf").contains(QStringLiteral("Soluzioni")));
-        QVERIFY(Json(cartella + "/u.json")[QStringLiteral("versions")].toArray()[0].toObject()[QStringLiteral("questions")]
+        QVERIFY(Json(cartella + "/u.json")[QStringLiteral("versions")]
+                    .toArray()[0]
+                    .toObject()[QStringLiteral("questions")]
                     .toArray()[0]
                     .toObject()
                     .contains(QStringLiteral("explanation")));
 
-        const Esito g = Stampa(cartella, { "banca.dat", "t.docx", "--order", "original", "--no-shuffle", "--solutions" });
+        const Esito g
+            = Stampa(cartella, { "banca.dat", "t.docx", "--order", "original", "--no-shuffle", "--solutions" });
         QVERIFY2(g.codice == 0, qPrintable(g.errori));
         const QStringList paragrafi = TestoDocx(cartella + "/t.docx").split(QChar('\n'));
         const qsizetype inizio = paragrafi.indexOf(QStringLiteral("Soluzioni"));

@@ -361,8 +361,7 @@ void tst_LastrafoWizard::soluzioni()
         QCOMPARE(ckSoluzioni->isChecked(), !scelta);
         // Its row is free: the options it sits among show none there.
         for (const char* altra : { "ckNumeri", "lbFormatoDocumento", "optDocx" })
-            QVERIFY(!ckSoluzioni->geometry().intersects(
-                wizard::Controllo<QWidget>(banco.finestra, altra)->geometry()));
+            QVERIFY(!ckSoluzioni->geometry().intersects(wizard::Controllo<QWidget>(banco.finestra, altra)->geometry()));
         ckSoluzioni->setChecked(scelta);
         banco.Clicca("cmdWalk1");
         QCOMPARE(ModGlobalLF::ImpostazioniStampa.StampaSoluzioni, scelta);
