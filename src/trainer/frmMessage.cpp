@@ -65,12 +65,13 @@ frmMessage::frmMessage(QWidget* parent)
     connect(cmdOK_, &QPushButton::clicked, this, &QDialog::accept);
 
     // Hidden until a question brings an explanation; a long one scrolls
-    // rather than push the button off the screen.
+    // rather than push the button off the screen, and a word wider than the
+    // window (an address) scrolls sideways rather than being cut.
     scrSpiegazione_ = new QScrollArea(this);
     scrSpiegazione_->setObjectName(QStringLiteral("scrSpiegazione"));
     scrSpiegazione_->setFrameShape(QFrame::NoFrame);
     scrSpiegazione_->setWidgetResizable(true);
-    scrSpiegazione_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scrSpiegazione_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scrSpiegazione_->setFocusPolicy(Qt::NoFocus);
     lbSpiegazione_ = new QLabel;
     lbSpiegazione_->setObjectName(QStringLiteral("lbSpiegazione"));

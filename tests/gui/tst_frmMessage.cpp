@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QtTest>
 
@@ -157,6 +159,7 @@ private slots:
         QTest::newRow("breve, errata") << QStringLiteral("Art. 77 Cost.: il decreto decade dopo 60 giorni.") << 2;
         QTest::newRow("breve, esatta") << QStringLiteral("Art. 77 Cost.") << 1;
         QTest::newRow("lunghissima") << QStringLiteral("Una ragione lunga. ").repeated(400) << 2;
+        QTest::newRow("indirizzo") << QStringLiteral("Vedi https://www.normattiva.it/") + QString(300, u'x') << 2;
     }
     void spiegazione()
     {
@@ -196,6 +199,15 @@ private slots:
         // What fits is shown whole; only what cannot fits by scrolling.
         if (spiegazione.size() < 200)
             QVERIFY(area->height() >= m.lbSpiegazione()->heightForWidth(area->width()));
+        // A word wider than the window can be scrolled to its end.
+        m.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m));
+        const auto* scorrimento = static_cast<const QScrollArea*>(area);
+        const bool indirizzo = spiegazione.startsWith(QStringLiteral("Vedi"));
+        QCOMPARE(scorrimento->horizontalScrollBar()->isVisible(), indirizzo);
+        if (indirizzo)
+            QVERIFY(scorrimento->horizontalScrollBar()->maximum() > 0);
+        m.hide();
     }
 };
 
