@@ -146,6 +146,8 @@ Esito ImportaBanca(const std::string& sorgente, const std::string& banca, const 
         esito.errori.push_back(messaggio(s));
     for (const auto& s : AvvisiInOrdine(lettura))
         esito.avvisi.push_back(messaggio(s));
+    for (const auto& s : scritta.note)
+        esito.avvisi.push_back(messaggio(s));
     esito.scartate = scritta.scartate;
     if (scritta.byte.empty())
         return esito;

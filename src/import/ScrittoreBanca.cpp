@@ -76,6 +76,7 @@ struct Giudicato {
     std::string domanda;
     std::vector<std::string> risposte;
     std::string spiegazione;
+    std::string nota; // why the explanation was left out
     std::string argomento;
     int corretta = 0;
     int difficolta = 0;
@@ -127,12 +128,16 @@ std::string Giudica(const QuesitoImportato& q, Giudicato& g)
         return !ascii && !Cp1252DaUtf8(testo, &posizione);
     };
     size_t posizione = 0;
-    for (const std::string* testo : { &g.domanda, &g.argomento, &g.spiegazione })
+    for (const std::string* testo : { &g.domanda, &g.argomento })
         if (fuori1252(*testo, posizione))
             return MessaggioCarattere(*testo, posizione);
     for (const auto& testo : g.risposte)
         if (fuori1252(testo, posizione))
             return MessaggioCarattere(testo, posizione);
+    if (fuori1252(g.spiegazione, posizione)) {
+        g.nota = "spiegazione non importata: " + MessaggioCarattere(g.spiegazione, posizione);
+        g.spiegazione.clear();
+    }
     return {};
 }
 
@@ -155,6 +160,11 @@ BancaScritta ScriviBanca(const Lettura& lettura, int risposte, bool scartaErrate
     for (const auto& q : lettura.quesiti) {
         Giudicato g;
         std::string motivo = Giudica(q, g);
+        if (motivo.empty() && !g.nota.empty()) {
+            Segnalazione& nota = esito.note.emplace_back(q.riga, std::move(g.nota));
+            nota.foglio = q.foglio;
+            nota.nomeFoglio = q.nomeFoglio;
+        }
         if (motivo.empty())
             buoni.push_back(std::move(g));
         else

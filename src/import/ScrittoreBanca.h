@@ -14,6 +14,9 @@ struct BancaScritta {
     std::vector<Segnalazione> errori; // bad rows, in source order (riga 0: the whole file)
     // The questions left out, by their place among those read, with the reason; in that order.
     std::vector<std::pair<size_t, std::string>> scartati;
+    // What the user should know about questions kept: an explanation left out
+    // (a character Windows-1252 cannot hold costs the explanation, not the question).
+    std::vector<Segnalazione> note;
     int quesiti = 0;
     int argomenti = 0;
     int risposte = 0; // the most answers a question has: the bank's NR:

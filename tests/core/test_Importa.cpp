@@ -504,6 +504,19 @@ TEST(ImportaSpiegazioni, ColonnaSoluzione)
             << Elenco(anteprima.colonne) << anteprima.errore;
     }
 
+    // A character the bank cannot hold costs the explanation, not the question.
+    {
+        TempDir dir;
+        dir.Scrivi("e.csv", "Domanda;A;B;Esatta;Commento\nChi?;x;y;A;Bravo \xF0\x9F\x91\x8D\n");
+        const auto r = Importa(dir, dir.File("e.csv"));
+        ASSERT_TRUE(r.esito.scritto) << Elenco(r.esito.errori);
+        EXPECT_EQ(r.esito.quesiti, 1);
+        EXPECT_EQ(r.json.find("Spiegazione"), std::string::npos) << r.json;
+        EXPECT_EQ(Elenco(r.esito.avvisi),
+            dir.File("e.csv")
+                + ":2: spiegazione non importata: il carattere U+1F44D '\xF0\x9F\x91\x8D' non esiste in Windows-1252\n");
+    }
+
     // Named by hand, as for a table without a header.
     TempDir dir;
     dir.Scrivi("s.csv", "Chi?;x;y;2;Art. 3\n");
