@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #ifndef TESSALIO_SITO_EDITORE
@@ -75,6 +76,8 @@ const DefinizioneStile kStili[] = {
     { "Risposta", 2, 8, false, true, word::wdAlignParagraphLeft, {}, {}, {}, {} },
     { "Griglia domanda", 0, 8, false, {}, word::wdAlignParagraphLeft, {}, {}, {}, {} },
     { "Griglia risposta", 0, 8, false, true, word::wdAlignParagraphLeft, {}, {}, {}, {} },
+    { "Titolo soluzioni", 0, 12, true, {}, word::wdAlignParagraphLeft, {}, {}, 12, 6 },
+    { "Soluzione", 0, 8, false, {}, word::wdAlignParagraphJustify, 18, -18, 0, 3 },
 };
 
 // The rows appended since `primaFine` (tab-separated) become a table: the range
@@ -286,6 +289,12 @@ Esito CLastrafo::Costruisci(bool& nonDisponibile)
     SegnalaCorrente(0);
     if (auto esito = fase(ErroreCostruzione::Griglia, Griglia(*documento)); !esito)
         return esito;
+    if (StampaSoluzioni) {
+        SegnalaMax(n);
+        SegnalaCorrente(0);
+        if (auto esito = fase(ErroreCostruzione::Soluzioni, Soluzioni(*documento)); !esito)
+            return esito;
+    }
 
     std::unique_ptr<IWordRange> inizio;
     if (auto esito = fase(ErroreCostruzione::Presentazione, documento->Range(0, 0, inizio)); !esito)
@@ -474,6 +483,28 @@ Esito CLastrafo::Griglia(IWordDocument& documento)
     return Esito::Ok();
 }
 
+std::string CLastrafo::TestoSoluzione(int32_t n, const cQuesito& quesito)
+{
+    std::string riga = std::to_string(n) + ". " + LetteraCorretta(quesito);
+    const std::string spiegazione = SenzaACapo(quesito.VisualSpiegazione());
+    if (!spiegazione.empty())
+        riga += " - " + spiegazione;
+    return riga;
+}
+
+Esito CLastrafo::Soluzioni(IWordDocument& documento)
+{
+    if (auto esito = AggiungiParagrafo(documento, kTitoloSoluzioni, "Titolo soluzioni"); !esito)
+        return esito;
+    int32_t n = 0;
+    for (const auto& quesito : quesiti_) {
+        SegnalaCorrente(++n);
+        if (auto esito = AggiungiParagrafo(documento, TestoSoluzione(n, *quesito), "Soluzione"); !esito)
+            return esito;
+    }
+    return Esito::Ok();
+}
+
 void CLastrafo::CreaStili(IWordDocument& documento)
 {
     // Every setting ignores its own failure: a member the word processor lacks
@@ -481,6 +512,10 @@ void CLastrafo::CreaStili(IWordDocument& documento)
     // taken) keeps what it has.
     for (const auto& d : kStili) {
         if (d.formato != 0 && d.formato != Formato)
+            continue;
+        // A document without solutions keeps the styles it always had.
+        if (!StampaSoluzioni
+            && (d.nome == std::string_view("Titolo soluzioni") || d.nome == std::string_view("Soluzione")))
             continue;
         std::unique_ptr<IWordStyle> stile;
         if (!documento.StylesAdd(d.nome, stile) || !stile)

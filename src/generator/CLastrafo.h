@@ -23,6 +23,7 @@ enum class ErroreCostruzione : int32_t {
     Griglia = 1005, // the answer grid
     Presentazione = 1006, // placing the cursor and showing the document
     Conclusione = 1007, // the last touch on the finished document
+    Soluzioni = 1008, // the solutions after the answer grid
 };
 
 enum class EsitoCostruzione {
@@ -63,6 +64,10 @@ public:
     static constexpr const char* kTitoloGriglia = "Griglia delle risposte";
     static constexpr const char* kPagina = "Pagina ";
     static constexpr const char* kDiPagine = " di ";
+    // After the answer grid, the section "Soluzioni": each question's number,
+    // right letter and the reason the bank gives for it.
+    bool StampaSoluzioni = false;
+    static constexpr const char* kTitoloSoluzioni = "Soluzioni";
 
     // Raised synchronously by Build: the upper end of the progress scale for
     // the pass that begins, then the position reached on it.
@@ -97,6 +102,9 @@ public:
     // The letter of the correct answer in the grid ("A" to "E"), or "-" when
     // it names none of the question's answers.
     static std::string LetteraCorretta(const cQuesito& quesito);
+    // The line of question `n` in the solutions: "n. L" and, when the bank
+    // gives one, " - " and the reason on one line.
+    static std::string TestoSoluzione(int32_t n, const cQuesito& quesito);
 
 private:
     Esito Costruisci(bool& nonDisponibile);
@@ -114,6 +122,7 @@ private:
     Esito ParteDomandeRighe(IWordDocument& documento);
     Esito ParteDomandeColonne(IWordDocument& documento);
     Esito Griglia(IWordDocument& documento);
+    Esito Soluzioni(IWordDocument& documento);
     // Answer columns of the table layout.
     int32_t NumeroRisposte() const;
     static constexpr int32_t kRisposteMinime = 3;

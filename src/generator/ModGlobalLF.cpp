@@ -33,6 +33,7 @@ std::function<void(int)>& FunzioneTermina()
 namespace {
 
 constexpr const char* kChiaveDocumento = "FormatoDocumento";
+constexpr const char* kChiaveSoluzioni = "StampaSoluzioni";
 
 } // namespace
 
@@ -51,6 +52,16 @@ TipoDocumento DocumentoPredefinito()
 void RicordaDocumento(TipoDocumento tipo)
 {
     piattaforma::Settings().Scrivi(kChiaveDocumento, tipo == TipoDocumento::Pdf ? "pdf" : "docx");
+}
+
+bool SoluzioniPredefinite()
+{
+    return LeggiBooleano(piattaforma::Settings().Leggi(kChiaveSoluzioni, "")).value_or(false);
+}
+
+void RicordaSoluzioni(bool stampa)
+{
+    piattaforma::Settings().Scrivi(kChiaveSoluzioni, TestoBooleano(stampa));
 }
 
 std::string RigaDiComando(const std::vector<std::string>& argomenti)

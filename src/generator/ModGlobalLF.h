@@ -21,6 +21,8 @@ struct cImpostazioniStampa {
     bool MostraDifficolta = true;
     // The kind of file to write; none until the options step has shown it.
     std::optional<TipoDocumento> Documento;
+    // The solutions with their reasons after the answer grid.
+    bool StampaSoluzioni = false;
 };
 
 // What the steps need of the wizard window; the window registers itself here so
@@ -58,6 +60,10 @@ const FabbricaWord& FabbricaWordImpostata();
 TipoDocumento DocumentoPredefinito();
 // Remembers the kind chosen for the next run.
 void RicordaDocumento(TipoDocumento tipo);
+// Whether the solutions were printed last time (setting "StampaSoluzioni"); off
+// the first time.
+bool SoluzioniPredefinite();
+void RicordaSoluzioni(bool stampa);
 
 // The command line of the generator: its arguments joined by blanks, so "*" and
 // a path with blanks read the same whether they come as one argument or several.

@@ -77,6 +77,7 @@ void ucsElab::CreaDocumento()
         m_oPrinter->MostraArgomenti = impostazioni.MostraArgomenti;
         m_oPrinter->MostraCodici = impostazioni.MostraCodici;
         m_oPrinter->MostraDifficolta = impostazioni.MostraDifficolta;
+        m_oPrinter->StampaSoluzioni = impostazioni.StampaSoluzioni;
         try {
             esito = m_oPrinter->Build();
             descrizione = m_oPrinter->DescrizioneErrore();

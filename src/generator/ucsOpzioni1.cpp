@@ -42,6 +42,8 @@ ucsOpzioni1::ucsOpzioni1(QWidget* parent)
     ckArgomenti = Casella(this, "ckArgomenti", "Scrivi l'argomento accanto al testo della domanda", 1590);
     ckNumeri = Casella(this, "ckNumeri", "Riporta il numero identificativo di ciascuna domanda", 2070);
     ckDifficolta = Casella(this, "ckDifficolta", "Riporta il livello di difficoltà di ciascuna domanda", 2550);
+    // In the row of the difficulty option, which this step never shows.
+    ckSoluzioni = Casella(this, "ckSoluzioni", "Stampa le soluzioni con le spiegazioni", 2550);
 
     lbFormatoDocumento = new QLabel(DaUtf8("Formato del documento:"), this);
     lbFormatoDocumento->setObjectName(QStringLiteral("lbFormatoDocumento"));
@@ -75,6 +77,7 @@ void ucsOpzioni1::Enter()
     ckArgomenti->hide();
     ckDifficolta->setChecked(false);
     ckDifficolta->hide();
+    ckSoluzioni->setChecked(ModGlobalLF::SoluzioniPredefinite());
 
     if (!impostazioni.Documento)
         ModGlobalLF::ImpostazioniStampa.Documento = ModGlobalLF::DocumentoPredefinito();
@@ -91,6 +94,8 @@ bool ucsOpzioni1::Validate()
     impostazioni.MostraDifficolta = ckDifficolta->isChecked();
     impostazioni.Documento = optPdf->isChecked() ? TipoDocumento::Pdf : TipoDocumento::Docx;
     ModGlobalLF::RicordaDocumento(*impostazioni.Documento);
+    impostazioni.StampaSoluzioni = ckSoluzioni->isChecked();
+    ModGlobalLF::RicordaSoluzioni(impostazioni.StampaSoluzioni);
     return true;
 }
 

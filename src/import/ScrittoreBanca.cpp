@@ -78,6 +78,7 @@ struct Giudicato {
     std::string domanda;
     std::vector<std::string> risposte;
     std::string spiegazione;
+    std::string nota; // why the explanation was left out
     std::string argomento;
     int corretta = 0;
     int difficolta = 0;
@@ -130,12 +131,16 @@ std::string Giudica(const QuesitoImportato& q, Giudicato& g, std::vector<std::st
         return !ascii && !Cp1252DaUtf8(testo, &posizione);
     };
     size_t posizione = 0;
-    for (const std::string* testo : { &g.domanda, &g.argomento, &g.spiegazione })
+    for (const std::string* testo : { &g.domanda, &g.argomento })
         if (fuori1252(*testo, posizione))
             return MessaggioCarattere(*testo, posizione);
     for (const auto& testo : g.risposte)
         if (fuori1252(testo, posizione))
             return MessaggioCarattere(testo, posizione);
+    if (fuori1252(g.spiegazione, posizione)) {
+        g.nota = "spiegazione non importata: " + MessaggioCarattere(g.spiegazione, posizione);
+        g.spiegazione.clear();
+    }
     return {};
 }
 
@@ -175,6 +180,11 @@ void ScrittoreBanca::Aggiungi(const QuesitoImportato& q)
     if (std::string motivo = Giudica(q, g, sostituiti_); !motivo.empty()) {
         scarta(std::move(motivo));
         return;
+    }
+    if (!g.nota.empty()) { // the question stays, without its explanation
+        Segnalazione& nota = esito_.avvisi.emplace_back(q.riga, std::move(g.nota));
+        nota.foglio = q.foglio;
+        nota.nomeFoglio = q.nomeFoglio;
     }
     // A question keeps its own answers (the bank's NR: is the most any question
     // has); a fixed count cuts the longer ones, when their correct answer stays.

@@ -18,7 +18,8 @@ struct BancaScritta {
     std::vector<Segnalazione> errori; // bad rows, in source order (riga 0: the whole file)
     // The questions left out, by their place among those read, with the reason; in that order.
     std::vector<std::pair<size_t, std::string>> scartati;
-    // Notes on the questions kept (characters replaced by their plain equivalent), in source order.
+    // Notes on the questions kept (characters replaced by their plain equivalent, an
+    // explanation left out for a character Windows-1252 cannot hold), in source order.
     std::vector<Segnalazione> avvisi;
     int quesiti = 0;
     int argomenti = 0;

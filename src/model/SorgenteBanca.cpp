@@ -12,7 +12,8 @@ namespace {
 bool EtichettaTesto(std::string_view riga)
 {
     return riga.size() >= 3
-        && (riga.substr(0, 3) == "QD:" || riga.substr(0, 3) == "SP:" || (riga[0] == 'R' && riga[1] >= '1' && riga[1] <= '5' && riga[2] == ':'));
+        && (riga.substr(0, 3) == "QD:" || riga.substr(0, 3) == "SP:"
+            || (riga[0] == 'R' && riga[1] >= '1' && riga[1] <= '5' && riga[2] == ':'));
 }
 
 } // namespace

@@ -34,6 +34,18 @@ QLabel* Etichetta(QWidget* genitore, const char* nome, const QString& testo, int
     return l;
 }
 
+// The reason the bank gives for the right answer, under the question's
+// answers; nothing for a question without one.
+QString SpiegazioneRevisione(const cQuesito& quesito)
+{
+    const QString testo = DaCp1252(quesito.VisualSpiegazione()).trimmed();
+    if (testo.isEmpty())
+        return {};
+    QString html = testo.toHtmlEscaped();
+    html.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
+    return QStringLiteral("<p style=\"margin-left:12px\"><b>Spiegazione:</b> %1</p>").arg(html);
+}
+
 } // namespace
 
 std::string TestoDurata(int64_t secondi)
@@ -190,6 +202,7 @@ QString frmEsitoSimulazione::TestoRevisione(Filtro filtro) const
                             .arg(DaCp1252(testo).toHtmlEscaped(), nota);
             }
             html += QStringLiteral("</table>");
+            html += SpiegazioneRevisione(*q);
         }
     }
     if (html.isEmpty())

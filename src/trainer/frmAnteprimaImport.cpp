@@ -54,6 +54,8 @@ QString NomeRuolo(const std::string& nome)
         return QStringLiteral("Numero");
     if (nome == "tipo")
         return QStringLiteral("Tipo di quesito");
+    if (nome == "spiegazione")
+        return QStringLiteral("Spiegazione");
     return QStringLiteral("(non importare)");
 }
 

@@ -485,6 +485,7 @@ void frmMain::Rispondi(int indiceRisposta)
         esito.RispostaCorretta = q->RispostaCorretta;
         esito.RispostaData = q->RispostaData;
         esito.NumeroRisposte = motore_->NumRisposte(*q);
+        esito.Spiegazione = DaCp1252(q->VisualSpiegazione());
         esito.MostraModale();
     }
     if (chiusa_)

@@ -8,6 +8,7 @@
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QWidget;
 
 // The outcome of one answer: a small modal window that says whether the answer
@@ -23,6 +24,9 @@ public:
     int32_t RispostaData = 0;
     // The answers the question offers: a correct answer past them names none.
     int32_t NumeroRisposte = 26;
+    // Why the right answer is right, as shown; empty for a question without one,
+    // which gets the window exactly as it always was.
+    QString Spiegazione;
 
     // Places the window and fills its texts from the three fields.
     void Carica();
@@ -31,6 +35,7 @@ public:
 
     QLabel* lbRiga1() const { return lbRiga1_; }
     QLabel* lbRiga2() const { return lbRiga2_; }
+    QLabel* lbSpiegazione() const { return lbSpiegazione_; }
     QWidget* picBand() const { return picBand_; }
     QPushButton* cmdOK() const { return cmdOK_; }
 
@@ -46,4 +51,9 @@ private:
     QWidget* picBand_ = nullptr;
     QLabel* lbRiga1_ = nullptr;
     QLabel* lbRiga2_ = nullptr;
+    QLabel* lbSpiegazione_ = nullptr;
+    QScrollArea* scrSpiegazione_ = nullptr;
+
+    // Widens and lengthens the window for the explanation, within the screen.
+    void FaiPostoAllaSpiegazione();
 };

@@ -482,7 +482,8 @@ TEST(ImportaSpiegazioni, DaOgniFormato)
             { "Art. 77 Cost.: i decreti perdono efficacia se non convertiti entro <<sessanta>> giorni.\r\nVedi anche la "
               "legge n. 400/1988.",
                 "Art. 87 Cost. & art. 74", "" } },
-        { "spiegazioni.csv", { "Art. 77 Cost.:\r\nsessanta giorni.", "", "Art. 100 Cost. ; \"organo di consulenza\" e di tutela" } },
+        { "spiegazioni.csv",
+            { "Art. 77 Cost.:\r\nsessanta giorni.", "", "Art. 100 Cost. ; \"organo di consulenza\" e di tutela" } },
         { "spiegazioni.xlsx", { "Art. 87 Cost.", "Art. 77 Cost.\r\nsessanta giorni & non di più", "" } },
     };
     for (const auto& caso : casi) {
@@ -526,8 +527,22 @@ TEST(ImportaSpiegazioni, ColonnaSoluzione)
         EXPECT_EQ(d.Quesiti()->Item(1)->RispostaCorretta, caso.corretta);
         EXPECT_EQ(Utf8DaCp1252(d.Quesiti()->Item(1)->VisualSpiegazione()), caso.spiegazione);
         const auto anteprima = importa::PreparaAnteprima(dir.File("l.csv"), {});
-        EXPECT_EQ(std::count(anteprima.colonne.begin(), anteprima.colonne.end(), "spiegazione"), *caso.spiegazione ? 1 : 0)
+        EXPECT_EQ(
+            std::count(anteprima.colonne.begin(), anteprima.colonne.end(), "spiegazione"), *caso.spiegazione ? 1 : 0)
             << Elenco(anteprima.colonne) << anteprima.errore;
+    }
+
+    // A character the bank cannot hold costs the explanation, not the question.
+    {
+        TempDir dir;
+        dir.Scrivi("e.csv", "Domanda;A;B;Esatta;Commento\nChi?;x;y;A;Bravo \xF0\x9F\x91\x8D\n");
+        const auto r = Importa(dir, dir.File("e.csv"));
+        ASSERT_TRUE(r.esito.scritto) << Elenco(r.esito.errori);
+        EXPECT_EQ(r.esito.quesiti, 1);
+        EXPECT_EQ(r.json.find("Spiegazione"), std::string::npos) << r.json;
+        EXPECT_EQ(Elenco(r.esito.avvisi),
+            dir.File("e.csv")
+                + ":2: spiegazione non importata: il carattere U+1F44D '\xF0\x9F\x91\x8D' non esiste in Windows-1252\n");
     }
 
     // Named by hand, as for a table without a header.

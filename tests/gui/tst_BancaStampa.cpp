@@ -469,6 +469,76 @@ private slots:
         QVERIFY(xml.contains(QStringLiteral("\u20ac")) && !xml.contains(QStringLiteral("&amp;euro;")));
     }
 
+    // --solutions: after the grid, "Soluzioni" and each question's number,
+    // letter and reason (on one line), in the PDF and the .docx alike; the key
+    // gives the reason of every question, empty for one without.
+    void soluzioni()
+    {
+        std::string t = "NR:3\r\nAM:Diritto\r\n";
+        for (int k = 1; k <= 12; ++k) {
+            t += "QI:" + std::to_string(700 + k) + ",1,1," + std::to_string(k % 3 + 1) + "\r\n";
+            t += "QD:" + CodificaTesto("domanda " + std::to_string(k) + ".", false) + "\r\n";
+            for (int j = 1; j <= 3; ++j)
+                t += "R" + std::to_string(j) + ":"
+                    + CodificaTesto("r" + std::to_string(k) + "-" + std::to_string(j), false) + "\r\n";
+            if (k == 1)
+                t += "SP:" + CodificaTesto("Art. 77 &amp; 78 &euro;<br>seconda riga", false) + "\r\n";
+            if (k == 5) {
+                std::string lunga = "Motivo lungo:";
+                for (int p = 0; p < 60; ++p)
+                    lunga += " parola" + std::to_string(p);
+                t += "SP:" + CodificaTesto(lunga, false) + "\r\n";
+            }
+        }
+        TempDir dir;
+        dir.Scrivi("banca.dat", t);
+        const QString cartella = QString::fromStdString(dir.Percorso());
+        const Esito e = Stampa(cartella,
+            { "banca.dat", "t.pdf", "--questions", "12", "--order", "original", "--no-shuffle", "--key", "k.json",
+                "--solutions" });
+        QVERIFY2(e.codice == 0, qPrintable(e.errori));
+        const QJsonArray domande = Json(cartella + "/k.json")[QStringLiteral("versions")]
+                                       .toArray()[0]
+                                       .toObject()[QStringLiteral("questions")]
+                                       .toArray();
+        QCOMPARE(domande.size(), 12);
+        QCOMPARE(domande[0].toObject()[QStringLiteral("explanation")].toString(),
+            QStringLiteral("Art. 77 & 78 \u20ac  seconda riga"));
+        QVERIFY(domande[4].toObject()[QStringLiteral("explanation")].toString().endsWith(QStringLiteral("parola59")));
+        QCOMPARE(domande[1].toObject()[QStringLiteral("explanation")], QJsonValue(QString()));
+
+        const QString testo = Testo(cartella + "/t.pdf");
+        const qsizetype titolo = testo.indexOf(QStringLiteral("\nSoluzioni\n"));
+        QVERIFY2(titolo > 0, qPrintable(testo.right(1500)));
+        QVERIFY(titolo > testo.indexOf(QStringLiteral("12. domanda 12.")));
+        const QString sezione = testo.mid(titolo);
+        QVERIFY2(sezione.contains(QRegularExpression(QStringLiteral("1\\. B - Art\\. 77 & 78 \u20ac\\s+seconda riga"))),
+            qPrintable(sezione));
+        QVERIFY(sezione.contains(QRegularExpression(QStringLiteral("^2\\. C$"), QRegularExpression::MultilineOption)));
+        QVERIFY(sezione.contains(QStringLiteral("parola59")));
+        QVERIFY(sezione.indexOf(QStringLiteral("12. A")) > sezione.indexOf(QStringLiteral("parola59")));
+
+        // Without the option the document is as it was; the key still explains.
+        const Esito f = Stampa(cartella, { "banca.dat", "u.pdf", "--order", "original", "--key", "u.json" });
+        QVERIFY2(f.codice == 0, qPrintable(f.errori));
+        QVERIFY(!Testo(cartella + "/u.pdf").contains(QStringLiteral("Soluzioni")));
+        QVERIFY(Json(cartella + "/u.json")[QStringLiteral("versions")]
+                    .toArray()[0]
+                    .toObject()[QStringLiteral("questions")]
+                    .toArray()[0]
+                    .toObject()
+                    .contains(QStringLiteral("explanation")));
+
+        const Esito g
+            = Stampa(cartella, { "banca.dat", "t.docx", "--order", "original", "--no-shuffle", "--solutions" });
+        QVERIFY2(g.codice == 0, qPrintable(g.errori));
+        const QStringList paragrafi = TestoDocx(cartella + "/t.docx").split(QChar('\n'));
+        const qsizetype inizio = paragrafi.indexOf(QStringLiteral("Soluzioni"));
+        QVERIFY2(inizio > 0, qPrintable(paragrafi.join('|')));
+        QCOMPARE(paragrafi.value(inizio + 1), QStringLiteral("1. B - Art. 77 & 78 \u20ac  seconda riga"));
+        QCOMPARE(paragrafi.value(inizio + 2), QStringLiteral("2. C"));
+    }
+
     void errori_data()
     {
         QTest::addColumn<QStringList>("argomenti");

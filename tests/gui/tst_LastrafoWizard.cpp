@@ -5,6 +5,7 @@
 
 #include "generator/ucsProgressSlider.h"
 #include "model/FileTesto.h"
+#include "model/Numeri.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -33,6 +34,7 @@ private slots:
     void avvisoQuesiti_data();
     void avvisoQuesiti();
     void opzioni();
+    void soluzioni();
     void documento_data();
     void documento();
     void tipoDocumento_data();
@@ -340,6 +342,31 @@ void tst_LastrafoWizard::opzioni()
     QVERIFY(!impostazioni.MostraCodici);
     QVERIFY(!impostazioni.MostraArgomenti);
     QVERIFY(!impostazioni.MostraDifficolta);
+    QVERIFY(!impostazioni.StampaSoluzioni);
+}
+
+// "Stampa le soluzioni con le spiegazioni": off the first time, then what was
+// chosen last, kept only by going forward.
+void tst_LastrafoWizard::soluzioni()
+{
+    for (const bool scelta : { true, false }) {
+        Banco banco;
+        if (!scelta)
+            banco.piattaforma.settings.valori["StampaSoluzioni"] = TestoBooleano(true);
+        QVERIFY(banco.AvviaCon(3));
+        QVERIFY(AlPasso(banco, 4));
+        auto* ckSoluzioni = wizard::Controllo<QCheckBox>(banco.finestra, "ckSoluzioni");
+        QVERIFY(ckSoluzioni->isVisible());
+        QCOMPARE(ckSoluzioni->text(), QString("Stampa le soluzioni con le spiegazioni"));
+        QCOMPARE(ckSoluzioni->isChecked(), !scelta);
+        // Its row is free: the options it sits among show none there.
+        for (const char* altra : { "ckNumeri", "lbFormatoDocumento", "optDocx" })
+            QVERIFY(!ckSoluzioni->geometry().intersects(wizard::Controllo<QWidget>(banco.finestra, altra)->geometry()));
+        ckSoluzioni->setChecked(scelta);
+        banco.Clicca("cmdWalk1");
+        QCOMPARE(ModGlobalLF::ImpostazioniStampa.StampaSoluzioni, scelta);
+        QCOMPARE(banco.piattaforma.settings.valori["StampaSoluzioni"], TestoBooleano(scelta));
+    }
 }
 
 void tst_LastrafoWizard::documento_data()
@@ -349,17 +376,18 @@ void tst_LastrafoWizard::documento_data()
     QTest::addColumn<bool>("apribile"); // the desktop has an application for .docx
     QTest::addColumn<bool>("guasto"); // the word processor cannot add a document
     QTest::addColumn<QString>("messaggio"); // start of the message shown; empty: none
+    QTest::addColumn<bool>("soluzioni"); // "Stampa le soluzioni con le spiegazioni"
 
     // The .docx is on disk all the same: no error, only where it is.
     const QString word = QString::fromUtf8(
         "Il documento Word è stato creato, ma sul PC non c'è un programma che lo apra (un elaboratore di testi per "
         "i file .docx).\r\n\r\nIl documento è stato salvato in:\r\n");
-    QTest::newRow("rows, numbers") << true << "picFormat0" << true << false << QString();
-    QTest::newRow("columns, no numbers") << false << "picFormat1" << true << false << QString();
-    QTest::newRow("no application") << true << "picFormat0" << false << false << word;
+    QTest::newRow("rows, numbers") << true << "picFormat0" << true << false << QString() << false;
+    QTest::newRow("columns, no numbers, solutions") << false << "picFormat1" << true << false << QString() << true;
+    QTest::newRow("no application") << true << "picFormat0" << false << false << word << false;
     QTest::newRow("building fails")
         << true << "picFormat1" << true << true
-        << "Errore inaspettato in fase di creazione del documento: 1002 - documento non creato";
+        << "Errore inaspettato in fase di creazione del documento: 1002 - documento non creato" << true;
 }
 
 void tst_LastrafoWizard::documento()
@@ -369,6 +397,7 @@ void tst_LastrafoWizard::documento()
     QFETCH(bool, apribile);
     QFETCH(bool, guasto);
     QFETCH(QString, messaggio);
+    QFETCH(bool, soluzioni);
 
     Banco banco;
     banco.cartella.Scrivi("wiz_banca.dat", wizard::LeggiDato("wiz_banca.dat"));
@@ -384,6 +413,7 @@ void tst_LastrafoWizard::documento()
     banco.CliccaControllo(layout.toLatin1().constData());
     banco.Clicca("cmdWalk1");
     wizard::Controllo<QCheckBox>(banco.finestra, "ckNumeri")->setChecked(numeri);
+    wizard::Controllo<QCheckBox>(banco.finestra, "ckSoluzioni")->setChecked(soluzioni);
     QVERIFY(AlPasso(banco, 6));
     QVERIFY(banco.AttendiFine());
 
@@ -415,6 +445,7 @@ void tst_LastrafoWizard::documento()
                           "203)")
                 != std::string::npos,
             numeri);
+        QCOMPARE(xml.find(">Soluzioni<") != std::string::npos, soluzioni);
     }
 
     banco.Clicca("cmdWalk1");

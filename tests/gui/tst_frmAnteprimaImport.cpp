@@ -59,6 +59,16 @@ private slots:
     void init() { amb = std::make_unique<prova::Ambiente>(); }
     void cleanup() { amb.reset(); }
 
+    // A "Soluzione" column beside the key's column holds the explanation.
+    void colonnaSpiegazione()
+    {
+        frmAnteprimaImport w(TESSALIO_TEST_DATA "/spiegazioni.csv");
+        w.show();
+        QCOMPARE(Colonna(w, 6)->currentText(), QString("Risposta esatta"));
+        QCOMPARE(Colonna(w, 7)->currentData().toString(), QString("spiegazione"));
+        QCOMPARE(Colonna(w, 7)->currentText(), QString("Spiegazione"));
+    }
+
     void mostraFormatoColonneQuesitiEConteggi()
     {
         frmAnteprimaImport w(kUnaErrata);

@@ -29,6 +29,7 @@ struct EsitoVisto {
     int32_t corretta;
     int32_t data;
     QString riga1;
+    QString spiegazione;
 };
 
 Qt::Key TastoDi(int32_t lettera)
@@ -109,7 +110,7 @@ private slots:
         impostazioni_ = 0;
         finestre::ImpostaMostraImpostazioni([this] { ++impostazioni_; });
         frmMessage::ImpostaAllaApertura([this](frmMessage& m) {
-            esiti_.push_back({ m.RispostaCorretta, m.RispostaData, m.lbRiga1()->text() });
+            esiti_.push_back({ m.RispostaCorretta, m.RispostaData, m.lbRiga1()->text(), m.Spiegazione });
             m.accept();
         });
     }
@@ -123,6 +124,24 @@ private slots:
         RilasciaTest();
         p_.reset();
         cartella_.reset();
+    }
+
+    // The outcome window gets the question's explanation as shown, right or
+    // wrong the answer; a question without one gets none.
+    void spiegazioneNellEsito()
+    {
+        auto quesiti = quiz::Semplici(3);
+        quesiti[0].spiegazione = "Art. 77 &amp; 78<br>così";
+        quesiti[2].spiegazione = "Vedi sopra";
+        quiz::PreparaTest(*cartella_, quesiti);
+        Apri();
+        Rispondi(false);
+        Rispondi(true);
+        Rispondi(true);
+        QCOMPARE(esiti_.size(), size_t(3));
+        QCOMPARE(esiti_[0].spiegazione, QStringLiteral("Art. 77 & 78\r\ncosì"));
+        QCOMPARE(esiti_[1].spiegazione, QString());
+        QCOMPARE(esiti_[2].spiegazione, QStringLiteral("Vedi sopra"));
     }
 
     void punteggioFineTestELog()

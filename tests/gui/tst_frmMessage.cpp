@@ -6,6 +6,9 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QtTest>
 
@@ -141,6 +144,70 @@ private slots:
         QVERIFY(m.cmdOK()->isDefault());
         QCOMPARE(m.cmdOK()->text(), QStringLiteral("OK"));
         QCOMPARE(m.cmdOK()->geometry(), QRect(Twips(600), Twips(1110), Twips(1365), Twips(345)));
+    }
+
+    // The reason follows the outcome after a blank line, the outcome's own
+    // texts untouched; the window grows for it but never past the screen, a
+    // very long reason scrolling instead. Without a reason (or blanks only)
+    // the window is the designed one.
+    void spiegazione_data()
+    {
+        QTest::addColumn<QString>("spiegazione");
+        QTest::addColumn<int>("data");
+        QTest::newRow("nessuna") << QString() << 2;
+        QTest::newRow("solo spazi") << QStringLiteral("  ") << 2;
+        QTest::newRow("breve, errata") << QStringLiteral("Art. 77 Cost.: il decreto decade dopo 60 giorni.") << 2;
+        QTest::newRow("breve, esatta") << QStringLiteral("Art. 77 Cost.") << 1;
+        QTest::newRow("lunghissima") << QStringLiteral("Una ragione lunga. ").repeated(400) << 2;
+        QTest::newRow("indirizzo") << QStringLiteral("Vedi https://www.normattiva.it/") + QString(300, u'x') << 2;
+    }
+    void spiegazione()
+    {
+        QFETCH(QString, spiegazione);
+        QFETCH(int, data);
+        QWidget principale;
+        principale.resize(800, 600);
+        principale.show();
+        frmMessage m(&principale);
+        m.MainForm = &principale;
+        m.RispostaCorretta = 1;
+        m.RispostaData = data;
+        m.Spiegazione = spiegazione;
+        m.Carica();
+        QCOMPARE(m.lbRiga2()->text(), data == 1 ? QString() : QStringLiteral("La risposta corretta è la 'A'"));
+        const auto* area = m.findChild<QWidget*>(QStringLiteral("scrSpiegazione"));
+        QVERIFY(area);
+        if (spiegazione.trimmed().isEmpty()) {
+            QCOMPARE(m.size(), QSize(Twips(2595), Twips(1575)));
+            QVERIFY(area->isHidden());
+            return;
+        }
+        QCOMPARE(m.lbSpiegazione()->text(), spiegazione);
+        QVERIFY(!area->isHidden());
+        const QRect schermo = principale.screen()->availableGeometry();
+        QVERIFY(m.width() > Twips(2595));
+        QVERIFY(m.height() > Twips(1575));
+        QVERIFY(m.height() <= schermo.height());
+        QVERIFY(m.width() <= schermo.width());
+        QVERIFY(schermo.contains(QRect(m.pos(), m.size())));
+        // A blank line under the outcome, then the reason, then the button.
+        const int riga = QFontMetrics(m.lbRiga2()->font()).lineSpacing();
+        QVERIFY(area->y() >= m.lbRiga2()->y() + 2 * riga);
+        QVERIFY(m.cmdOK()->y() >= area->geometry().bottom());
+        QVERIFY(m.cmdOK()->geometry().bottom() < m.height());
+        QVERIFY(m.picBand()->geometry().right() >= m.width());
+        // What fits is shown whole; only what cannot fits by scrolling.
+        if (spiegazione.size() < 200)
+            QVERIFY(area->height() >= m.lbSpiegazione()->heightForWidth(area->width()));
+        // A word wider than the window can be scrolled to its end.
+        m.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m));
+        const auto* scorrimento = static_cast<const QScrollArea*>(area);
+        const bool indirizzo = spiegazione.startsWith(QStringLiteral("Vedi"));
+        QCOMPARE(scorrimento->horizontalScrollBar()->isVisible(), indirizzo);
+        if (indirizzo)
+            QVERIFY(scorrimento->horizontalScrollBar()->maximum() > 0);
+        m.hide();
     }
 };
 

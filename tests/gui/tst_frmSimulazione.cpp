@@ -4,6 +4,9 @@
 
 #include "FinestreProva.h"
 
+#include "model/ModEncoding.h"
+#include "model/cQuesiti.h"
+
 #include "quiz/cMotoreQuiz.h"
 #include "quiz/frmEsitoSimulazione.h"
 #include "quiz/frmRegoleProva.h"
@@ -398,6 +401,30 @@ private slots:
         auto* grafico = Controllo<QChartView>(&finestra, "grSimulazioni");
         QVERIFY(grafico->isVisibleTo(&finestra));
         QCOMPARE(grafico->chart()->series().size(), 2); // the scores and the pass mark
+    }
+
+    // Under each question, the reason its bank gives, escaped and with its line
+    // breaks; a question without one gets nothing.
+    void revisioneConSpiegazioni()
+    {
+        auto quesiti = std::make_shared<cQuesiti>();
+        for (int32_t codice : { 1, 2 }) {
+            auto q = quesiti->Add(codice);
+            q->Descrizione = CodificaTesto("Domanda " + std::to_string(codice), false);
+            q->ImpostaRisposta(1, CodificaTesto("uno", false));
+            q->ImpostaRisposta(2, CodificaTesto("due", false));
+            q->RispostaCorretta = 1;
+            q->RispostaData = codice;
+        }
+        quesiti->Item(1)->Spiegazione = CodificaTesto("Art. 77 &amp; <b>78</b><br>seconda riga", false);
+        frmEsitoSimulazione esito(cMotoreQuiz::EsitoProva {}, quesiti, "Concorso");
+        const QString html = esito.TestoRevisione();
+        const QString attesa
+            = QStringLiteral("<b>Spiegazione:</b> Art. 77 &amp; &lt;b&gt;78&lt;/b&gt;<br>seconda riga</p>");
+        QVERIFY2(html.contains(attesa), qPrintable(html));
+        QCOMPARE(html.count(QStringLiteral("Spiegazione:")), 1);
+        QVERIFY(html.indexOf(attesa) > html.indexOf(QStringLiteral("Domanda 1")));
+        QVERIFY(html.indexOf(attesa) < html.indexOf(QStringLiteral("Domanda 2")));
     }
 
     void rigaDiComandoConCodiceSconosciuto()

@@ -24,6 +24,7 @@ struct Quesito {
     std::vector<std::string> risposte; // UTF-8; missing ones: "Risposta <code>.<slot>"
     int32_t argomento = 1;
     int32_t proprie = 0; // answer lines of its own; 0: as many as the bank
+    std::string spiegazione; // UTF-8; empty: no SP: line
 };
 
 inline constexpr const char* kBanca = "quiz_banca.dat";
@@ -55,6 +56,8 @@ inline std::string TestoBanca(const std::vector<Quesito>& quesiti, int32_t numRi
                 : "Risposta " + std::to_string(codice) + "." + std::to_string(k);
             testo += "R" + std::to_string(k) + ":" + CodificaTesto(Cp1252(risposta), false) + "\r\n";
         }
+        if (!q.spiegazione.empty())
+            testo += "SP:" + CodificaTesto(Cp1252(q.spiegazione), false) + "\r\n";
     }
     return testo;
 }

@@ -51,7 +51,6 @@ std::string Percento(double valore)
     return s;
 }
 
-
 // A letter or digit of a Windows-1252 text, as a regular expression's \w
 // takes it: ASCII letters and digits, "_", and the code page's letters,
 // superscript digits and fractions.
@@ -61,13 +60,8 @@ bool CarattereParola(unsigned char c)
         return true;
     if (c >= 0xC0)
         return c != 0xD7 && c != 0xF7;
-    switch (c) {
-    case 0x83: case 0x8A: case 0x8C: case 0x8E: case 0x9A: case 0x9C: case 0x9E: case 0x9F:
-    case 0xAA: case 0xB2: case 0xB3: case 0xB5: case 0xB9: case 0xBA: case 0xBC: case 0xBD: case 0xBE:
-        return true;
-    default:
-        return false;
-    }
+    static constexpr std::string_view kAltre = "\x83\x8A\x8C\x8E\x9A\x9C\x9E\x9F\xAA\xB2\xB3\xB5\xB9\xBA\xBC\xBD\xBE";
+    return kAltre.find(static_cast<char>(c)) != std::string_view::npos;
 }
 
 bool Parola(std::string_view t, size_t i)
@@ -81,7 +75,10 @@ bool Confine(std::string_view t, size_t i)
     return (i > 0 && Parola(t, i - 1)) != Parola(t, i);
 }
 
-bool Cifra(char c) { return c >= '0' && c <= '9'; }
+bool Cifra(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 std::string Minuscolo(std::string_view testo)
 {
@@ -250,8 +247,7 @@ void MisuraForme(const cQuesito& q, int32_t offerte, IndiziBanca& indizi)
     if (std::set<double>(valori.begin(), valori.end()).size() != valori.size())
         return;
     const auto [minimo, massimo] = std::minmax_element(valori.begin(), valori.end());
-    Conta(indizi.valoreDiMezzo, valori[chiave] != *minimo && valori[chiave] != *massimo,
-        60 * (offerte - 2) / offerte);
+    Conta(indizi.valoreDiMezzo, valori[chiave] != *minimo && valori[chiave] != *massimo, 60 * (offerte - 2) / offerte);
 }
 
 } // namespace

@@ -59,12 +59,14 @@ struct Opzioni {
     std::string chiave;
     std::string titolo; // Windows-1252; empty: no heading
     bool rigaNome = false;
+    bool soluzioni = false;
 };
 
 struct Voce {
     int32_t codice;
     int32_t id;
     std::string lettera; // as in the document's grid
+    std::string spiegazione; // UTF-8, on one line as printed; empty when the bank gives none
 };
 
 struct Versione {
@@ -114,7 +116,8 @@ void Dichiara(RigaComando& riga, Opzioni& o, std::string& ordine, std::string& i
                     o.titolo.begin(), o.titolo.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }, ' ');
                 return std::string();
             })
-        .Interruttore("--name-line", o.rigaNome);
+        .Interruttore("--name-line", o.rigaNome)
+        .Interruttore("--solutions", o.soluzioni);
 }
 
 // OUT for a single test; OUT with "-k" before the extension for variant k.
@@ -141,7 +144,8 @@ std::string Chiave(const std::vector<Versione>& versioni)
         const auto& voci = versioni[v].voci;
         for (size_t i = 0; i < voci.size(); ++i)
             json += (i == 0 ? "" : ", ") + std::string("{\"code\": ") + std::to_string(voci[i].codice)
-                + ", \"id\": " + std::to_string(voci[i].id) + ", \"letter\": " + Json(voci[i].lettera) + "}";
+                + ", \"id\": " + std::to_string(voci[i].id) + ", \"letter\": " + Json(voci[i].lettera)
+                + ", \"explanation\": " + Json(voci[i].spiegazione) + "}";
         json += "]}";
     }
     return json + "\n]}\n";
@@ -253,12 +257,14 @@ std::optional<std::string> CostruisciVersione(const Opzioni& o, const std::vecto
     generatore.MostraCodici = true;
     generatore.Titolo = o.titolo;
     generatore.RigaNome = o.rigaNome;
+    generatore.StampaSoluzioni = o.soluzioni;
     if (generatore.Build() != EsitoCostruzione::Ok)
         return "impossibile creare il documento: " + generatore.DescrizioneErrore();
     versione.temporaneo = generatore.PercorsoDocumento();
     // The key says what the grid says, letter for letter.
     for (const auto& quesito : generatore.Quesiti())
-        versione.voci.push_back({ quesito->IDGazzetta, quesito->Codice, CLastrafo::LetteraCorretta(*quesito) });
+        versione.voci.push_back({ quesito->IDGazzetta, quesito->Codice, CLastrafo::LetteraCorretta(*quesito),
+            Utf8DaCp1252(CLastrafo::SenzaACapo(quesito->VisualSpiegazione())) });
     return std::nullopt;
 }
 
