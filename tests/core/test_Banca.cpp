@@ -440,13 +440,7 @@ TEST(Banca, BancheDistribuiteSenzaIndizi)
             0)
             << errori.str();
         EXPECT_EQ(banca::Check(dir.File("b.dat"), uscita, errori), 0);
-        std::istringstream righe(uscita.str());
-        for (std::string riga; std::getline(righe, riga);) {
-            const std::string avviso = riga.substr(std::min(riga.size(), dir.File("b.dat").size() + 2));
-            EXPECT_TRUE(avviso.starts_with("avviso: la risposta esatta ha una parola assoluta")
-                || avviso.starts_with("avviso: la risposta esatta è un valore di mezzo"))
-                << riga;
-        }
+        EXPECT_EQ(uscita.str(), "");
     }
 }
 
