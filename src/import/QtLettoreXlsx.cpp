@@ -1118,6 +1118,8 @@ Lettura LeggiXlsx(
         for (auto& n : l.note)
             lettura.note.push_back(std::move(n));
         lettura.correttaSempreA = lettura.correttaSempreA || l.correttaSempreA;
+        lettura.avvisiOltre += l.avvisiOltre;
+        lettura.erroriOltre += l.erroriOltre;
     }
     if (!letto) {
         if (primoRifiuto)

@@ -442,7 +442,7 @@ public:
                 [&](const CellaTabella& c) { return Rifila(tabella_.Cella(riga, c.colonna)).empty(); }))
             return;
         if (const std::string_view tipo = cella(Colonna::Tipo); !TipoSceltaMultipla(tipo)) {
-            lettura_.avvisi.push_back({ riga.numero, "quesito di tipo \"" + std::string(tipo) + "\": saltato" });
+            lettura_.Avviso({ riga.numero, "quesito di tipo \"" + std::string(tipo) + "\": saltato" });
             return;
         }
         QuesitoImportato q;
@@ -457,7 +457,7 @@ public:
         const auto piene = std::count_if(
             q.risposte.begin(), q.risposte.end(), [](const std::string& r) { return !r.empty(); });
         if (piene == 1 && !q.domanda.empty()) {
-            lettura_.avvisi.push_back({ riga.numero, "quesito a risposta aperta (una sola risposta): saltato" });
+            lettura_.Avviso({ riga.numero, "quesito a risposta aperta (una sola risposta): saltato" });
             return;
         }
         if (testiRisposte_) {
@@ -504,7 +504,7 @@ private:
             std::vector<int> uguali;
             const std::string e = Esatta(chiave, q.risposte, &uguali);
             if (uguali.size() > 1) {
-                lettura_.errori.push_back({ riga.numero,
+                lettura_.Errore({ riga.numero,
                     "la risposta esatta \"" + std::string(chiave) + "\" è il testo di più risposte uguali ("
                         + Lettere(uguali) + ")" });
                 return false;
@@ -521,7 +521,7 @@ private:
                     posizioni.push_back(p);
         }
         if (posizioni.size() > 1) {
-            lettura_.avvisi.push_back({ riga.numero, "quesito con più risposte esatte (" + Lettere(posizioni) + "): saltato" });
+            lettura_.Avviso({ riga.numero, "quesito con più risposte esatte (" + Lettere(posizioni) + "): saltato" });
             return false;
         }
         q.corretta = !nonTrovata.empty() || posizioni.empty() ? nonTrovata : std::to_string(posizioni.front());

@@ -266,6 +266,33 @@ TEST(Importa, CaratteriSostituiti)
     EXPECT_NE(r.json.find("\"Risposte\": [\"e-mail\", \"posta\u00a0ordinaria\""), std::string::npos) << r.json;
 }
 
+// Past the first ten thousand, bad rows and questions left out are counted
+// rather than listed, so a file of millions of them costs no message each.
+TEST(Importa, MoltissimeRigheErrateContateSoltanto)
+{
+    TempDir dir;
+    std::string csv = "Domanda;A;B;Esatta\r\nBuona?;a;b;A\r\n";
+    for (int k = 0; k < 10002; ++k)
+        csv += "Aperta?;a;;A\r\nErrata?;a;b;F\r\n";
+    dir.Scrivi("molte.csv", csv);
+    importa::Opzioni opzioni;
+    opzioni.scartaErrate = true;
+    const auto esito = importa::ImportaBanca(dir.File("molte.csv"), dir.File("b.dat"), opzioni);
+    ASSERT_TRUE(esito.scritto);
+    EXPECT_EQ(esito.scartate, 10002);
+    EXPECT_EQ(esito.errori.size(), 10000u);
+    EXPECT_EQ(esito.erroriNonElencati, 2u);
+    EXPECT_EQ(esito.avvisi.size(), 10000u);
+    EXPECT_EQ(esito.avvisiNonElencati, 2u);
+    EXPECT_EQ(esito.riepilogo,
+        "1 quesito, 1 argomento, 2 risposte per quesito, 10002 righe errate scartate, 10002 quesiti di altro tipo "
+        "saltati");
+    std::ostringstream uscita, errori;
+    EXPECT_EQ(banca::Import({ dir.File("molte.csv"), dir.File("b.dat"), "--skip-bad" }, uscita, errori), 0);
+    EXPECT_NE(errori.str().find("... e altre 9952 segnalazioni\n"), std::string::npos);
+    EXPECT_NE(errori.str().find("... e altri 9952 avvisi\n"), std::string::npos);
+}
+
 // Questions of two to five answers go into one bank, each with its own answer
 // lines; the bank offers as many as the longest. Six answers is one too many.
 TEST(Importa, QuesitiConRisposteDiverse)
