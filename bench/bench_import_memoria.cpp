@@ -307,8 +307,8 @@ int main(int argc, char** argv)
             const double piccoMib = static_cast<double>(picco) / 1024.0;
             const double obiettivo = forma == Forma::Minime ? 150.0 : 50.0 + 4.0 * dimensione;
             std::printf("  %-22s %9.1f %9d %9.1f %11.1f %13.1fx%s\n",
-                forma == Forma::Lunghe      ? "long questions"
-                    : forma == Forma::Brevi ? "short questions"
+                forma == Forma::Lunghe       ? "long questions"
+                    : forma == Forma::Brevi  ? "short questions"
                     : forma == Forma::Larghe ? "short, 40 more columns"
                     : forma == Forma::Minime ? "tiny (x;a;b)"
                                              : "every row bad (x;a;b;F)",

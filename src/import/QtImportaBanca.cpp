@@ -139,8 +139,8 @@ Esito ImportaBanca(const std::string& sorgente, const std::string& banca, const 
     ScrittoreBanca scrittore(opzioni.risposte, opzioni.scartaErrate, byte.size() / 3 * 5 + 4096, false);
     Lettura lettura;
     if (formato == Formato::Csv || formato == Formato::Automatico) {
-        lettura = QuesitiDaCsv(byte, opzioni.colonne, opzioni.separatore,
-            [&scrittore](QuesitoImportato&& q) { scrittore.Aggiungi(q); });
+        lettura = QuesitiDaCsv(
+            byte, opzioni.colonne, opzioni.separatore, [&scrittore](QuesitoImportato&& q) { scrittore.Aggiungi(q); });
     } else {
         lettura = LeggiSorgente(formato, byte, opzioni);
         for (auto& q : lettura.quesiti) {

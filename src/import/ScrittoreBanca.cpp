@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <limits>
 #include <map>
-#include <set>
 #include <optional>
+#include <set>
 
 namespace importa {
 namespace {

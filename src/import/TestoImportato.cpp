@@ -286,7 +286,8 @@ std::string DescriviSostituzione(std::string_view carattere)
 {
     for (const auto& s : kSimili)
         if (s.utf8 == carattere)
-            return DescriviCarattere(carattere, 0) + " con " + (s.sostituto == "\n" ? "un a capo" : "\"" + std::string(s.sostituto) + "\"");
+            return DescriviCarattere(carattere, 0) + " con "
+                + (s.sostituto == "\n" ? "un a capo" : "\"" + std::string(s.sostituto) + "\"");
     return DescriviCarattere(carattere, 0);
 }
 

@@ -90,8 +90,9 @@ TEST(Importa, TsvSenzaIntestazioneConColonneIndicate)
     const auto senza = Importa(dir, sorgente);
     ASSERT_TRUE(senza.esito.scritto) << Elenco(senza.esito.errori);
     EXPECT_EQ(Elenco(senza.esito.avvisi),
-        sorgente + ": nessuna intestazione: colonne dedotte dal contenuto, --columns numero,domanda,a,b,esatta "
-                   "(--columns le indica diversamente)\n");
+        sorgente
+            + ": nessuna intestazione: colonne dedotte dal contenuto, --columns numero,domanda,a,b,esatta "
+              "(--columns le indica diversamente)\n");
     EXPECT_EQ(senza.json, r.json);
     EXPECT_EQ(r.json, R"({"NumRisposte": 2, "Argomenti": ["Generale"], "Quesiti": [
 {"Codice": 1, "IDGazzetta": 1, "Argomento": 1, "Difficolta": 0, "RispostaCorretta": 2, "Descrizione": "Prima domanda?", "Risposte": ["uno", "due", "", "", ""]},
@@ -210,9 +211,9 @@ TEST(Importa, RigheErrate)
     dir.Scrivi("banca.dat", "vecchia");
     const std::string f = kDati + "/import_errate.csv";
     const std::string attese = f + ":3: manca la domanda\n" + //
-        f + ":5: la risposta esatta \"F\" non indica nessuna delle 4 risposte\n" + f
-        + ":6: manca la risposta esatta\n" + f + ":7: difficoltà \"7\" diversa da 1, 2 o 3\n" + f
-        + ":8: numero \"sei\" non intero\n" + f + ":9: il carattere U+03C9 'ω' non esiste in Windows-1252\n";
+        f + ":5: la risposta esatta \"F\" non indica nessuna delle 4 risposte\n" + f + ":6: manca la risposta esatta\n"
+        + f + ":7: difficoltà \"7\" diversa da 1, 2 o 3\n" + f + ":8: numero \"sei\" non intero\n" + f
+        + ":9: il carattere U+03C9 'ω' non esiste in Windows-1252\n";
     const auto senza = Importa(dir, f);
     EXPECT_FALSE(senza.esito.scritto);
     EXPECT_EQ(Elenco(senza.esito.errori), attese);
@@ -387,7 +388,8 @@ TEST(Importa, IntestazioneSottoIlTitolo)
     opzioni.scartaErrate = true;
     const auto r = Importa(dir, dir.File("s.csv"), opzioni);
     ASSERT_TRUE(r.esito.scritto) << Elenco(r.esito.errori);
-    EXPECT_EQ(Elenco(r.esito.errori), dir.File("s.csv") + ":5: la risposta esatta \"Z\" non indica nessuna delle 2 risposte\n");
+    EXPECT_EQ(Elenco(r.esito.errori),
+        dir.File("s.csv") + ":5: la risposta esatta \"Z\" non indica nessuna delle 2 risposte\n");
     EXPECT_NE(
         r.json.find(R"("RispostaCorretta": 2, "Descrizione": "Uno?", "Risposte": ["x", "y", )"), std::string::npos);
 }
