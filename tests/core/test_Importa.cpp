@@ -258,10 +258,9 @@ TEST(Importa, CaratteriSostituiti)
     ASSERT_TRUE(r.esito.scritto) << Elenco(r.esito.errori);
     EXPECT_EQ(Elenco(r.esito.errori), f + ":5: il carattere U+4E2D '中' non esiste in Windows-1252\n");
     EXPECT_EQ(Elenco(r.esito.avvisi),
-        f + ":2: caratteri che Windows-1252 non ha, sostituiti: U+2212 '−' con \"-\"\n" + f
-            + ":3: caratteri che Windows-1252 non ha, sostituiti: U+2032 '′' con \"'\", U+2033 '″' con \"\"\"\n" + f
-            + ":4: caratteri che Windows-1252 non ha, sostituiti: U+2028 '\u2028' con un a capo, U+2011 '‑' con "
-              "\"-\"\n");
+        f + ":2: caratteri che Windows-1252 non ha, sostituiti: U+2212 '−' con -\n" + f
+            + ":3: caratteri che Windows-1252 non ha, sostituiti: U+2032 '′' con ', U+2033 '″' con \"\n" + f
+            + ":4: caratteri che Windows-1252 non ha, sostituiti: U+2028 con un a capo, U+2011 '‑' con -\n");
     EXPECT_NE(r.json.find(R"("Descrizione": "Quanto fa 3 - 8?", "Risposte": ["-5", "5")"), std::string::npos) << r.json;
     EXPECT_NE(r.json.find("Un angolo di 5' e 3\\\"?"), std::string::npos) << r.json;
     EXPECT_NE(r.json.find("\"Risposte\": [\"e-mail\", \"posta\u00a0ordinaria\""), std::string::npos) << r.json;
