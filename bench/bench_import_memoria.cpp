@@ -163,7 +163,7 @@ long PiccoKib()
     return uso.ru_maxrss;
 }
 
-enum class Forma { Lunghe, Brevi, Larghe, Minime };
+enum class Forma { Lunghe, Brevi, Larghe, Minime, Errate };
 
 // Rows of Windows-1252 text up to about `mib` MiB: long questions and answers
 // as in an official list, short ones as in an arithmetic drill, or short ones
@@ -173,10 +173,12 @@ void ScriviCsv(const std::string& percorso, int mib, Forma forma)
     std::mt19937 generatore(2026);
     Frasi frase(generatore, Frasi::kWindows1252);
     std::ofstream file(percorso, std::ios::binary | std::ios::trunc);
-    if (forma == Forma::Minime) {
-        // Seven bytes a question: the most questions a file of its size holds.
-        file << "Domanda;A;B\r\n";
-        const std::string riga = "x;a;b\r\n";
+    if (forma == Forma::Minime || forma == Forma::Errate) {
+        // Seven bytes a question: the most questions a file of its size holds;
+        // or as many rows, each bad (a key naming no answer), as a wrong
+        // --columns may make them.
+        file << (forma == Forma::Minime ? "Domanda;A;B\r\n" : "Domanda;A;B;Esatta\r\n");
+        const std::string riga = forma == Forma::Minime ? "x;a;b\r\n" : "x;a;b;F\r\n";
         for (size_t scritti = 13; scritti < (static_cast<size_t>(mib) << 20); scritti += riga.size())
             file << riga;
         return;
@@ -292,8 +294,8 @@ int main(int argc, char** argv)
     std::printf(
         "  %-22s %9s %9s %9s %11s %14s\n", "file", "MiB", "questions", "peak MiB", "goal MiB", "(peak-start)/size");
     for (const int mib : dimensioni)
-        for (const Forma forma : { Forma::Lunghe, Forma::Brevi, Forma::Larghe, Forma::Minime }) {
-            if (forma == Forma::Minime && mib != 5)
+        for (const Forma forma : { Forma::Lunghe, Forma::Brevi, Forma::Larghe, Forma::Minime, Forma::Errate }) {
+            if ((forma == Forma::Minime || forma == Forma::Errate) && mib != 5)
                 continue;
             ScriviCsv(csv, mib, forma);
             const double dimensione = static_cast<double>(std::filesystem::file_size(csv)) / (1024.0 * 1024.0);
@@ -305,10 +307,11 @@ int main(int argc, char** argv)
             const double piccoMib = static_cast<double>(picco) / 1024.0;
             const double obiettivo = forma == Forma::Minime ? 150.0 : 50.0 + 4.0 * dimensione;
             std::printf("  %-22s %9.1f %9d %9.1f %11.1f %13.1fx%s\n",
-                forma == Forma::Lunghe      ? "long questions"
-                    : forma == Forma::Brevi ? "short questions"
+                forma == Forma::Lunghe       ? "long questions"
+                    : forma == Forma::Brevi  ? "short questions"
                     : forma == Forma::Larghe ? "short, 40 more columns"
-                                             : "tiny (x;a;b)",
+                    : forma == Forma::Minime ? "tiny (x;a;b)"
+                                             : "every row bad (x;a;b;F)",
                 dimensione, letti, piccoMib, obiettivo, (piccoMib - base) / dimensione,
                 piccoMib <= obiettivo ? "" : "  OVER THE GOAL");
         }

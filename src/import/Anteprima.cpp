@@ -188,7 +188,7 @@ Anteprima PreparaAnteprima(const std::string& sorgente, std::string_view byte, c
     const BancaScritta scritta = ScriviBanca(lettura, opzioni.risposte, true);
     a.correttaSempreA = lettura.correttaSempreA;
     // A sheet left out or images dropped are notes, not questions skipped.
-    a.saltate = static_cast<int>(lettura.avvisi.size());
+    a.saltate = static_cast<int>(lettura.avvisi.size() + lettura.avvisiOltre);
     a.errate = scritta.scartate;
     a.bloccante = std::any_of(scritta.errori.begin(), scritta.errori.end(), [](const auto& s) { return s.riga == 0; });
     for (size_t k = 0; k < scritta.errori.size() && k < quante; ++k)

@@ -35,6 +35,9 @@ struct Esito {
     int scartate = 0; // bad rows (left out when written)
     std::vector<std::string> avvisi; // "SOURCE:ROW: ..." questions of kinds a bank cannot hold, left out, and
                                      // notes on questions kept (partial credit dropped, bytes read as Windows-1252)
+    // Rows beyond the first ten thousand of `errori` and of `avvisi`: counted, not listed.
+    size_t erroriNonElencati = 0;
+    size_t avvisiNonElencati = 0;
 };
 
 // Reads `sorgente` and writes the bank `banca` (through a temporary file, so a

@@ -42,6 +42,9 @@ inline bool PrimaDi(const Segnalazione& a, const Segnalazione& b)
     return a.foglio != b.foglio ? a.foglio < b.foglio : a.riga < b.riga;
 }
 
+// The reports of rows a list keeps word for word; the others are counted.
+constexpr size_t kSegnalazioniElencate = 10000;
+
 // What a reader gives back: the questions it understood, the rows it could not
 // (they count as bad rows), the questions of kinds a bank cannot hold (left
 // out in any case, only reported) and what the user should know about the
@@ -53,6 +56,23 @@ struct Lettura {
     std::vector<Segnalazione> avvisi;
     std::vector<Segnalazione> note;
     bool correttaSempreA = false; // a table without a correct-answer column: column A holds it
+    // Rows reported past kSegnalazioniElencate in `avvisi` and `errori`: counted only.
+    size_t avvisiOltre = 0;
+    size_t erroriOltre = 0;
+
+    // A row's report, kept in full while the list is short: a file of millions
+    // of rows of one fault costs a count, not a message each.
+    void Avviso(Segnalazione s) { Aggiungi(avvisi, avvisiOltre, std::move(s)); }
+    void Errore(Segnalazione s) { Aggiungi(errori, erroriOltre, std::move(s)); }
+
+private:
+    static void Aggiungi(std::vector<Segnalazione>& elenco, size_t& oltre, Segnalazione s)
+    {
+        if (elenco.size() < kSegnalazioniElencate)
+            elenco.push_back(std::move(s));
+        else
+            ++oltre;
+    }
 };
 
 } // namespace importa

@@ -136,11 +136,11 @@ Esito ImportaBanca(const std::string& sorgente, const std::string& banca, const 
     // Each question goes to the writer as it is read and leaves memory as its
     // bank lines: a table is never held as questions (the encoding makes 5
     // characters of every 3, hence the estimate).
-    ScrittoreBanca scrittore(opzioni.risposte, opzioni.scartaErrate, byte.size() / 3 * 5 + 4096);
+    ScrittoreBanca scrittore(opzioni.risposte, opzioni.scartaErrate, byte.size() / 3 * 5 + 4096, false);
     Lettura lettura;
     if (formato == Formato::Csv || formato == Formato::Automatico) {
-        lettura = QuesitiDaCsv(byte, opzioni.colonne, opzioni.separatore,
-            [&scrittore](QuesitoImportato&& q) { scrittore.Aggiungi(q); });
+        lettura = QuesitiDaCsv(
+            byte, opzioni.colonne, opzioni.separatore, [&scrittore](QuesitoImportato&& q) { scrittore.Aggiungi(q); });
     } else {
         lettura = LeggiSorgente(formato, byte, opzioni);
         for (auto& q : lettura.quesiti) {
@@ -151,7 +151,7 @@ Esito ImportaBanca(const std::string& sorgente, const std::string& banca, const 
     }
     byte.clear();
     byte.shrink_to_fit();
-    const BancaScritta scritta = scrittore.Fine(lettura.errori);
+    const BancaScritta scritta = scrittore.Fine(lettura.errori, lettura.erroriOltre);
     auto messaggio = [&](const Segnalazione& s) {
         if (s.foglio != 0)
             return sorgente + ": foglio \"" + s.nomeFoglio + "\""
@@ -162,6 +162,8 @@ Esito ImportaBanca(const std::string& sorgente, const std::string& banca, const 
         esito.errori.push_back(messaggio(s));
     for (const auto& s : AvvisiInOrdine(lettura, scritta.avvisi))
         esito.avvisi.push_back(messaggio(s));
+    esito.erroriNonElencati = scritta.erroriOltre;
+    esito.avvisiNonElencati = scritta.avvisiOltre + lettura.avvisiOltre;
     esito.scartate = scritta.scartate;
     if (scritta.byte.empty())
         return esito;
@@ -182,7 +184,7 @@ Esito ImportaBanca(const std::string& sorgente, const std::string& banca, const 
     if (esito.scartate > 0)
         esito.riepilogo += ", " + std::to_string(esito.scartate)
             + (esito.scartate == 1 ? " riga errata scartata" : " righe errate scartate");
-    if (const size_t saltati = lettura.avvisi.size(); saltati > 0)
+    if (const size_t saltati = lettura.avvisi.size() + lettura.avvisiOltre; saltati > 0)
         esito.riepilogo += ", " + std::to_string(saltati)
             + (saltati == 1 ? " quesito di altro tipo saltato" : " quesiti di altro tipo saltati");
     if (lettura.correttaSempreA)

@@ -212,7 +212,7 @@ std::string_view FormatoIncorporato(int id)
     case 12:
         return "# ?/?";
     case 13:
-        return "# ?" "?/?" "?"; // split so that no compiler reads a trigraph
+        return "# \?\?/\?\?"; // escaped so that no compiler reads a trigraph
     case 14:
     case 15:
     case 16:
@@ -1062,10 +1062,9 @@ Lettura LeggiXlsx(
         Tabella tabella;
         tabella.testi = cartella.TogliTesti();
         const QString errore = cartella.LeggiFoglio(fogli[k], tabella);
-        Lettura l = errore.isEmpty()
-            ? QuesitiDaTabella(tabella, colonne, nomeArgomento ? fogli[k].nome.toStdString() : std::string(),
-                scelti.size() == 1)
-            : Lettura {};
+        Lettura l = errore.isEmpty() ? QuesitiDaTabella(tabella, colonne,
+                        nomeArgomento ? fogli[k].nome.toStdString() : std::string(), scelti.size() == 1)
+                                     : Lettura {};
         // The cells point into the texts, which go back to the workbook now.
         Tabella primeRighe;
         if (inizio && !inizioLetto && errore.isEmpty() && !tabella.righe.empty())
@@ -1118,6 +1117,8 @@ Lettura LeggiXlsx(
         for (auto& n : l.note)
             lettura.note.push_back(std::move(n));
         lettura.correttaSempreA = lettura.correttaSempreA || l.correttaSempreA;
+        lettura.avvisiOltre += l.avvisiOltre;
+        lettura.erroriOltre += l.erroriOltre;
     }
     if (!letto) {
         if (primoRifiuto)

@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <limits>
 #include <map>
-#include <set>
 #include <optional>
+#include <set>
 
 namespace importa {
 namespace {
@@ -146,9 +146,10 @@ std::string Giudica(const QuesitoImportato& q, Giudicato& g, std::vector<std::st
 
 } // namespace
 
-ScrittoreBanca::ScrittoreBanca(int risposte, bool scartaErrate, size_t stimaByte)
+ScrittoreBanca::ScrittoreBanca(int risposte, bool scartaErrate, size_t stimaByte, bool elencaScartati)
     : limite_(risposte > 0 ? std::min(risposte, static_cast<int>(kMassimoRisposte)) : 0)
     , scartaErrate_(scartaErrate)
+    , elencaScartati_(elencaScartati)
 {
     // Pages reserved but never written cost no memory; growing by copies would.
     testi_.reserve(stimaByte);
@@ -170,10 +171,15 @@ void ScrittoreBanca::Aggiungi(const QuesitoImportato& q)
     const auto scarta = [&](std::string motivo) {
         if (numero)
             numeriScartati_.push_back(*numero);
-        Segnalazione& s = esito_.errori.emplace_back(q.riga, motivo);
-        s.foglio = q.foglio;
-        s.nomeFoglio = q.nomeFoglio;
-        esito_.scartati.emplace_back(indice, std::move(motivo));
+        if (esito_.errori.size() < kSegnalazioniElencate) {
+            Segnalazione& s = esito_.errori.emplace_back(q.riga, motivo);
+            s.foglio = q.foglio;
+            s.nomeFoglio = q.nomeFoglio;
+        } else {
+            ++esito_.erroriOltre;
+        }
+        if (elencaScartati_)
+            esito_.scartati.emplace_back(indice, std::move(motivo));
     };
     Giudicato g;
     sostituiti_.clear();
@@ -198,7 +204,9 @@ void ScrittoreBanca::Aggiungi(const QuesitoImportato& q)
     const int quante = static_cast<int>(g.risposte.size());
     massime_ = std::max(massime_, quante);
     minime_ = minime_ == 0 ? quante : std::min(minime_, quante);
-    if (!sostituiti_.empty()) {
+    if (!sostituiti_.empty() && esito_.avvisi.size() >= kSegnalazioniElencate) {
+        ++esito_.avvisiOltre;
+    } else if (!sostituiti_.empty()) {
         std::string elenco;
         for (const auto c : sostituiti_)
             elenco += (elenco.empty() ? "" : ", ") + DescriviSostituzione(c);
@@ -234,16 +242,23 @@ void ScrittoreBanca::Aggiungi(const QuesitoImportato& q)
     tenuti_.push_back(t);
 }
 
-BancaScritta ScrittoreBanca::Fine(const std::vector<Segnalazione>& erroriLettura)
+BancaScritta ScrittoreBanca::Fine(const std::vector<Segnalazione>& erroriLettura, size_t erroriOltre)
 {
     BancaScritta esito = std::move(esito_);
     esito.errori.insert(esito.errori.begin(), erroriLettura.begin(), erroriLettura.end());
     bool fileIntero = std::any_of(esito.errori.begin(), esito.errori.end(), [](const auto& s) { return s.riga == 0; });
     std::stable_sort(esito.errori.begin(), esito.errori.end(), PrimaDi);
     std::stable_sort(esito.avvisi.begin(), esito.avvisi.end(), PrimaDi);
+    // The reader's and the writer's lists each keep their first rows: together, the first of them in source order.
+    if (esito.errori.size() > kSegnalazioniElencate) {
+        esito.erroriOltre += esito.errori.size() - kSegnalazioniElencate;
+        esito.errori.resize(kSegnalazioniElencate);
+    }
+    esito.erroriOltre += erroriOltre;
     const int cattive = static_cast<int>(letti_ - tenuti_.size())
         + static_cast<int>(
-            std::count_if(erroriLettura.begin(), erroriLettura.end(), [](const auto& s) { return s.riga != 0; }));
+            std::count_if(erroriLettura.begin(), erroriLettura.end(), [](const auto& s) { return s.riga != 0; }))
+        + static_cast<int>(erroriOltre);
     esito.scartate = cattive;
     if (tenuti_.empty() && !fileIntero) {
         esito.errori.push_back({ 0, "nessun quesito da importare" });
@@ -322,7 +337,7 @@ BancaScritta ScriviBanca(const Lettura& lettura, int risposte, bool scartaErrate
     ScrittoreBanca scrittore(risposte, scartaErrate);
     for (const auto& q : lettura.quesiti)
         scrittore.Aggiungi(q);
-    return scrittore.Fine(lettura.errori);
+    return scrittore.Fine(lettura.errori, lettura.erroriOltre);
 }
 
 } // namespace importa

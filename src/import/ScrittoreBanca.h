@@ -26,6 +26,9 @@ struct BancaScritta {
     int risposte = 0; // the most answers a question has: the bank's NR:
     int risposteMinime = 0; // the fewest
     int scartate = 0;
+    // Reports past kSegnalazioniElencate in `errori` and `avvisi`, counted only.
+    size_t erroriOltre = 0;
+    size_t avvisiOltre = 0;
 };
 
 // The bank writer fed one question at a time, in source order: each is judged
@@ -33,15 +36,17 @@ struct BancaScritta {
 // be held as questions.
 class ScrittoreBanca {
 public:
-    // `stimaByte`: about how large the kept lines may grow (memory set aside, not used).
-    ScrittoreBanca(int risposte, bool scartaErrate, size_t stimaByte = 0);
+    // `stimaByte`: about how large the kept lines may grow (memory set aside, not
+    // used). Without `elencaScartati`, BancaScritta::scartati stays empty.
+    ScrittoreBanca(int risposte, bool scartaErrate, size_t stimaByte = 0, bool elencaScartati = true);
     ~ScrittoreBanca();
     ScrittoreBanca(const ScrittoreBanca&) = delete;
     ScrittoreBanca& operator=(const ScrittoreBanca&) = delete;
 
     void Aggiungi(const QuesitoImportato& q);
-    // The bank, with the reader's own faults (bad rows it found, faults of the whole file).
-    BancaScritta Fine(const std::vector<Segnalazione>& erroriLettura);
+    // The bank, with the reader's own faults (bad rows it found, faults of the
+    // whole file; `erroriOltre` more rows only counted).
+    BancaScritta Fine(const std::vector<Segnalazione>& erroriLettura, size_t erroriOltre = 0);
 
 private:
     struct Tenuto {
@@ -55,6 +60,7 @@ private:
     };
     int limite_;
     bool scartaErrate_;
+    bool elencaScartati_;
     size_t letti_ = 0;
     int massime_ = 0;
     int minime_ = 0;

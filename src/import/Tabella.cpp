@@ -320,7 +320,8 @@ bool IntestazioneNota(const std::vector<Colonna>& r)
 {
     auto quante = [&](Colonna c) { return std::count(r.begin(), r.end(), c); };
     const auto risposte = std::count_if(r.begin(), r.end(), Risposta);
-    return quante(Colonna::Domanda) > 0 && (risposte >= 2 || (quante(Colonna::Esatta) > 0 && quante(Colonna::Errata) > 0));
+    return quante(Colonna::Domanda) > 0
+        && (risposte >= 2 || (quante(Colonna::Esatta) > 0 && quante(Colonna::Errata) > 0));
 }
 
 // Rows into questions: the header is found among the first rows, then each
@@ -446,7 +447,7 @@ public:
                 [&](const CellaTabella& c) { return Rifila(tabella_.Cella(riga, c.colonna)).empty(); }))
             return;
         if (const std::string_view tipo = cella(Colonna::Tipo); !TipoSceltaMultipla(tipo)) {
-            lettura_.avvisi.push_back({ riga.numero, "quesito di tipo \"" + std::string(tipo) + "\": saltato" });
+            lettura_.Avviso({ riga.numero, "quesito di tipo \"" + std::string(tipo) + "\": saltato" });
             return;
         }
         QuesitoImportato q;
@@ -459,10 +460,10 @@ public:
         q.spiegazione = cella(Colonna::Spiegazione);
         for (const int k : colonneRisposte_)
             q.risposte.emplace_back(k < 0 ? std::string_view {} : Rifila(tabella_.Cella(riga, static_cast<size_t>(k))));
-        const auto piene = std::count_if(
-            q.risposte.begin(), q.risposte.end(), [](const std::string& r) { return !r.empty(); });
+        const auto piene
+            = std::count_if(q.risposte.begin(), q.risposte.end(), [](const std::string& r) { return !r.empty(); });
         if (piene == 1 && !q.domanda.empty()) {
-            lettura_.avvisi.push_back({ riga.numero, "quesito a risposta aperta (una sola risposta): saltato" });
+            lettura_.Avviso({ riga.numero, "quesito a risposta aperta (una sola risposta): saltato" });
             return;
         }
         if (testiRisposte_) {
@@ -509,15 +510,15 @@ private:
             std::vector<int> uguali;
             const std::string e = Esatta(chiave, q.risposte, &uguali);
             if (uguali.size() > 1) {
-                lettura_.errori.push_back({ riga.numero,
+                lettura_.Errore({ riga.numero,
                     "la risposta esatta \"" + std::string(chiave) + "\" è il testo di più risposte uguali ("
                         + Lettere(uguali) + ")" });
                 return false;
             }
             // Esatta gives a position among the answers as its number, else the key as written.
             const bool risolta = !e.empty() && e.size() <= 3
-                && std::all_of(e.begin(), e.end(), [](char c) { return c >= '0' && c <= '9'; })
-                && std::stoi(e) >= 1 && static_cast<size_t>(std::stoi(e)) <= quante;
+                && std::all_of(e.begin(), e.end(), [](char c) { return c >= '0' && c <= '9'; }) && std::stoi(e) >= 1
+                && static_cast<size_t>(std::stoi(e)) <= quante;
             std::vector<int> piu = risolta ? std::vector<int> { std::stoi(e) } : PiuPosizioni(chiave, quante);
             if (piu.empty() && nonTrovata.empty())
                 nonTrovata = e;
@@ -526,7 +527,7 @@ private:
                     posizioni.push_back(p);
         }
         if (posizioni.size() > 1) {
-            lettura_.avvisi.push_back({ riga.numero, "quesito con più risposte esatte (" + Lettere(posizioni) + "): saltato" });
+            lettura_.Avviso({ riga.numero, "quesito con più risposte esatte (" + Lettere(posizioni) + "): saltato" });
             return false;
         }
         q.corretta = !nonTrovata.empty() || posizioni.empty() ? nonTrovata : std::to_string(posizioni.front());
@@ -761,8 +762,8 @@ Colonna ColonnaDaNome(std::string_view nome)
     // A wrong answer's column: one of these, alone ("RISPOSTA SBAGLIATA" three
     // times over) or numbered ("Errata1", "Distrattore 01").
     static constexpr std::string_view kErrata[] = { "errata", "errate", "sbagliata", "sbagliate", "rispostaerrata",
-        "rispostasbagliata", "risposteerrate", "rispostesbagliate", "distrattore", "distrattori", "distractor",
-        "wrong", "wronganswer", "incorrect", "incorrectanswer" };
+        "rispostasbagliata", "risposteerrate", "rispostesbagliate", "distrattore", "distrattori", "distractor", "wrong",
+        "wronganswer", "incorrect", "incorrectanswer" };
 
     // "Answer 1 - max 60 characters": what follows the dash describes the column.
     for (const std::string_view trattino : { " - ", " \u2013 " })

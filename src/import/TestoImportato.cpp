@@ -286,7 +286,9 @@ std::string DescriviSostituzione(std::string_view carattere)
 {
     for (const auto& s : kSimili)
         if (s.utf8 == carattere)
-            return DescriviCarattere(carattere, 0) + " con " + (s.sostituto == "\n" ? "un a capo" : "\"" + std::string(s.sostituto) + "\"");
+            // A line separator shown as itself would break the message's line.
+            return s.sostituto == "\n" ? DescriviCarattere(carattere, 0).substr(0, 6) + " con un a capo"
+                                       : DescriviCarattere(carattere, 0) + " con " + std::string(s.sostituto);
     return DescriviCarattere(carattere, 0);
 }
 

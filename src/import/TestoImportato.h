@@ -58,7 +58,7 @@ std::string TestoPer1252(std::string_view testo, bool entita);
 // `sostituiti` (its UTF-8) once.
 std::string SostituisciSimili(std::string_view testo, std::vector<std::string_view>& sostituiti);
 
-// "U+2212 '−' con \"-\"": how SostituisciSimili replaced one of them.
+// "U+2212 '−' con -", "U+2028 con un a capo": how SostituisciSimili replaced one of them.
 std::string DescriviSostituzione(std::string_view carattere);
 
 // Appends the UTF-8 form of one code point (an invalid one becomes U+FFFD).

@@ -94,8 +94,9 @@ TEST(Importa, TsvSenzaIntestazioneConColonneIndicate)
     const auto senza = Importa(dir, sorgente);
     ASSERT_TRUE(senza.esito.scritto) << Elenco(senza.esito.errori);
     EXPECT_EQ(Elenco(senza.esito.avvisi),
-        sorgente + ": nessuna intestazione: colonne dedotte dal contenuto, --columns numero,domanda,a,b,esatta "
-                   "(--columns le indica diversamente)\n");
+        sorgente
+            + ": nessuna intestazione: colonne dedotte dal contenuto, --columns numero,domanda,a,b,esatta "
+              "(--columns le indica diversamente)\n");
     EXPECT_EQ(senza.json, r.json);
     EXPECT_EQ(r.json, R"({"NumRisposte": 2, "Argomenti": ["Generale"], "Quesiti": [
 {"Codice": 1, "IDGazzetta": 1, "Argomento": 1, "Difficolta": 0, "RispostaCorretta": 2, "Descrizione": "Prima domanda?", "Risposte": ["uno", "due", "", "", ""]},
@@ -215,9 +216,9 @@ TEST(Importa, RigheErrate)
     dir.Scrivi("banca.dat", "vecchia");
     const std::string f = kDati + "/import_errate.csv";
     const std::string attese = f + ":3: manca la domanda\n" + //
-        f + ":5: la risposta esatta \"F\" non indica nessuna delle 4 risposte\n" + f
-        + ":6: manca la risposta esatta\n" + f + ":7: difficoltà \"7\" diversa da 1, 2 o 3\n" + f
-        + ":8: numero \"sei\" non intero\n" + f + ":9: il carattere U+03C9 'ω' non esiste in Windows-1252\n";
+        f + ":5: la risposta esatta \"F\" non indica nessuna delle 4 risposte\n" + f + ":6: manca la risposta esatta\n"
+        + f + ":7: difficoltà \"7\" diversa da 1, 2 o 3\n" + f + ":8: numero \"sei\" non intero\n" + f
+        + ":9: il carattere U+03C9 'ω' non esiste in Windows-1252\n";
     const auto senza = Importa(dir, f);
     EXPECT_FALSE(senza.esito.scritto);
     EXPECT_EQ(Elenco(senza.esito.errori), attese);
@@ -262,13 +263,39 @@ TEST(Importa, CaratteriSostituiti)
     ASSERT_TRUE(r.esito.scritto) << Elenco(r.esito.errori);
     EXPECT_EQ(Elenco(r.esito.errori), f + ":5: il carattere U+4E2D '中' non esiste in Windows-1252\n");
     EXPECT_EQ(Elenco(r.esito.avvisi),
-        f + ":2: caratteri che Windows-1252 non ha, sostituiti: U+2212 '−' con \"-\"\n" + f
-            + ":3: caratteri che Windows-1252 non ha, sostituiti: U+2032 '′' con \"'\", U+2033 '″' con \"\"\"\n" + f
-            + ":4: caratteri che Windows-1252 non ha, sostituiti: U+2028 '\u2028' con un a capo, U+2011 '‑' con "
-              "\"-\"\n");
+        f + ":2: caratteri che Windows-1252 non ha, sostituiti: U+2212 '−' con -\n" + f
+            + ":3: caratteri che Windows-1252 non ha, sostituiti: U+2032 '′' con ', U+2033 '″' con \"\n" + f
+            + ":4: caratteri che Windows-1252 non ha, sostituiti: U+2028 con un a capo, U+2011 '‑' con -\n");
     EXPECT_NE(r.json.find(R"("Descrizione": "Quanto fa 3 - 8?", "Risposte": ["-5", "5")"), std::string::npos) << r.json;
     EXPECT_NE(r.json.find("Un angolo di 5' e 3\\\"?"), std::string::npos) << r.json;
     EXPECT_NE(r.json.find("\"Risposte\": [\"e-mail\", \"posta\u00a0ordinaria\""), std::string::npos) << r.json;
+}
+
+// Past the first ten thousand, bad rows and questions left out are counted
+// rather than listed, so a file of millions of them costs no message each.
+TEST(Importa, MoltissimeRigheErrateContateSoltanto)
+{
+    TempDir dir;
+    std::string csv = "Domanda;A;B;Esatta\r\nBuona?;a;b;A\r\n";
+    for (int k = 0; k < 10002; ++k)
+        csv += "Aperta?;a;;A\r\nErrata?;a;b;F\r\n";
+    dir.Scrivi("molte.csv", csv);
+    importa::Opzioni opzioni;
+    opzioni.scartaErrate = true;
+    const auto esito = importa::ImportaBanca(dir.File("molte.csv"), dir.File("b.dat"), opzioni);
+    ASSERT_TRUE(esito.scritto);
+    EXPECT_EQ(esito.scartate, 10002);
+    EXPECT_EQ(esito.errori.size(), 10000u);
+    EXPECT_EQ(esito.erroriNonElencati, 2u);
+    EXPECT_EQ(esito.avvisi.size(), 10000u);
+    EXPECT_EQ(esito.avvisiNonElencati, 2u);
+    EXPECT_EQ(esito.riepilogo,
+        "1 quesito, 1 argomento, 2 risposte per quesito, 10002 righe errate scartate, 10002 quesiti di altro tipo "
+        "saltati");
+    std::ostringstream uscita, errori;
+    EXPECT_EQ(banca::Import({ dir.File("molte.csv"), dir.File("b.dat"), "--skip-bad" }, uscita, errori), 0);
+    EXPECT_NE(errori.str().find("... e altre 9952 segnalazioni\n"), std::string::npos);
+    EXPECT_NE(errori.str().find("... e altri 9952 avvisi\n"), std::string::npos);
 }
 
 // Questions of two to five answers go into one bank, each with its own answer
@@ -365,7 +392,8 @@ TEST(Importa, IntestazioneSottoIlTitolo)
     opzioni.scartaErrate = true;
     const auto r = Importa(dir, dir.File("s.csv"), opzioni);
     ASSERT_TRUE(r.esito.scritto) << Elenco(r.esito.errori);
-    EXPECT_EQ(Elenco(r.esito.errori), dir.File("s.csv") + ":5: la risposta esatta \"Z\" non indica nessuna delle 2 risposte\n");
+    EXPECT_EQ(Elenco(r.esito.errori),
+        dir.File("s.csv") + ":5: la risposta esatta \"Z\" non indica nessuna delle 2 risposte\n");
     EXPECT_NE(
         r.json.find(R"("RispostaCorretta": 2, "Descrizione": "Uno?", "Risposte": ["x", "y", )"), std::string::npos);
 }

@@ -185,10 +185,10 @@ TEST(Tabella, PrimaRigaConNomiEQuesitiAperti)
         Tabella({ { "La frase è...?", "Corretta", "Errata", "" }, { "Uno?", "x", "y", "z" } }), colonne);
     EXPECT_EQ(dati.quesiti.size(), 2u);
 
-    const auto aperta = importa::QuesitiDaTabella(
-        Tabella({ { "Domanda", "A", "B", "Esatta" }, { "Aperta?", "Sì", "", "A" }, { "Senza risposte?", "", "", "" },
-            { "Chiusa?", "a", "b", "B" } }),
-        {});
+    const auto aperta
+        = importa::QuesitiDaTabella(Tabella({ { "Domanda", "A", "B", "Esatta" }, { "Aperta?", "Sì", "", "A" },
+                                        { "Senza risposte?", "", "", "" }, { "Chiusa?", "a", "b", "B" } }),
+            {});
     EXPECT_EQ(Righe(aperta.avvisi), "2: quesito a risposta aperta (una sola risposta): saltato\n");
     ASSERT_EQ(aperta.quesiti.size(), 2u); // the question without answers stays a bad row for the writer
     EXPECT_EQ(aperta.quesiti[1].domanda, "Chiusa?");
@@ -368,8 +368,8 @@ TEST(Tabella, ColonneDedotteDalContenuto)
     EXPECT_EQ(lettura.quesiti[5].argomento, "Storia");
 
     const auto anteprima = importa::PreparaAnteprima(f, {});
-    EXPECT_EQ(anteprima.colonne,
-        (std::vector<std::string> { "numero", "domanda", "a", "b", "c", "esatta", "argomento" }));
+    EXPECT_EQ(
+        anteprima.colonne, (std::vector<std::string> { "numero", "domanda", "a", "b", "c", "esatta", "argomento" }));
     EXPECT_EQ(anteprima.corrette, 6);
 
     TempDir dir;

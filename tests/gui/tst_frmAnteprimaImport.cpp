@@ -204,7 +204,8 @@ private slots:
                                                << "Separatore: virgola (,)      Codifica: Windows-1252" << 1;
         QTest::newRow("tabulazione, BOM") << QByteArray("\xEF\xBB\xBFquesito\ta\tb\tc\tcorretta\r\nX?\t1\t2\t3\tC\r\n")
                                           << "Separatore: tabulazione      Codifica: UTF-8 con BOM" << 1;
-        QTest::newRow("intestazione ignota") << QByteArray("Uno?;s\xc3\xac;no\r\nDue?;a;b\r\n")
+        // No header, and columns that cannot be guessed: the answers come before the question.
+        QTest::newRow("intestazione ignota") << QByteArray("s\xc3\xac;no;Uno?\r\na;b;Due?\r\n")
                                              << "Separatore: punto e virgola (;)      Codifica: UTF-8" << 0;
     }
     void separatoreCodificaEIntestazioneIgnota()
@@ -227,16 +228,16 @@ private slots:
             QString("Intestazione non riconosciuta: indicare qui sopra che cosa contiene ogni colonna."));
         auto* colonne = Controllo<QTableWidget>(&w, "tblColonne");
         QCOMPARE(colonne->horizontalHeaderItem(1)->text(), QString("Colonna 2"));
-        QCOMPARE(colonne->item(1, 1)->text(), QString("sì"));
+        QCOMPARE(colonne->item(1, 0)->text(), QString("sì"));
         QCOMPARE(Colonna(w, 1)->currentText(), QString("(non importare)"));
-        Scegli(Colonna(w, 1), "domanda");
-        Scegli(Colonna(w, 2), "a");
-        Scegli(Colonna(w, 3), "b");
+        Scegli(Colonna(w, 3), "domanda");
+        Scegli(Colonna(w, 1), "a");
+        Scegli(Colonna(w, 2), "b");
         QTRY_COMPARE(tabella->rowCount(), 2);
         QCOMPARE(tabella->item(0, 3)->text(), QString("Uno?"));
         QCOMPARE(Controllo<QLabel>(&w, "lblConteggi")->text(),
             QString("2 quesiti da importare. Senza colonna della risposta esatta: è sempre la A."));
-        QCOMPARE(w.Opzioni().colonne, (std::vector<std::string> { "domanda", "a", "b" }));
+        QCOMPARE(w.Opzioni().colonne, (std::vector<std::string> { "a", "b", "domanda" }));
     }
 
     void fileIlleggibile()

@@ -57,10 +57,12 @@ int Import(const std::vector<std::string>& parole, std::ostream& uscita, std::os
     const importa::Esito esito = importa::ImportaBanca(sorgente, banca, opzioni);
     for (size_t k = 0; k < esito.errori.size() && k < kRigheMostrate; ++k)
         errori << esito.errori[k] << "\n";
-    if (esito.errori.size() > kRigheMostrate)
-        errori << "... e altre " << esito.errori.size() - kRigheMostrate << " segnalazioni\n";
+    if (const size_t altre = esito.errori.size() + esito.erroriNonElencati; altre > kRigheMostrate)
+        errori << "... e altre " << altre - kRigheMostrate << " segnalazioni\n";
     for (size_t k = 0; k < esito.avvisi.size() && k < kRigheMostrate; ++k)
         errori << esito.avvisi[k] << "\n";
+    if (const size_t altri = esito.avvisi.size() + esito.avvisiNonElencati; altri > kRigheMostrate)
+        errori << "... e altri " << altri - kRigheMostrate << " avvisi\n";
     if (!esito.scritto) {
         errori << "nessuna banca scritta"
                << (esito.scartate > 0 && !opzioni.scartaErrate ? " (--skip-bad lascia fuori le righe errate)" : "")
