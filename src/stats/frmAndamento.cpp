@@ -29,6 +29,7 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <new>
 #include <sys/stat.h>
@@ -263,8 +264,9 @@ void frmAndamento::CalcolaRipasso()
 
 void frmAndamento::CambiaRitenzione(double ritenzione)
 {
+    // "0.85" whatever the locale's decimal separator.
     char testo[16];
-    std::snprintf(testo, sizeof testo, "%.2f", ritenzione);
+    std::snprintf(testo, sizeof testo, "0.%02d", static_cast<int>(std::lround(ritenzione * 100)) % 100);
     piattaforma::Settings().Scrivi("RitenzioneDesiderata", testo);
     if (!memoria_)
         return;
