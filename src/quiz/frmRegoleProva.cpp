@@ -8,6 +8,7 @@
 #include "platform/cFileSystem.h"
 #include "quiz/EstrazioneEsame.h"
 #include "quiz/frmSimulazione.h"
+#include "ripasso/RipassoConcorso.h"
 #include "trainer/ModCostruisciTest.h"
 #include "trainer/ModTessalio.h"
 #include "trainer/RegoleConcorso.h"
@@ -72,6 +73,11 @@ frmRegoleProva::frmRegoleProva(
     txtOmessa_ = Campo(this, "txtOmessa", Punti(regole.PuntiOmessa), QStringLiteral("Per esempio 0"));
     txtSoglia_ = Campo(this, "txtSoglia", regole.Soglia ? Punti(*regole.Soglia) : QString(),
         QStringLiteral("Vuoto: nessun punteggio minimo"));
+    txtDataEsame_ = Campo(this, "txtDataEsame",
+        regole.DataEsame ? DaUtf8(DataItaliana(*regole.DataEsame)) : QString(),
+        QStringLiteral("Il giorno della prova, come 15/03/2027; vuoto: non ancora noto. Il ripasso programmato "
+                       "dosa i quesiti nuovi per arrivarci"));
+    txtDataEsame_->setPlaceholderText(QStringLiteral("gg/mm/aaaa"));
 
     auto* modulo = new QFormLayout;
     modulo->addRow(QStringLiteral("Numero di quesiti:"), txtDomande_);
@@ -80,6 +86,7 @@ frmRegoleProva::frmRegoleProva(
     modulo->addRow(QStringLiteral("Punti per risposta errata:"), txtErrata_);
     modulo->addRow(QStringLiteral("Punti per risposta omessa:"), txtOmessa_);
     modulo->addRow(QStringLiteral("Punteggio minimo per superarla:"), txtSoglia_);
+    modulo->addRow(QStringLiteral("Data dell'esame:"), txtDataEsame_);
 
     auto* nota = new QLabel(
         QStringLiteral("Come nella prova vera: ci si sposta liberamente tra i quesiti, si può cambiare o togliere "
@@ -166,6 +173,12 @@ std::optional<cRegoleProva> frmRegoleProva::Regole(std::string* problema) const
         if (!letto)
             return male("Punteggio minimo non indicato correttamente!");
         regole.Soglia = *letto;
+    }
+    if (const QString data = txtDataEsame_->text().trimmed(); !data.isEmpty()) {
+        const auto letta = LeggiDataUtente(AUtf8(data));
+        if (!letta)
+            return male("Data dell'esame non indicata correttamente!");
+        regole.DataEsame = *letta;
     }
     if (const std::string perche = regole.Problema(); !perche.empty())
         return male("Regole non valide: " + perche + ".");

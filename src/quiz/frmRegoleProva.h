@@ -46,6 +46,7 @@ private:
     QLineEdit* txtErrata_ = nullptr;
     QLineEdit* txtOmessa_ = nullptr;
     QLineEdit* txtSoglia_ = nullptr;
+    QLineEdit* txtDataEsame_ = nullptr;
     QPushButton* cmdInizia_ = nullptr;
     QPushButton* cmdAnnulla_ = nullptr;
 };

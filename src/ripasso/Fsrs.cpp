@@ -13,6 +13,16 @@ const double kFattore = std::pow(0.9, -1.0 / w[20]) - 1.0;
 const double kEspW8 = std::exp(w[8]);
 const double kTettoLapsus = std::exp(w[17] * w[18]); // a lapse never leaves S above S / this
 const double kD0Facile = w[4] - std::exp(w[5] * 3.0) + 1.0;
+// The same-day factor e^(w17·(G − 3 + w18)) of a right and of a wrong answer.
+const double kStessoGiornoEsatta = std::exp(w[17] * w[18]);
+const double kStessoGiornoErrata = std::exp(w[17] * (-2.0 + w[18]));
+
+// x^y for x > 0 as exp and log: a replay of years of answers calls it a few
+// times per answer, and the pair costs less than pow.
+double Potenza(double x, double y)
+{
+    return std::exp(y * std::log(x));
+}
 
 double Stabilita(double s)
 {
@@ -33,7 +43,7 @@ int Voto(bool esatta)
 
 double Richiamo(double giorni, double stabilita)
 {
-    return std::pow(1.0 + kFattore * giorni / stabilita, -w[20]);
+    return Potenza(1.0 + kFattore * giorni / stabilita, -w[20]);
 }
 
 double Intervallo(double stabilita, double ritenzione)
@@ -59,15 +69,15 @@ Memoria Dopo(const Memoria& prima, int32_t giorni, bool esatta)
     const double d = prima.difficolta;
     double nuova = 0;
     if (giorni <= 0) {
-        nuova = s * std::exp(w[17] * (g - 3 + w[18])) * std::pow(s, -w[19]);
+        nuova = s * (esatta ? kStessoGiornoEsatta : kStessoGiornoErrata) * Potenza(s, -w[19]);
         if (esatta)
             nuova = std::max(nuova, s);
     } else {
         const double r = Richiamo(giorni, s);
         if (esatta)
-            nuova = s * (1.0 + kEspW8 * (11.0 - d) * std::pow(s, -w[9]) * (std::exp(w[10] * (1.0 - r)) - 1.0));
+            nuova = s * (1.0 + kEspW8 * (11.0 - d) * Potenza(s, -w[9]) * (std::exp(w[10] * (1.0 - r)) - 1.0));
         else
-            nuova = std::min(w[11] * std::pow(d, -w[12]) * (std::pow(s + 1.0, w[13]) - 1.0)
+            nuova = std::min(w[11] * Potenza(d, -w[12]) * (Potenza(s + 1.0, w[13]) - 1.0)
                     * std::exp(w[14] * (1.0 - r)),
                 s / kTettoLapsus);
     }

@@ -1,9 +1,13 @@
 #include "stats/frmAndamento.h"
 
+#include "model/cDocumento.h"
 #include "platform/Piattaforma.h"
 #include "platform/QtAspetto.h"
 #include "platform/QtTesto.h"
 #include "platform/cFileSystem.h"
+#include "quiz/RegoleConcorso.h"
+#include "ripasso/RipassoConcorso.h"
+#include "ripasso/cRipasso.h"
 #include "trainer/frmModal.h"
 
 #include <QBarCategoryAxis>
@@ -12,6 +16,7 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QHorizontalStackedBarSeries>
 #include <QLabel>
@@ -24,6 +29,8 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <new>
 #include <sys/stat.h>
 
@@ -113,7 +120,12 @@ frmAndamento::frmAndamento(const std::string& fileBanca, QWidget* parent)
     grArgomenti = NuovoGrafico(fraGrafici, "grArgomenti");
     auto* grafici = new QVBoxLayout(fraGrafici);
     grafici->setContentsMargins(0, 0, 0, 0);
-    grafici->addWidget(grGiorni, 1);
+    // The days ahead beside the days behind.
+    grRipasso = NuovoGrafico(fraGrafici, "grRipasso");
+    auto* giorni = new QHBoxLayout;
+    giorni->addWidget(grGiorni, 1);
+    giorni->addWidget(grRipasso, 1);
+    grafici->addLayout(giorni, 1);
     grafici->addWidget(grArgomenti, 1);
     grSimulazioni = NuovoGrafico(fraGrafici, "grSimulazioni");
     grSimulazioni->hide(); // until a simulation has been handed in
@@ -136,8 +148,27 @@ frmAndamento::frmAndamento(const std::string& fileBanca, QWidget* parent)
     pulsanti->addWidget(cmdSalvaImmagine);
     pulsanti->addWidget(cmdChiudi);
 
+    lbRipasso = new QLabel(this);
+    lbRipasso->setObjectName(QStringLiteral("lbRipasso"));
+    lbRipasso->setWordWrap(true);
+    lbRipasso->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    txtRitenzione = new QDoubleSpinBox(this);
+    txtRitenzione->setObjectName(QStringLiteral("txtRitenzione"));
+    txtRitenzione->setRange(ImpostazioniRipasso::kRitenzioneMinima, ImpostazioniRipasso::kRitenzioneMassima);
+    txtRitenzione->setSingleStep(0.01);
+    txtRitenzione->setDecimals(2);
+    txtRitenzione->setToolTip(QStringLiteral("La probabilità di ricordare la risposta alla quale un quesito torna "
+                                             "da ripassare: più alta, ripassi più frequenti"));
+    txtRitenzione->setValue(LeggiImpostazioniRipasso().ritenzione);
+    connect(txtRitenzione, &QDoubleSpinBox::valueChanged, this, &frmAndamento::CambiaRitenzione);
+    auto* rigaRipasso = new QHBoxLayout;
+    rigaRipasso->addWidget(lbRipasso, 1);
+    rigaRipasso->addWidget(new QLabel(QStringLiteral("Ritenzione desiderata:"), this));
+    rigaRipasso->addWidget(txtRitenzione);
+
     auto* finestra = new QVBoxLayout(this);
     finestra->addWidget(lbTotali);
+    finestra->addLayout(rigaRipasso);
     finestra->addWidget(lbNessunaStoria);
     finestra->addWidget(fraGrafici, 1);
     finestra->addLayout(pulsanti);
@@ -187,10 +218,13 @@ void frmAndamento::Calcola()
             FileSystem().PercorsoStatistiche(fileBanca_), FileSystem().PercorsoLog(fileBanca_), oggi_, figure_);
         errore_ = esito ? std::string() : esito.Descrizione();
         CaricaSimulazioni();
+        CalcolaRipasso();
     } catch (const std::bad_alloc&) {
         // The window stays, empty; the user hears why.
         figure_ = {};
         simulazioni_ = {};
+        memoria_.reset();
+        ripasso_ = {};
         errore_.clear();
         memoriaEsaurita_ = true;
     }
@@ -211,6 +245,80 @@ void frmAndamento::Disegna()
     DisegnaGiorni();
     DisegnaArgomenti();
     DisegnaSimulazioni();
+    DisegnaRipasso();
+}
+
+void frmAndamento::CalcolaRipasso()
+{
+    // The same log replayed into the memory of each question; a log that cannot
+    // be read has already been reported by the figures.
+    cDocumento banca;
+    banca.LoadFromText(FileSystem().PercorsoBanca(fileBanca_));
+    memoria_ = std::make_unique<cRipasso>(banca);
+    (void)memoria_->Carica(FileSystem().PercorsoLog(fileBanca_));
+    codici_ = CodiciRipasso(*memoria_);
+    ImpostazioniRipasso impostazioni = ImpostazioniRipassoConcorso(ConcorsoCorrente());
+    impostazioni.ritenzione = txtRitenzione->value();
+    ripasso_ = Riepiloga(*memoria_, impostazioni, oggi_, codici_);
+}
+
+void frmAndamento::CambiaRitenzione(double ritenzione)
+{
+    // "0.85" whatever the locale's decimal separator.
+    char testo[16];
+    std::snprintf(testo, sizeof testo, "0.%02d", static_cast<int>(std::lround(ritenzione * 100)) % 100);
+    piattaforma::Settings().Scrivi("RitenzioneDesiderata", testo);
+    if (!memoria_)
+        return;
+    ImpostazioniRipasso impostazioni = ImpostazioniRipassoConcorso(ConcorsoCorrente());
+    impostazioni.ritenzione = ritenzione;
+    ripasso_ = Riepiloga(*memoria_, impostazioni, oggi_, codici_);
+    DisegnaRipasso();
+}
+
+void frmAndamento::DisegnaRipasso()
+{
+    const RiepilogoRipasso& r = ripasso_;
+    QString testo = QStringLiteral("Ripasso programmato \u2014 da ripassare oggi: %1   Nuovi oggi: %2   "
+                                   "Appresi (stabilità di 21 giorni o più): %3   Richiamo medio oggi: %4")
+                        .arg(r.daRipassare)
+                        .arg(r.nuovi)
+                        .arg(r.appresi)
+                        .arg(r.richiamoMedio ? QStringLiteral("%1%").arg(qRound(*r.richiamoMedio * 100))
+                                             : QStringLiteral("-"));
+    if (r.giorniAllEsame)
+        testo += QStringLiteral("   Giorni all'esame: %1").arg(*r.giorniAllEsame);
+    lbRipasso->setText(testo);
+
+    QChart* grafico = grRipasso->chart();
+    Svuota(grafico);
+    grafico->setTitle(QStringLiteral("Da ripassare nei prossimi %1 giorni").arg(kGiorniPrevisione));
+    auto* dovuti = new QBarSet(QStringLiteral("Quesiti da ripassare (oggi anche gli arretrati)"));
+    dovuti->setColor(QColor(60, 150, 90));
+    int64_t massimo = 0;
+    for (const int32_t n : r.previsione) {
+        dovuti->append(n);
+        massimo = std::max<int64_t>(massimo, n);
+    }
+    auto* barre = new QBarSeries;
+    barre->append(dovuti);
+    barre->setBarWidth(0.8);
+    grafico->addSeries(barre);
+    auto* asseGiorni = new QCategoryAxis;
+    asseGiorni->setRange(-0.5, kGiorniPrevisione - 0.5);
+    asseGiorni->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    for (int32_t i = 0; i < kGiorniPrevisione; i += 7)
+        asseGiorni->append(i == 0 ? QStringLiteral("oggi") : DataBreve(oggi_ + i), i);
+    asseGiorni->setGridLineVisible(false);
+    grafico->addAxis(asseGiorni, Qt::AlignBottom);
+    barre->attachAxis(asseGiorni);
+    auto* asseQuesiti = new QValueAxis;
+    asseQuesiti->setRange(0, TettoAsse(massimo));
+    asseQuesiti->setLabelFormat(QStringLiteral("%d"));
+    asseQuesiti->setTickCount(6);
+    asseQuesiti->setTitleText(QStringLiteral("Quesiti"));
+    grafico->addAxis(asseQuesiti, Qt::AlignLeft);
+    barre->attachAxis(asseQuesiti);
 }
 
 void frmAndamento::DisegnaGiorni()

@@ -1,15 +1,18 @@
 #pragma once
 
 #include "quiz/cRisultatiSimulazione.h"
+#include "ripasso/ModRipasso.h"
 #include "stats/ModAndamento.h"
 #include "trainer/IModalProcess.h"
 
 #include <QDialog>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class QChart;
 class QChartView;
+class QDoubleSpinBox;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -40,6 +43,7 @@ public:
     bool Caricata() const { return !daCaricare_; }
     const Andamento& Figure() const { return figure_; }
     const cRisultatiSimulazione& Simulazioni() const { return simulazioni_; }
+    const RiepilogoRipasso& Ripasso() const { return ripasso_; }
 
 protected:
     void showEvent(QShowEvent* evento) override;
@@ -52,6 +56,9 @@ private:
     void CaricaSimulazioni();
     void DisegnaSimulazioni();
     void SalvaImmagine();
+    void CalcolaRipasso();
+    void DisegnaRipasso();
+    void CambiaRitenzione(double ritenzione);
 
     std::string fileBanca_;
     bool daCaricare_ = true;
@@ -60,6 +67,9 @@ private:
     cRisultatiSimulazione simulazioni_;
     std::string errore_;
     bool memoriaEsaurita_ = false;
+    std::unique_ptr<cRipasso> memoria_;
+    std::vector<int32_t> codici_;
+    RiepilogoRipasso ripasso_;
 
     QLabel* lbTotali;
     QLabel* lbNessunaStoria;
@@ -67,6 +77,9 @@ private:
     QChartView* grGiorni;
     QChartView* grArgomenti;
     QChartView* grSimulazioni;
+    QChartView* grRipasso;
+    QLabel* lbRipasso;
+    QDoubleSpinBox* txtRitenzione;
     QPushButton* cmdSalvaImmagine;
     QPushButton* cmdChiudi;
 };

@@ -52,6 +52,7 @@ std::shared_ptr<cQuesiti> OrdineGazzetta(
 
 std::optional<int32_t> oggiRipasso;
 std::optional<ImpostazioniRipasso> impostazioniRipasso;
+std::optional<std::string> logRipasso;
 
 // Today's review: the due questions of the topic, then new ones (see SelezionaRipasso).
 std::shared_ptr<cQuesiti> Ripasso(const std::shared_ptr<cQuesiti>& quesiti, Costruzione scopo)
@@ -60,7 +61,7 @@ std::shared_ptr<cQuesiti> Ripasso(const std::shared_ptr<cQuesiti>& quesiti, Cost
         return quesiti->EliminaQuesitiAnnullati();
     cRipasso memoria(*Documento);
     // A log that cannot be read is an empty history: the review offers new questions.
-    (void)memoria.Carica(FileSystem().PercorsoLog(TestCorrente.FileBanca));
+    (void)memoria.Carica(logRipasso ? *logRipasso : FileSystem().PercorsoLog(TestCorrente.FileBanca));
     std::vector<int32_t> codici;
     for (const auto& q : *quesiti)
         codici.push_back(q->Codice);
@@ -75,10 +76,12 @@ std::shared_ptr<cQuesiti> Ripasso(const std::shared_ptr<cQuesiti>& quesiti, Cost
 
 } // namespace
 
-void ImpostaGiornoRipasso(std::optional<int32_t> oggi, std::optional<ImpostazioniRipasso> impostazioni)
+void ImpostaGiornoRipasso(std::optional<int32_t> oggi, std::optional<ImpostazioniRipasso> impostazioni,
+    std::optional<std::string> percorsoLog)
 {
     oggiRipasso = oggi;
     impostazioniRipasso = impostazioni;
+    logRipasso = std::move(percorsoLog);
 }
 
 void CostruisciTest(Costruzione scopo)

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 // Why a test is built: a new test; a simulated exam, which makes no missing
 // statistics file, since it writes nothing before it is handed in; or the
@@ -18,7 +19,9 @@ enum class Costruzione { Nuovo, Simulazione, Ripresa };
 // only a damaged session can bring give an empty or partial test.
 void CostruisciTest(Costruzione scopo = Costruzione::Nuovo);
 
-// What the review takes as today and its settings: by default the clock's day
-// and the current competition's settings. The bank tool names another day and
-// the settings of the bank it prints; nothing resets them to the defaults.
-void ImpostaGiornoRipasso(std::optional<int32_t> oggi, std::optional<ImpostazioniRipasso> impostazioni);
+// What the review takes as today, its settings and its log: by default the
+// clock's day, the current competition's settings and the bank's own log. The
+// bank tool, which works on a copy of the bank, names the original's log, its
+// settings and perhaps another day; nothing resets them to the defaults.
+void ImpostaGiornoRipasso(std::optional<int32_t> oggi, std::optional<ImpostazioniRipasso> impostazioni,
+    std::optional<std::string> percorsoLog = std::nullopt);

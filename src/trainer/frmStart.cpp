@@ -1,11 +1,17 @@
 #include "trainer/frmStart.h"
 
 #include "model/Numeri.h"
+#include "model/cDocumento.h"
+#include "model/cQuesiti.h"
 #include "platform/Piattaforma.h"
 #include "platform/QtAspetto.h"
 #include "platform/QtTesto.h"
 #include "platform/cFileSystem.h"
+#include "quiz/RegoleConcorso.h"
 #include "quiz/frmRegoleProva.h"
+#include "ripasso/RipassoConcorso.h"
+#include "ripasso/cRipasso.h"
+#include "stats/ModAndamento.h"
 #include "stats/frmStatistiche.h"
 #include "trainer/Finestre.h"
 #include "trainer/Impostazioni.h"
@@ -45,6 +51,20 @@ constexpr const char* kGeneratore = "LastrafoORV";
 constexpr int kMassimoStampa = 500;
 constexpr int kOrdineGazzetta = 3;
 constexpr int kOrdineEsame = 5;
+// "Ripasso programmato" follows the five orders of the list, though its code is 6:
+// 5 stays the exam simulation's, which the list does not offer.
+constexpr int kOrdineRipasso = 6;
+constexpr int kIndiceRipasso = 5;
+
+int OrdineDaIndice(int indice)
+{
+    return indice == kIndiceRipasso ? kOrdineRipasso : indice;
+}
+
+int IndiceDaOrdine(int ordine)
+{
+    return ordine == kOrdineRipasso ? kIndiceRipasso : ordine == kIndiceRipasso ? -1 : ordine;
+}
 // Above this many questions in the bank, a remembered "Tutti" proposes 30 instead.
 constexpr int kMassimoTutti = 500;
 
@@ -54,7 +74,7 @@ const QColor kGrigioChiaro(224, 224, 224);
 const QColor kVerdeChiaro(192, 255, 192);
 
 const char* const kOrdini[] = { "Casuale", "Prima le risposte errate", "Prima i quesiti meno proposti",
-    "Originale come da gazzetta", "Solo le risposte errate" };
+    "Originale come da gazzetta", "Solo le risposte errate", "Ripasso programmato" };
 const char* const kNumeri[] = { "Tutti", "30", "50", "100", "200", "500" };
 
 // The chosen competition when it is one of the user's own, else nullptr.
@@ -200,6 +220,13 @@ frmStart::frmStart(QWidget* parent)
     txtNumeroIniziale->setMaxLength(5);
     lbHdrNumeroIniziale->hide();
     txtNumeroIniziale->hide();
+    // The review's line takes the first question's place, which only the official order shows.
+    lbRipasso = Etichetta(this, "lbRipasso", QString(), 180, 3480);
+    lbRipasso->setGeometry(Twips(180), Twips(3450), Twips(4965), Twips(570));
+    lbRipasso->setWordWrap(true);
+    lbRipasso->setFont(Carattere("Arial", 8.25, true));
+    ColoreTesto(lbRipasso, kGialloChiaro);
+    lbRipasso->hide();
 
     ckDontMixAnswers = Casella(
         this, "ckDontMixAnswers", QStringLiteral("Lascia le risposte nell'ordine originale (NON casuale)"), 4050);
@@ -430,7 +457,8 @@ void frmStart::RipristinaImpostazioni()
     }
 
     const auto ordine = LeggiIntero(settings.Leggi(impostazioni::kOrdine, "0"));
-    cbOrdine->setCurrentIndex(ordine && *ordine >= 0 && *ordine < cbOrdine->count() ? *ordine : -1);
+    const int indice = ordine ? IndiceDaOrdine(*ordine) : -1;
+    cbOrdine->setCurrentIndex(indice >= 0 && indice < cbOrdine->count() ? indice : -1);
 
     txtNumeroIniziale->setText(DaUtf8(settings.Leggi(impostazioni::kIDIniziale, "1")));
 
@@ -458,7 +486,8 @@ void frmStart::SalvaImpostazioni()
     settings.Scrivi(impostazioni::kArea, optArea[0]->isChecked() ? "0" : "1");
     settings.Scrivi(impostazioni::kArgomento, std::to_string(lstArgomenti->currentRow()));
     settings.Scrivi(impostazioni::kNumero, Testo(cbNumero->currentText()));
-    settings.Scrivi(impostazioni::kOrdine, std::to_string(cbOrdine->currentIndex()));
+    settings.Scrivi(impostazioni::kOrdine,
+        std::to_string(cbOrdine->currentIndex() < 0 ? -1 : OrdineDaIndice(cbOrdine->currentIndex())));
     settings.Scrivi(impostazioni::kIDIniziale, TestoSenzaSpazi(txtNumeroIniziale));
     settings.Scrivi(impostazioni::kDontMixAnswers, TestoBooleano(ckDontMixAnswers->isChecked()));
     settings.Scrivi(impostazioni::kRecordErrors, TestoBooleano(ckRecordBad->isChecked()));
@@ -467,7 +496,7 @@ void frmStart::SalvaImpostazioni()
 
 void frmStart::AggiornaOpzioni()
 {
-    if (cbOrdine->currentIndex() == kOrdineEsame) {
+    if (OrdineDaIndice(cbOrdine->currentIndex()) == kOrdineEsame) {
         cbNumero->setEnabled(false);
         // The exam's own number of questions; one the list lacks counts as "Tutti",
         // which lets the exam sets alone decide.
@@ -492,6 +521,30 @@ void frmStart::AggiornaOpzioni()
     const bool daGazzetta = cbOrdine->currentIndex() == kOrdineGazzetta;
     txtNumeroIniziale->setVisible(daGazzetta);
     lbHdrNumeroIniziale->setVisible(daGazzetta);
+    AggiornaRipasso();
+}
+
+bool frmStart::MemoriaRipasso()
+{
+    if (!memoriaRipasso_) {
+        bancaRipasso_ = std::make_unique<cDocumento>();
+        bancaRipasso_->LoadFromText(FileSystem().PercorsoBanca(TestCorrente.FileBanca));
+        memoriaRipasso_ = std::make_unique<cRipasso>(*bancaRipasso_);
+        // A log that cannot be read is an empty history, as for the test builder.
+        (void)memoriaRipasso_->Carica(FileSystem().PercorsoLog(TestCorrente.FileBanca));
+    }
+    return bancaRipasso_->Quesiti()->Count() > 0;
+}
+
+void frmStart::AggiornaRipasso()
+{
+    const bool ripasso = OrdineDaIndice(cbOrdine->currentIndex()) == kOrdineRipasso;
+    lbRipasso->setVisible(ripasso);
+    if (!ripasso || !MemoriaRipasso())
+        return;
+    const auto riepilogo = Riepiloga(*memoriaRipasso_, ImpostazioniRipassoConcorso(ConcorsoCorrente()),
+        OggiAndamento(), CodiciArgomento(*bancaRipasso_, std::max(0, lstArgomenti->currentRow())));
+    lbRipasso->setText(DaUtf8(TestoRiepilogoRipasso(riepilogo)));
 }
 
 void frmStart::SelezionaArea(int /*indice*/)
@@ -562,10 +615,29 @@ void frmStart::AvviaTest(bool perStampa)
 
     TestCorrente.NonMescolare = ckDontMixAnswers->isChecked();
     TestCorrente.RegistraErrate = ckRecordBad->isChecked();
-    TestCorrente.Ordine = cbOrdine->currentIndex();
+    TestCorrente.Ordine = cbOrdine->currentIndex() < 0 ? -1 : OrdineDaIndice(cbOrdine->currentIndex());
     LeggiArgomento();
     TestCorrente.NumeroQuesiti = LeggiIntero(AUtf8(cbNumero->currentText())).value_or(0);
     TestCorrente.NumeroIniziale = LeggiIntero(TestoSenzaSpazi(txtNumeroIniziale)).value_or(1);
+
+    // The review takes only what is due and the day's new questions: the user
+    // hears before it starts that there is nothing, or less than asked.
+    if (TestCorrente.Ordine == kOrdineRipasso && MemoriaRipasso()) {
+        const auto impostazioniRipasso = ImpostazioniRipassoConcorso(ConcorsoCorrente());
+        const int32_t oggi = OggiAndamento();
+        const auto codici = CodiciArgomento(*bancaRipasso_, std::max(0, TestCorrente.IndiceArgomento));
+        const auto scelti
+            = SelezionaRipasso(*memoriaRipasso_, impostazioniRipasso, oggi, codici, TestCorrente.NumeroQuesiti);
+        if (scelti.empty()) {
+            box.Mostra(TestoNessunRipasso(Riepiloga(*memoriaRipasso_, impostazioniRipasso, oggi, codici)), kAttenzione,
+                Icona::Informazione);
+            return;
+        }
+        if (TestCorrente.NumeroQuesiti > 0 && static_cast<int32_t>(scelti.size()) < TestCorrente.NumeroQuesiti)
+            box.Mostra("Oggi il ripasso programmato ha " + std::to_string(scelti.size()) + " quesiti su "
+                    + std::to_string(TestCorrente.NumeroQuesiti) + " richiesti: il test sarà più breve.",
+                kAttenzione, Icona::Informazione);
+    }
 
     EseguiModale(*this);
 

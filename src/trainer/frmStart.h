@@ -4,6 +4,7 @@
 
 #include <QWidget>
 #include <array>
+#include <memory>
 #include <string>
 
 class QButtonGroup;
@@ -15,6 +16,8 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTimer;
+class cDocumento;
+class cRipasso;
 
 // The set-up window, the trainer's hub: topic, number of questions, order,
 // answer shuffling and time limit; starts a test in the quiz window, hands one
@@ -59,10 +62,18 @@ private:
     void AvviaSimulazioneEsame();
     void RiavviaOra();
     void LanciaStampaOra();
+    // The day's review of the chosen topic on its line; the bank and its log
+    // are read once, the first time the review is chosen.
+    void AggiornaRipasso();
+    // The review's questions for the chosen topic, or false when there is no memory.
+    bool MemoriaRipasso();
 
     bool PrimaAttivazione = true;
     bool NonSalvare = false;
     bool argomentiNascosti_ = false;
+    std::unique_ptr<cDocumento> bancaRipasso_;
+    std::unique_ptr<cRipasso> memoriaRipasso_;
+    QLabel* lbRipasso = nullptr;
 
     QLabel* Label1;
     QLabel* Label14;

@@ -1,11 +1,15 @@
 // The usage log reader and the progress figures over any bytes: every line is
 // an answer, a test or a skipped line, and the figures add up whatever the log
 // holds (days out of order, dates far apart, codes at the edges of the bank).
+// The review's replay of the same log keeps every memory within the model's
+// bounds and plans every answered question.
 
 #include "FuzzFile.h"
 
 #include "model/FileTesto.h"
 #include "model/cDocumento.h"
+#include "ripasso/ModRipasso.h"
+#include "ripasso/cRipasso.h"
 #include "stats/ModAndamento.h"
 #include "stats/cLogUso.h"
 
@@ -107,6 +111,41 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t dimensione)
         inArgomenti += t.quesiti;
     }
     if (inArgomenti != quesiti - 1)
+        __builtin_trap();
+
+    // The replay, from the file and from the bytes alike.
+    cRipasso ripasso(banca);
+    if (!ripasso.Carica(percorso) || ripasso.RigheScartate() != log.RigheScartate())
+        __builtin_trap();
+    cRipasso inMemoria(banca);
+    inMemoria.LeggiTesto(testo);
+    int64_t contate = 0;
+    for (int32_t codice = 1; codice <= quesiti; ++codice) {
+        const auto& q = ripasso.Stato(codice);
+        const auto& m = inMemoria.Stato(codice);
+        if (q.risposte != m.risposte || q.memoria.stabilita != m.memoria.stabilita || q.ultimo != m.ultimo)
+            __builtin_trap();
+        contate += q.risposte;
+        if (q.risposte == 0)
+            continue;
+        if (codice == 6 || !(q.memoria.stabilita >= fsrs::kStabilitaMinima)
+            || !(q.memoria.stabilita <= fsrs::kStabilitaMassima) || !(q.memoria.difficolta >= 1)
+            || !(q.memoria.difficolta <= 10) || q.lapsus >= q.risposte || q.primo > q.ultimo
+            || ripasso.Scadenza(codice, 0.7) <= q.ultimo)
+            __builtin_trap();
+        const double r = ripasso.Richiamo(codice, oggi);
+        if (!(r > 0 && r <= 1))
+            __builtin_trap();
+    }
+    const int64_t annullate = std::count_if(lette.begin(), lette.end(), [](const auto& r) { return r.codice == 6; });
+    if (contate != static_cast<int64_t>(lette.size()) - annullate)
+        __builtin_trap();
+    const auto codici = CodiciRipasso(ripasso);
+    ImpostazioniRipasso impostazioni;
+    impostazioni.dataEsame = oggi + static_cast<int32_t>(dimensione % 20);
+    const auto piano = Riepiloga(ripasso, impostazioni, oggi, codici);
+    const auto scelti = SelezionaRipasso(ripasso, impostazioni, oggi, codici, 0);
+    if (static_cast<int32_t>(scelti.size()) != piano.daRipassare + piano.nuovi)
         __builtin_trap();
     return 0;
 }

@@ -308,6 +308,30 @@ private slots:
         QVERIFY2(differenza.isEmpty(), qPrintable(differenza));
     }
 
+    void ripasso()
+    {
+        // On 12/12 question 5 (wrong on 10/12) and 3 (right on 10/12) are due, 5
+        // the less recalled; then the new ones in bank order. Not the copy's empty
+        // history: the log of the bank named.
+        TempDir dir;
+        dir.Scrivi("banca.dat", Banca());
+        dir.Scrivi("banca.log", "DOM:10/12/2026 10:00:00|5|0\r\nDOM:10/12/2026 10:00:01|3|1\r\n");
+        const QString cartella = QString::fromStdString(dir.Percorso());
+        const Esito e = Stampa(cartella,
+            { "banca.dat", "r.pdf", "--order", "ripasso", "--date", "2026-12-12", "--questions", "3", "--key", "k.json" });
+        QVERIFY2(e.codice == 0, qPrintable(e.errori));
+        const QJsonArray domande
+            = Json(cartella + "/k.json")[QStringLiteral("versions")].toArray()[0].toObject()[QStringLiteral("questions")]
+                  .toArray();
+        QList<int> letti;
+        for (const auto& d : domande)
+            letti.append(d.toObject()[QStringLiteral("id")].toInt());
+        QCOMPARE(letti, (QList<int> { 5, 3, 1 }));
+        const Esito f = Stampa(cartella, { "banca.dat", "r.pdf", "--date", "2026-12-12" });
+        QCOMPARE(f.codice, 1);
+        QVERIFY(f.errori.contains("--date vale solo con --order ripasso"));
+    }
+
     void docx()
     {
         TempDir dir;

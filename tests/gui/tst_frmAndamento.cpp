@@ -8,6 +8,7 @@
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QChartView>
+#include <QDoubleSpinBox>
 #include <QHorizontalStackedBarSeries>
 #include <QImage>
 #include <QLabel>
@@ -182,6 +183,30 @@ private slots:
         frmAndamento* w = Apri();
         QCOMPARE(amb->piattaforma.pointer.storia, (std::vector<int> { 11, 0 }));
         QCOMPARE(w->Figure().tutti.risposte, static_cast<int64_t>(log.size() / riga.size()));
+    }
+
+    void ripassoPrevistoEFigure()
+    {
+        // The review of the fixture worked out by hand (see the core tests of "progress --json"):
+        // three questions due today, one on 15/12, one never answered; mean recall 80%.
+        frmAndamento* w = Apri();
+        const QString figure = Controllo<QLabel>(w, "lbRipasso")->text();
+        for (const char* atteso : { "da ripassare oggi: 3", "Nuovi oggi: 1", "Appresi (stabilità di 21 giorni o più): 0",
+                 "Richiamo medio oggi: 80%" })
+            QVERIFY2(figure.contains(QString::fromUtf8(atteso)), qPrintable(figure));
+        const auto barre = Barre(Grafico(w, "grRipasso"));
+        QCOMPARE(barre.size(), 1);
+        QList<qreal> attese(30, 0);
+        attese[0] = 3;
+        attese[3] = 1;
+        QCOMPARE(Valori(barre[0]), attese);
+
+        // A lower retention puts question 1 further off; the setting keeps it.
+        auto* ritenzione = Controllo<QDoubleSpinBox>(w, "txtRitenzione");
+        QCOMPARE(ritenzione->value(), 0.90);
+        ritenzione->setValue(0.70);
+        QCOMPARE(amb->piattaforma.settings.valori["RitenzioneDesiderata"], std::string("0.70"));
+        QCOMPARE(Barre(Grafico(w, "grRipasso"))[0]->at(3), 0.0);
     }
 
     void argomentiComePartizione()

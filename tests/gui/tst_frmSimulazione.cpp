@@ -121,6 +121,12 @@ private slots:
             Controllo<QLineEdit>(&d, "txtErrata")->setText(QStringLiteral("-0,33"));
             Controllo<QLineEdit>(&d, "txtDomande")->setText(QStringLiteral("10"));
             Controllo<QLineEdit>(&d, "txtSoglia")->setText(QStringLiteral("6,5"));
+            // The exam's day, as the user types it; a day that does not exist keeps the dialog open.
+            Controllo<QLineEdit>(&d, "txtDataEsame")->setText(QStringLiteral("31/02/2027"));
+            QTest::keyClick(Controllo<QLineEdit>(&d, "txtErrata"), Qt::Key_Return);
+            QVERIFY(d.isVisible());
+            QCOMPARE(amb->Testi().back(), std::string("Data dell'esame non indicata correttamente!"));
+            Controllo<QLineEdit>(&d, "txtDataEsame")->setText(QStringLiteral(" 15/3/2027 "));
             QTest::keyClick(Controllo<QLineEdit>(&d, "txtErrata"), Qt::Key_Return);
         });
         TestCorrente.FileConcorso = prova::kBanca;
@@ -134,6 +140,7 @@ private slots:
         // The rules are kept where the competition keeps them.
         QCOMPARE(amb->piattaforma.settings.valori["EsamePuntiErrata_PRV"], std::string("-0.33"));
         QCOMPARE(amb->piattaforma.settings.valori["EsameSoglia_PRV"], std::string("6.5"));
+        QCOMPARE(amb->piattaforma.settings.valori["EsameData_PRV"], std::string("2027-03-15"));
     }
 
     // A bank with fewer questions that can be asked than the rules want: the

@@ -1,5 +1,6 @@
 #include "FinestreProva.h"
 
+#include "model/FileTesto.h"
 #include "stats/frmStatistiche.h"
 #include "trainer/ModSessione.h"
 #include "trainer/frmStart.h"
@@ -93,7 +94,8 @@ private slots:
         QCOMPARE(lista->currentRow(), 0);
         QCOMPARE(Controllo<QComboBox>(w, "cbNumero")->currentText(), QString("Tutti"));
         QCOMPARE(Controllo<QComboBox>(w, "cbOrdine")->currentText(), QString("Casuale"));
-        QCOMPARE(Controllo<QComboBox>(w, "cbOrdine")->count(), 5);
+        QCOMPARE(Controllo<QComboBox>(w, "cbOrdine")->count(), 6);
+        QCOMPARE(Controllo<QComboBox>(w, "cbOrdine")->itemText(5), QString("Ripasso programmato"));
         QCOMPARE(Controllo<QLineEdit>(w, "txtNumeroIniziale")->text(), QString("1"));
         QVERIFY(!Controllo<QLineEdit>(w, "txtNumeroIniziale")->isVisible());
         QVERIFY(!Controllo<QCheckBox>(w, "ckDontMixAnswers")->isChecked());
@@ -168,6 +170,10 @@ private slots:
                                           << "7"
                                           << "cbOrdine"
                                           << "-1";
+        QTest::newRow("order review, sixth entry") << "Ordine"
+                                                   << "6"
+                                                   << "cbOrdine"
+                                                   << "5";
         QTest::newRow("order exam, not listed") << "Ordine"
                                                 << "5"
                                                 << "cbOrdine"
@@ -389,6 +395,40 @@ private slots:
         QCOMPARE(amb->quizAperti, 0);
         QCOMPARE(TestCorrente.Ordine, 42);
         QVERIFY(!QFile::exists(QString::fromStdString(amb->cartella.File("gui_banca.log"))));
+    }
+
+    void ripassoProgrammato()
+    {
+        // No answer in the log yet, and no new question allowed today: nothing to review.
+        Impostazione("Ordine") = "6";
+        Impostazione("NuoviAlGiorno") = "0";
+        Impostazione("Numero") = "30";
+        QPointer<frmStart> w = Apri();
+        auto* riga = Controllo<QLabel>(w, "lbRipasso");
+        QVERIFY(riga->isVisible());
+        QCOMPARE(riga->text(), QString::fromUtf8("Da ripassare oggi: 0 \u00b7 nuovi: 0 \u00b7 nei prossimi 7 giorni: 0"));
+        Controllo<QPushButton>(w, "cmdInizia")->click();
+        QCOMPARE(amb->Testi(), std::vector<std::string> { "Nessun quesito da ripassare oggi." });
+        QCOMPARE(amb->quizAperti, 0);
+        QVERIFY(w && w->isVisible()); // the window stays as it was
+        QVERIFY(!QFile::exists(QString::fromStdString(amb->cartella.File("gui_banca.log"))));
+
+        // Two new questions a day: a shorter test than asked, said before it starts.
+        amb->piattaforma.messageBox.mostrati.clear();
+        Impostazione("NuoviAlGiorno") = "2";
+        Controllo<QComboBox>(w, "cbOrdine")->setCurrentIndex(0);
+        QVERIFY(!riga->isVisible());
+        Controllo<QComboBox>(w, "cbOrdine")->setCurrentIndex(5);
+        QCOMPARE(riga->text(), QString::fromUtf8("Da ripassare oggi: 0 \u00b7 nuovi: 2 \u00b7 nei prossimi 7 giorni: 0"));
+        Controllo<QPushButton>(w, "cmdInizia")->click();
+        QCOMPARE(amb->Testi(),
+            std::vector<std::string> { "Oggi il ripasso programmato ha 2 quesiti su 30 richiesti: il test sarà più breve." });
+        QCOMPARE(amb->quizAperti, 1);
+        QCOMPARE(TestCorrente.Ordine, 6);
+        QCOMPARE(QuesitiTest->Count(), 2);
+        std::string log;
+        QVERIFY(LeggiFile(amb->cartella.File("gui_banca.log"), log));
+        QVERIFY(log.find("|gui_banca.dat|6|30|") != std::string::npos);
     }
 
     void nessunQuesitoRiapreLaFinestra()

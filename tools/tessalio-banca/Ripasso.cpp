@@ -14,6 +14,7 @@
 #include "stats/ModAndamento.h"
 #include "trainer/ModTessalio.h"
 
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <ostream>
@@ -21,11 +22,12 @@
 namespace banca {
 namespace {
 
+// With a point whatever the locale: JSON and the table read the same everywhere.
 std::string Decimale(double valore, int cifre)
 {
     char testo[64];
-    std::snprintf(testo, sizeof testo, "%.*f", cifre, valore);
-    return testo;
+    const auto fine = std::to_chars(testo, testo + sizeof testo, valore, std::chars_format::fixed, cifre).ptr;
+    return std::string(testo, fine);
 }
 
 } // namespace

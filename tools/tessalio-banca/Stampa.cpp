@@ -1,5 +1,6 @@
 #include "Stampa.h"
 #include "Json.h"
+#include "Ripasso.h"
 #include "RigaComando.h"
 #include "TrovaBanca.h"
 
@@ -14,6 +15,7 @@
 #include "platform/Piattaforma.h"
 #include "platform/ScritturaSicura.h"
 #include "platform/cFileSystem.h"
+#include "ripasso/RipassoConcorso.h"
 #include "trainer/ModCostruisciTest.h"
 #include "trainer/ModSessione.h"
 #include "trainer/ModTessalio.h"
@@ -43,6 +45,7 @@ constexpr int32_t kMassimoQuesiti = 500; // as many as the trainer prints at a t
 constexpr int32_t kMassimoVersioni = 100;
 constexpr int32_t kOrdineCasuale = 0;
 constexpr int32_t kOrdineGazzetta = 3;
+constexpr int32_t kOrdineRipasso = 6;
 
 struct Opzioni {
     std::string banca;
@@ -51,6 +54,8 @@ struct Opzioni {
     int32_t quesiti = 30;
     int32_t argomento = 0; // 0: every topic
     bool originale = false;
+    bool ripasso = false; // today's review test, as the trainer's "Ripasso programmato"
+    std::optional<int32_t> oggi; // --date: the review's today
     int32_t primo = 1;
     bool mescola = true;
     int32_t formato = 1; // 1 rows, 2 columns
@@ -92,7 +97,12 @@ void Dichiara(RigaComando& riga, Opzioni& o, std::string& ordine, std::string& i
         .Argomento("USCITA.pdf|USCITA.docx", o.uscita)
         .Intero("--questions", "N", o.quesiti, 1, kMassimoQuesiti)
         .Intero("--topic", "K", o.argomento, 1, kQualsiasi)
-        .Scelta("--order", { "random", "original" }, ordine)
+        .Scelta("--order", { "random", "original", "ripasso" }, ordine)
+        .Valore("--date", "YYYY-MM-DD",
+            [&o](const std::string& valore) {
+                o.oggi = LeggiDataIso(valore);
+                return o.oggi ? std::string() : "--date vuole una data come 2026-12-31, non \"" + valore + "\"";
+            })
         .Intero("--first", "ID", o.primo, 1, kQualsiasi)
         .Interruttore("--no-shuffle", nonMescolare)
         .Scelta("--layout", { "rows", "columns" }, impaginazione)
@@ -164,7 +174,7 @@ std::optional<std::string> EstraiTest(
     TestCorrente.NonMescolare = true;
     TestCorrente.NumeroQuesiti = o.quesiti;
     TestCorrente.NumeroIniziale = o.originale ? o.primo : 0;
-    TestCorrente.Ordine = o.originale ? kOrdineGazzetta : kOrdineCasuale;
+    TestCorrente.Ordine = o.ripasso ? kOrdineRipasso : o.originale ? kOrdineGazzetta : kOrdineCasuale;
     TestCorrente.StampaRichiesta = true;
     CostruisciTest();
     for (int32_t p = 1; QuesitiTest && p <= QuesitiTest->Count(); ++p)
@@ -376,6 +386,9 @@ int Stampa(const std::vector<std::string>& parole, std::ostream& uscita, std::os
     if (auto fine = riga.Leggi(parole, uscita, errori))
         return *fine;
     o.originale = ordine == "original";
+    o.ripasso = ordine == "ripasso";
+    if (o.oggi && !o.ripasso)
+        return Fallisce(errori, "--date vale solo con --order ripasso");
     o.formato = impaginazione == "columns" ? 2 : 1;
     o.mescola = !nonMescolare;
     const auto tipoUscita = TipoDaNomeFile(o.uscita);
@@ -436,6 +449,13 @@ int Stampa(const std::vector<std::string>& parole, std::ostream& uscita, std::os
         const std::string copia = cFileSystem::Unisci(lavoro, nomeBanca);
         if (auto scritta = scrittura::ScriviFile(copia, byte); !scritta)
             return Fallisce(errori, copia + ": " + scritta.Descrizione());
+    }
+    if (o.ripasso) {
+        // The review reads the history of the bank named, not of its copy.
+        std::error_code errore;
+        const std::string originale = fs::absolute(o.banca, errore).string();
+        ImpostaGiornoRipasso(o.oggi, ImpostazioniRipassoConcorso(ConcorsoDellaBanca(originale)),
+            FileSystem().PercorsoLog(originale));
     }
     FileSystem().ImpostaCartellaProgramma(lavoro);
     casuale::FissaSeme(o.seme);

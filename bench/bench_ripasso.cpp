@@ -1,0 +1,305 @@
+// The spaced review, two figures:
+//
+// 1. Replaying a usage log of a million answers on a 5 000-question bank (the
+//    memory of every question, cRipasso) against the log reader alone on the
+//    same log (cLogUso, as qbench_andamento measures it); goal <= 1.5x.
+// 2. A simulated candidate studying 90 days by each order of the set-up window,
+//    and the share of the bank it recalls on day 90, the exam's day (set in the
+//    review's settings, the default 20 new questions a day otherwise); goal:
+//    "Ripasso programmato" at least 1.15x the best other order in every case.
+//
+// The candidate is not the review's own model: each question has its own
+// exponential forgetting curve, recall exp(-t ln2 / h). After the first answer
+// h starts from a random kPrimaMin to kPrimaMax days; a recalled answer multiplies
+// it by the question's own factor (kFattoreMin to kFattoreMax), a lapse halves it. A question not recalled
+// is still answered right by chance, 1 in its number of answers (4).
+//
+//   bench_ripasso                    both parts
+//   bench_ripasso --studio [A B C D]  the simulated candidate only (another one)
+
+#include "Banca.h"
+
+#include "model/cDocumento.h"
+#include "model/cQuesiti.h"
+#include "ripasso/ModRipasso.h"
+#include "ripasso/cRipasso.h"
+#include "stats/ModAndamento.h"
+#include "stats/cLogUso.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <numeric>
+#include <random>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+// ---------------------------------------------------------------- replay
+
+constexpr int32_t kQuesiti = 5000;
+constexpr int32_t kRisposte = 1000000;
+constexpr int32_t kGiorni = 400;
+constexpr int kRipetizioni = 9;
+
+// Processor time: on a machine shared with other work the ratio stays put.
+double ProcessoreMs()
+{
+    timespec t {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+double MiglioreMs(const std::function<void()>& lavoro)
+{
+    double migliore = 1e300;
+    for (int i = 0; i < kRipetizioni; ++i) {
+        const double inizio = ProcessoreMs();
+        lavoro();
+        migliore = std::min(migliore, ProcessoreMs() - inizio);
+    }
+    return migliore;
+}
+
+std::string Data(int32_t giorno, int32_t secondi)
+{
+    int32_t anno = 0, mese = 0, g = 0;
+    cLogUso::DataDaGiorno(giorno, anno, mese, g);
+    char testo[32];
+    std::snprintf(testo, sizeof testo, "%02d/%02d/%04d %02d:%02d:%02d", g, mese, anno, secondi / 3600,
+        secondi / 60 % 60, secondi % 60);
+    return testo;
+}
+
+int Riproduzione()
+{
+    const std::string base = (std::filesystem::temp_directory_path() / ("bench_ripasso_" + std::to_string(getpid())))
+                                 .string();
+    const std::string percorsoBanca = base + ".dat", percorsoLog = base + ".log";
+    {
+        std::ofstream banca(percorsoBanca, std::ios::binary);
+        banca::Synth(kQuesiti, 42, 4, banca);
+    }
+    // The trainer's lines as qbench_andamento writes them: a test line every fifty answers.
+    const int32_t oggi = OggiAndamento();
+    {
+        std::mt19937 generatore(7);
+        std::string log;
+        log.reserve(static_cast<size_t>(kRisposte) * 32);
+        std::uniform_int_distribution<int32_t> codice(1, kQuesiti);
+        std::uniform_int_distribution<int32_t> esito(0, 99);
+        for (int32_t i = 0; i < kRisposte; ++i) {
+            const int32_t giorno = oggi - kGiorni + 1 + static_cast<int32_t>(int64_t(i) * kGiorni / kRisposte);
+            const int32_t secondi = 8 * 3600 + (i % 2500) * 20;
+            if (i % 50 == 0)
+                log += "DOM:" + Data(giorno, secondi).substr(0, 16) + "|0|bench.dat|6|50|False|True|0|0|1\r\n";
+            log += "DOM:" + Data(giorno, secondi) + "|" + std::to_string(codice(generatore)) + "|"
+                + (esito(generatore) < 70 ? "1" : "0") + "\r\n";
+        }
+        std::ofstream(percorsoLog, std::ios::binary) << log;
+    }
+    cDocumento banca;
+    banca.LoadFromText(percorsoBanca);
+
+    int64_t risposte = 0;
+    const double soloLog = MiglioreMs([&] {
+        cLogUso log(kQuesiti);
+        risposte = 0;
+        if (!log.Carica(percorsoLog, [&](cLogUso::TipoRiga tipo) { risposte += tipo == cLogUso::TipoRiga::Risposta; }))
+            std::abort();
+    });
+    cRipasso ripasso(banca);
+    const double riproduzione = MiglioreMs([&] {
+        if (!ripasso.Carica(percorsoLog))
+            std::abort();
+    });
+    ImpostazioniRipasso impostazioni;
+    RiepilogoRipasso riepilogo;
+    const double piano = MiglioreMs([&] { riepilogo = Riepiloga(ripasso, impostazioni, oggi, CodiciRipasso(ripasso)); });
+    std::remove(percorsoLog.c_str());
+    std::remove(percorsoBanca.c_str());
+
+    std::printf("usage log of %lld answers over %d days, bank of %d questions; best of %d runs, processor time\n",
+        static_cast<long long>(risposte), kGiorni, kQuesiti, kRipetizioni);
+    std::printf("  log reader alone (cLogUso):        %8.1f ms\n", soloLog);
+    std::printf("  replay into the memory (cRipasso): %8.1f ms  (%.2fx the log reader; goal <= 1.5x)\n", riproduzione,
+        riproduzione / soloLog);
+    std::printf("  today's figures over the bank:     %8.2f ms  (%d due today)\n\n", piano, riepilogo.daRipassare);
+    return 0;
+}
+
+// ---------------------------------------------------------------- candidate
+
+constexpr int32_t kGiorniStudio = 90;
+// The candidate's curves: a first half-life of a few days once the answer has
+// been seen, as a person who read the explanation keeps it, and the growth a
+// recalled answer brings (the spacing effect).
+double kPrimaMin = 2.0, kPrimaMax = 10.0;
+double kFattoreMin = 1.5, kFattoreMax = 3.5;
+constexpr int32_t kRisposteQuesito = 4;
+
+enum class Ordine { Casuale, PrimaErrate, MenoProposti, Ripasso };
+const char* const kNomi[] = { "Casuale", "Prima le risposte errate", "Prima i quesiti meno proposti",
+    "Ripasso programmato" };
+
+struct Studente {
+    // The candidate's hidden memory of each question.
+    std::vector<double> mezzaVita; // days; 0: never seen
+    std::vector<double> fattore;
+    std::vector<int32_t> ultimo;
+    // What the trainer knows: the statistics record, as the quiz writes it.
+    std::vector<int32_t> viste, sbagliate;
+    std::vector<bool> marcata;
+};
+
+double Richiamo(const Studente& s, size_t i, int32_t giorno)
+{
+    return s.mezzaVita[i] == 0 ? 0.0 : std::exp(-(giorno - s.ultimo[i]) * std::log(2.0) / s.mezzaVita[i]);
+}
+
+// The share of the bank recalled on day 90 by a candidate answering `n` a day by `ordine`.
+double Studia(int32_t quesiti, int32_t n, Ordine ordine, uint32_t seme)
+{
+    std::mt19937_64 caso(seme);
+    std::uniform_real_distribution<double> uno(0.0, 1.0);
+    Studente s;
+    const auto q = static_cast<size_t>(quesiti);
+    s.mezzaVita.assign(q, 0.0);
+    s.fattore.resize(q);
+    s.ultimo.assign(q, 0);
+    s.viste.assign(q, 0);
+    s.sbagliate.assign(q, 0);
+    s.marcata.assign(q, false);
+    std::mt19937_64 curve(seme * 7919 + 1); // the same candidate whatever the order
+    std::vector<double> primaMezzaVita(q);
+    for (size_t i = 0; i < q; ++i) {
+        s.fattore[i] = kFattoreMin + (kFattoreMax - kFattoreMin) * std::uniform_real_distribution<double>(0, 1)(curve);
+        primaMezzaVita[i] = kPrimaMin + (kPrimaMax - kPrimaMin) * std::uniform_real_distribution<double>(0, 1)(curve);
+    }
+    cRipasso memoria(quesiti, {});
+    // The candidate has set the exam on day 90, as the review asks: the day's new
+    // questions then cover the bank in time.
+    ImpostazioniRipasso impostazioni;
+    impostazioni.dataEsame = kGiorniStudio;
+    std::vector<int32_t> codici(q);
+    std::iota(codici.begin(), codici.end(), 1);
+
+    for (int32_t giorno = 0; giorno < kGiorniStudio; ++giorno) {
+        std::vector<size_t> test;
+        if (ordine == Ordine::Ripasso) {
+            for (const int32_t c : SelezionaRipasso(memoria, impostazioni, giorno, codici, n))
+                test.push_back(static_cast<size_t>(c - 1));
+            if (static_cast<int32_t>(test.size()) < n) {
+                // Due and new ran out: the least recalled of the others seen.
+                std::vector<VoceRipasso> voci = OrdineRipasso(memoria, impostazioni, giorno, codici);
+                std::sort(voci.begin(), voci.end(),
+                    [](const VoceRipasso& a, const VoceRipasso& b) { return a.richiamo < b.richiamo; });
+                std::vector<bool> preso(q, false);
+                for (const size_t i : test)
+                    preso[i] = true;
+                for (const auto& v : voci) {
+                    if (static_cast<int32_t>(test.size()) >= n)
+                        break;
+                    if (!preso[static_cast<size_t>(v.codice - 1)])
+                        test.push_back(static_cast<size_t>(v.codice - 1));
+                }
+            }
+        } else {
+            // The orders of the statistics (cMISorter): a random key breaks ties.
+            struct Chiave {
+                int64_t primaria, secondaria;
+                double casuale;
+                size_t i;
+            };
+            std::vector<Chiave> chiavi;
+            for (size_t i = 0; i < q; ++i) {
+                Chiave k { 0, 0, uno(caso), i };
+                if (ordine == Ordine::PrimaErrate) {
+                    k.primaria = s.marcata[i] ? 500000 - s.sbagliate[i] : 1000000;
+                    k.secondaria = s.viste[i];
+                } else if (ordine == Ordine::MenoProposti) {
+                    k.primaria = s.viste[i];
+                }
+                chiavi.push_back(k);
+            }
+            std::sort(chiavi.begin(), chiavi.end(), [](const Chiave& a, const Chiave& b) {
+                return std::tie(a.primaria, a.secondaria, a.casuale) < std::tie(b.primaria, b.secondaria, b.casuale);
+            });
+            for (int32_t k = 0; k < n && k < quesiti; ++k)
+                test.push_back(chiavi[static_cast<size_t>(k)].i);
+        }
+        for (const size_t i : test) {
+            const bool ricordata = uno(caso) < Richiamo(s, i, giorno);
+            const bool esatta = ricordata || uno(caso) < 1.0 / kRisposteQuesito;
+            if (s.mezzaVita[i] == 0)
+                s.mezzaVita[i] = primaMezzaVita[i];
+            else if (ricordata)
+                s.mezzaVita[i] *= s.fattore[i];
+            else
+                s.mezzaVita[i] /= 2;
+            s.ultimo[i] = giorno;
+            ++s.viste[i];
+            if (!esatta) {
+                ++s.sbagliate[i];
+                s.marcata[i] = true;
+            }
+            memoria.Risposta(static_cast<int32_t>(i + 1), giorno, esatta);
+        }
+    }
+    double somma = 0;
+    for (size_t i = 0; i < q; ++i)
+        somma += Richiamo(s, i, kGiorniStudio);
+    return somma / quesiti;
+}
+
+int Studio()
+{
+    std::printf("simulated candidate, 90 days; share of the bank recalled on day 90 (mean of 3 candidates);\n"
+                "first half-life %.1f to %.1f days, growth %.1f to %.1fx after a recalled answer, halved after a lapse\n",
+        kPrimaMin, kPrimaMax, kFattoreMin, kFattoreMax);
+    std::printf("%9s %8s %10s %10s %10s %10s %8s\n", "questions", "per day", "Casuale", "Errate", "MenoProp.",
+        "Ripasso", "ratio");
+    double peggiore = 1e9;
+    for (const int32_t quesiti : { 300, 1000, 5000 }) {
+        for (const int32_t n : { 30, 40, 50 }) {
+            double quota[4] = {};
+            for (int o = 0; o < 4; ++o)
+                for (uint32_t seme = 1; seme <= 3; ++seme)
+                    quota[o] += Studia(quesiti, n, static_cast<Ordine>(o), seme * 1000 + static_cast<uint32_t>(n)) / 3;
+            const double migliore = std::max({ quota[0], quota[1], quota[2] });
+            const double rapporto = quota[3] / migliore;
+            peggiore = std::min(peggiore, rapporto);
+            std::printf("%9d %8d %9.1f%% %9.1f%% %9.1f%% %9.1f%% %7.2fx\n", quesiti, n, quota[0] * 100, quota[1] * 100,
+                quota[2] * 100, quota[3] * 100, rapporto);
+        }
+    }
+    std::printf("orders: %s, %s, %s, %s\n", kNomi[0], kNomi[1], kNomi[2], kNomi[3]);
+    std::printf("lowest ratio of \"Ripasso programmato\" to the best other order: %.2fx (goal >= 1.15x)\n", peggiore);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const bool soloStudio = argc > 1 && std::string(argv[1]) == "--studio";
+    // "--studio A B C D": another candidate (first half-life A to B days, growth C to D).
+    if (soloStudio && argc >= 6) {
+        kPrimaMin = std::atof(argv[2]);
+        kPrimaMax = std::atof(argv[3]);
+        kFattoreMin = std::atof(argv[4]);
+        kFattoreMax = std::atof(argv[5]);
+    }
+    if (!soloStudio && Riproduzione() != 0)
+        return 1;
+    return Studio();
+}
