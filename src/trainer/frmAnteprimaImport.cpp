@@ -46,6 +46,8 @@ QString NomeRuolo(const std::string& nome)
         return QStringLiteral("Risposta ") + QChar(nome[0] - 'a' + 'A');
     if (nome == "esatta")
         return QStringLiteral("Risposta esatta");
+    if (nome == "errata")
+        return QStringLiteral("Risposta errata");
     if (nome == "argomento")
         return QStringLiteral("Argomento");
     if (nome == "difficolta")
