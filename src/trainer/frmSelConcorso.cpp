@@ -129,12 +129,15 @@ void frmSelConcorso::RiempiElenco()
     for (const auto& concorso : Concorsi) {
         auto* riga = new QTreeWidgetItem(
             lvLista, { QStringLiteral(" ") + DaUtf8(concorso.Codice), DaUtf8(concorso.Descrizione) });
+        // A long description is cut by its column: the tip holds all of it.
+        riga->setToolTip(1, DaUtf8(concorso.Descrizione));
         if (BancaMancante(concorso)) {
             // Still choosable, so that choosing it can say what is wrong.
             const QBrush grigio = palette().brush(QPalette::Disabled, QPalette::Text);
             riga->setForeground(0, grigio);
             riga->setForeground(1, grigio);
-            riga->setToolTip(1, QStringLiteral("Banca non trovata: ") + DaUtf8(concorso.NomeFile));
+            riga->setToolTip(1,
+                DaUtf8(concorso.Descrizione) + QStringLiteral("\nBanca non trovata: ") + DaUtf8(concorso.NomeFile));
         }
         if (!scelta && concorso.Codice == CodiceSalvato)
             scelta = riga;

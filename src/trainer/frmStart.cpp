@@ -211,6 +211,10 @@ frmStart::frmStart(QWidget* parent)
     AdattaAllaLarghezza(Label2, Twips(3030 - 690) - 4); // the time panel starts there
     ckAbilitaTempo = Pulsante(this, "ckAbilitaTempo", QString(), 210, 5175, 375, 375);
     ckAbilitaTempo->setCheckable(true);
+    // A pressed button looks much like a raised one under many styles: a tick says it is on.
+    ckAbilitaTempo->setFont(Carattere("Arial", 12, true));
+    connect(ckAbilitaTempo, &QPushButton::toggled, ckAbilitaTempo,
+        [this](bool acceso) { ckAbilitaTempo->setText(acceso ? QString(QChar(0x2713)) : QString()); });
 
     picBack = new QWidget(this);
     picBack->setObjectName(QStringLiteral("picBack"));
@@ -278,7 +282,7 @@ frmStart::frmStart(QWidget* parent)
         QStringLiteral("Le statistiche delle risposte sono conservate per ogni banca dati e valgono per "
                        "tutti i test. Le impostazioni scelte qui sono ricordate all'uscita."),
         180, 5880);
-    Label11->setGeometry(Twips(180), Twips(5880), Twips(10485), Twips(495));
+    Label11->setGeometry(Twips(180), Twips(5880), Twips(10485), Twips(480)); // inside the window, two lines
     Label11->setWordWrap(true);
     Label11->setFont(Carattere("Arial", 8.25));
     ColoreTesto(Label11, kGrigioChiaro);
