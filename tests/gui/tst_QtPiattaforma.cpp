@@ -3,6 +3,7 @@
 #include "platform/QtBusyPointer.h"
 #include "platform/QtFileDialog.h"
 #include "platform/QtMessageBox.h"
+#include "platform/QtPiattaforma.h"
 #include "platform/QtProgramLauncher.h"
 #include "platform/QtSettings.h"
 
@@ -64,6 +65,17 @@ private slots:
 
         settings.Scrivi("Numero", "30");
         QCOMPARE(settings.Leggi("Numero", "Tutti"), std::string("30"));
+    }
+
+    // The system's own dialogs speak Italian like the rest of the program, whatever the system language.
+    void dialoghiDiSistemaInItaliano()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        QVERIFY(InstallaTraduzioniQt());
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Annulla"));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Open"), QStringLiteral("Apri"));
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Cerca in:"));
+        QVERIFY(InstallaTraduzioniQt()); // once is enough
     }
 
     void filtroDeiDialoghi_data()
