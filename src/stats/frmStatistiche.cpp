@@ -202,7 +202,7 @@ frmStatistiche::frmStatistiche(QWidget* parent)
     // note beside them keeps the rest of the row.
     int destra = Twips(8280 + 1635);
     for (QPushButton* p : { cmdChiudi, cmdAzzera, cmdAzzeraRispErrate }) {
-        const int larghezza = std::max(p->width(), p->sizeHint().width() + 10);
+        const int larghezza = std::max(p->width(), p->sizeHint().width() + 4);
         p->setGeometry(destra - larghezza, p->y(), larghezza, p->height());
         destra -= larghezza + Twips(75);
     }
