@@ -232,7 +232,7 @@ void frmSelConcorso::ImportaBanca()
         return;
     }
     const std::string nome = cFileSystem::NomeBase(*sorgente);
-    frmNuovoConcorso richiesta(catalogo, frmNuovoConcorso::CodiceProposto(*sorgente), nome, this);
+    frmNuovoConcorso richiesta(catalogo, frmNuovoConcorso::CodiceProposto(*sorgente, catalogo), nome, this);
     if (richiesta.exec() != QDialog::Accepted)
         return;
     cVoceCatalogo voce;

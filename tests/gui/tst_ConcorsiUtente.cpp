@@ -6,6 +6,7 @@
 
 #include "model/FileTesto.h"
 #include "trainer/cCatalogoConcorsi.h"
+#include "trainer/frmNuovoConcorso.h"
 #include "trainer/frmSelConcorso.h"
 #include "trainer/frmStart.h"
 
@@ -231,6 +232,26 @@ private slots:
         // Nothing is left in the temporary folder.
         for (const auto& voce : std::filesystem::directory_iterator(amb->cartella.Percorso()))
             QVERIFY2(voce.path().filename().string().rfind("importa-", 0) != 0, voce.path().c_str());
+    }
+
+    // A file imported again is offered a code of its own, not the one it already has.
+    void ilCodiceOffertoNonEGiaUsato()
+    {
+        Aggiungi("BANDO2025", "Il primo");
+        Aggiungi("IMPORTAERRATAAIK", "Sedici lettere");
+        cCatalogoConcorsi catalogo;
+        QVERIFY(catalogo.Carica());
+        const std::pair<const char*, const char*> casi[] = {
+            { "bando-2025.xlsx", "BANDO20252" },
+            { "importa_errata_aiken.txt", "IMPORTAERRATAAI2" }, // kept within 16 characters
+            { "dir.csv", "DIR2" }, // reserved for a built-in competition
+            { "nuovo.csv", "NUOVO" },
+        };
+        for (const auto& [file, atteso] : casi)
+            QCOMPARE(frmNuovoConcorso::CodiceProposto(amb->cartella.File(file), catalogo), std::string(atteso));
+        Aggiungi("BANDO20252", "Il secondo");
+        QVERIFY(catalogo.Carica());
+        QCOMPARE(frmNuovoConcorso::CodiceProposto("bando-2025.xlsx", catalogo), std::string("BANDO20253"));
     }
 
     void importazioneAnnullata()
