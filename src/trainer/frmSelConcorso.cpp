@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <new>
 #include <unistd.h>
 
@@ -94,6 +95,19 @@ frmSelConcorso::frmSelConcorso(QWidget* parent)
     cmdImporta->setAutoDefault(false);
     InvioPremeIlPulsante(cmdImporta);
     connect(cmdImporta, &QPushButton::clicked, this, &frmSelConcorso::ImportaBanca);
+
+    cmdRimuovi = new QPushButton(QStringLiteral("Rimuovi"), this);
+    cmdRimuovi->setObjectName(QStringLiteral("cmdRimuovi"));
+    cmdRimuovi->setGeometry(Twips(2340), Twips(3360), Twips(1335), Twips(435));
+    cmdRimuovi->setAutoDefault(false);
+    cmdRimuovi->setEnabled(false); // only for a competition of the user's
+    InvioPremeIlPulsante(cmdRimuovi);
+    connect(cmdRimuovi, &QPushButton::clicked, this, &frmSelConcorso::RimuoviConcorso);
+    connect(lvLista, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* riga) {
+        const std::string codice = riga ? AUtf8(riga->text(0).trimmed()) : std::string();
+        cmdRimuovi->setEnabled(std::any_of(Concorsi.begin(), Concorsi.end(),
+            [&](const cConcorso& c) { return c.Utente && c.Codice == codice; }));
+    });
 
     // A settings store that cannot be read gives the default: nothing pre-selected by code.
     CodiceSalvato = piattaforma::Settings().Leggi(impostazioni::kCodConcorso, "");
@@ -207,6 +221,36 @@ void frmSelConcorso::SelezionaCodice(const std::string& codice)
         lvLista->setFocus();
         return;
     }
+}
+
+void frmSelConcorso::RimuoviConcorso()
+{
+    QTreeWidgetItem* riga = lvLista->currentItem();
+    if (!riga)
+        return;
+    const std::string codice = AUtf8(riga->text(0).trimmed());
+    const auto concorso = std::find_if(
+        Concorsi.begin(), Concorsi.end(), [&](const cConcorso& c) { return c.Utente && c.Codice == codice; });
+    if (concorso == Concorsi.end())
+        return; // the built-in competitions stay
+    auto& box = piattaforma::MessageBox();
+    cCatalogoConcorsi catalogo;
+    if (box.Mostra("Togliere dall'elenco il concorso " + codice + " (\"" + concorso->Descrizione
+                + "\")?\n\nLa sua banca viene cancellata; statistiche e registro restano in " + catalogo.Cartella()
+                + " e tornano se il concorso viene aggiunto di nuovo con lo stesso codice.",
+            "Rimuovi concorso", piattaforma::Icona::Domanda, piattaforma::Pulsanti::SiNo, piattaforma::Risposta::No)
+        != piattaforma::Risposta::Si)
+        return;
+    Esito rimosso = catalogo.Carica();
+    if (rimosso)
+        rimosso = catalogo.Rimuovi(codice);
+    if (!rimosso) {
+        box.Mostra("Impossibile rimuovere il concorso " + codice + ": " + rimosso.Descrizione() + ".", kAttenzione,
+            piattaforma::Icona::Errore);
+        return;
+    }
+    Concorsi.erase(concorso); // no other window is open to hold it
+    RiempiElenco();
 }
 
 void frmSelConcorso::ImportaBanca()

@@ -13,6 +13,7 @@
 #include "trainer/ModSessione.h"
 #include "trainer/ModTessalio.h"
 #include "trainer/frmModal.h"
+#include "trainer/frmSelConcorso.h"
 
 #include <algorithm>
 
@@ -269,6 +270,9 @@ frmStart::frmStart(QWidget* parent)
         ColorePulsante(p, QColor(255, 192, 128));
         p->setFont(Carattere("MS Sans Serif", 8.25, true));
     }
+    // Where this edition's hidden choice of language would be.
+    cmdConcorsi = Pulsante(this, "cmdConcorsi", QStringLiteral("Concorsi..."), 9270, 120, 1425, 405);
+    cmdConcorsi->setToolTip(QStringLiteral("Scegliere un altro concorso, importarne uno o toglierlo dall'elenco"));
     cmdEsci = Pulsante(this, "cmdEsci", QStringLiteral("Esci"), 8280, 5220, 2445, 495);
     ColorePulsante(cmdEsci, QColor(255, 192, 192));
     cmdEsci->setFont(Carattere("MS Sans Serif", 8.25));
@@ -304,6 +308,7 @@ frmStart::frmStart(QWidget* parent)
     connect(cmdCarica, &QPushButton::clicked, this, &frmStart::CaricaTestInSospeso);
     connect(cmdStatistiche, &QPushButton::clicked, this, &frmStart::MostraStatistiche);
     connect(cmdSimulazione, &QPushButton::clicked, this, &frmStart::AvviaSimulazioneEsame);
+    connect(cmdConcorsi, &QPushButton::clicked, this, &frmStart::MostraConcorsi);
     connect(cmdEsci, &QPushButton::clicked, this, &QWidget::close);
 
     // Loading.
@@ -657,6 +662,15 @@ void frmStart::AvviaSimulazioneEsame()
     // The simulation window comes first, so the program never finds itself without a window.
     if (AvviaSimulazione(this))
         close();
+}
+
+void frmStart::MostraConcorsi()
+{
+    // Shown before this one closes (which keeps the settings), so the program never
+    // finds itself without a window; choosing there opens a new set-up window.
+    auto* concorsi = new frmSelConcorso;
+    concorsi->show();
+    close();
 }
 
 void frmStart::MostraStatistiche()

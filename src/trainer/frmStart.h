@@ -57,6 +57,8 @@ private:
     void CaricaTestInSospeso();
     void MostraStatistiche();
     void AvviaSimulazioneEsame();
+    // "Concorsi...": back to the competition window, to import, remove or choose another.
+    void MostraConcorsi();
     void RiavviaOra();
     void LanciaStampaOra();
 
@@ -99,6 +101,7 @@ private:
     QPushButton* cmdStatistiche;
     QPushButton* cmdSimulazione;
     QPushButton* cmdEsci;
+    QPushButton* cmdConcorsi;
     QFrame* Picture1;
     QLabel* Label11;
     QTimer* timRestarter;

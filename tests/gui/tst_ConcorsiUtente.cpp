@@ -24,6 +24,7 @@
 #include <new>
 
 using piattaforma::Icona;
+using piattaforma::Risposta;
 using prova::Controllo;
 
 namespace {
@@ -232,6 +233,49 @@ private slots:
         // Nothing is left in the temporary folder.
         for (const auto& voce : std::filesystem::directory_iterator(amb->cartella.Percorso()))
             QVERIFY2(voce.path().filename().string().rfind("importa-", 0) != 0, voce.path().c_str());
+    }
+
+    // From the set-up window, "Concorsi..." leads back to the competition window,
+    // where a competition of the user's can be removed (after asking) or another imported.
+    void dallaFinestraDelleImpostazioniSiRimuoveUnConcorso()
+    {
+        Aggiungi("MIO", "Il mio concorso");
+        amb->cartella.Scrivi("dati-utente/banche/MIO.dat.rec", "statistiche");
+        InizializzaConcorsi();
+        RegistraConcorsiUtente();
+        QPointer<frmStart> impostazioni = new frmStart;
+        impostazioni->show();
+        QVERIFY(QTest::qWaitFor([&] { return Controllo<QPushButton>(impostazioni, "cmdStampa")->isVisible(); }, 5000));
+        Controllo<QPushButton>(impostazioni, "cmdConcorsi")->click();
+        QTRY_VERIFY(!impostazioni || !impostazioni->isVisible());
+        auto* w = prova::Finestra<frmSelConcorso>("frmSelConcorso");
+        QVERIFY(w && w->isVisible());
+        QVERIFY(Controllo<QPushButton>(w, "cmdImporta")->isVisible());
+
+        auto* lista = Controllo<QTreeWidget>(w, "lvLista");
+        auto* rimuovi = Controllo<QPushButton>(w, "cmdRimuovi");
+        auto scegli = [&](const char* codice) {
+            for (int i = 0; i < lista->topLevelItemCount(); ++i)
+                if (lista->topLevelItem(i)->text(0).trimmed() == QString::fromLatin1(codice))
+                    lista->setCurrentItem(lista->topLevelItem(i));
+        };
+        scegli("C1");
+        QVERIFY(!rimuovi->isEnabled()); // the built-in competitions stay
+        scegli("MIO");
+        QVERIFY(rimuovi->isEnabled());
+        amb->piattaforma.messageBox.risposte.push_back(Risposta::No);
+        rimuovi->click();
+        QCOMPARE(Codici(w).size(), size_t(4));
+        QVERIFY(std::filesystem::exists(Banche() + "/MIO.dat"));
+        amb->piattaforma.messageBox.risposte.push_back(Risposta::Si);
+        rimuovi->click();
+        QCOMPARE(Codici(w).size(), size_t(3));
+        QVERIFY(!std::filesystem::exists(Banche() + "/MIO.dat"));
+        QCOMPARE(amb->cartella.Leggi("dati-utente/banche/MIO.dat.rec"), std::string("statistiche"));
+        cCatalogoConcorsi catalogo;
+        QVERIFY(catalogo.Carica());
+        QVERIFY(catalogo.Voci().empty());
+        QCOMPARE(amb->piattaforma.messageBox.mostrati.size(), size_t(2)); // the two questions, no error
     }
 
     // A file imported again is offered a code of its own, not the one it already has.
