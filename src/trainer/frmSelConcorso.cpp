@@ -182,8 +182,7 @@ void frmSelConcorso::ScegliConcorso(const std::string& testo)
         if (BancaMancante(concorso)) {
             piattaforma::MessageBox().Mostra("La banca del concorso \"" + concorso.Descrizione
                     + "\" non si trova più:\n" + concorso.NomeFile
-                    + "\n\nImportarla di nuovo oppure togliere il concorso dall'elenco con:\ntessalio-banca remove "
-                    + concorso.Codice,
+                    + "\n\nImportarla di nuovo oppure togliere il concorso dall'elenco con \"Rimuovi\".",
                 kAttenzione, piattaforma::Icona::Avviso);
             return;
         }
