@@ -130,7 +130,7 @@ private slots:
         const auto& m = amb->piattaforma.messageBox.mostrati[0];
         QVERIFY(m.testo.find("non si trova più") != std::string::npos);
         QVERIFY(m.testo.find(Banche() + "/SPARITO.dat") != std::string::npos);
-        QVERIFY(m.testo.find("tessalio-banca remove SPARITO") != std::string::npos);
+        QVERIFY(m.testo.find("con \"Rimuovi\"") != std::string::npos);
         QCOMPARE(m.icona, Icona::Avviso);
         QVERIFY(amb->piattaforma.settings.valori.empty());
         QVERIFY(w && w->isVisible());
