@@ -4,7 +4,7 @@
 #   bash tools/fuzz.sh [SECONDS_PER_TARGET] [TARGET...]
 #
 # Targets: banca codifica statistiche check sessione csv xlsx aiken gift moodle
-# andamento catalogo simulazioni (all by default).
+# andamento catalogo simulazioni impostazioni (all by default).
 # Each run starts from the seed corpus in tests/fuzz/corpus/<target> and keeps
 # what it finds in build-fuzz/corpus/<target>; crashes land in
 # build-fuzz/crashes/<target>. To keep an input as a regression seed, copy it

@@ -13,6 +13,7 @@ packages=(
   poppler-utils # pdftotext, pdfinfo, pdffonts: the tests read the PDFs back
   unzip # the tests read the parts of a .docx back
   qt6-charts-dev libqt6opengl6-dev  # the progress window's charts (Qt Charts needs the OpenGL module to configure)
+  qt6-translations-l10n # Qt's own Italian texts for the file dialogs and message boxes
 )
 
 missing=()

@@ -1,5 +1,7 @@
 #include "platform/QtAspetto.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -86,6 +88,19 @@ void CentraSulloSchermo(QWidget* finestra)
         return;
     const QRect area = schermo->availableGeometry();
     finestra->move(area.center() - QPoint(finestra->width() / 2, finestra->height() / 2));
+}
+
+void AdattaAlloSchermo(QWidget* finestra)
+{
+    QScreen* schermo = QGuiApplication::primaryScreen();
+    if (!schermo)
+        return;
+    // The frame is not known before the window is shown: a title bar and borders as most desktops draw them.
+    constexpr int kCornice = 8;
+    constexpr int kTitolo = 32;
+    const QRect area = schermo->availableGeometry();
+    finestra->resize(std::min(finestra->width(), area.width() - 2 * kCornice),
+        std::min(finestra->height(), area.height() - kTitolo - kCornice));
 }
 
 void InvioPremeIlPulsante(QPushButton* pulsante)

@@ -27,6 +27,8 @@ void ColorePulsante(QWidget* pulsante, const QColor& colore);
 
 // Centres a top-level window on the screen it will show on.
 void CentraSulloSchermo(QWidget* finestra);
+// Makes a window no larger than the screen's free area, its frame included.
+void AdattaAlloSchermo(QWidget* finestra);
 
 // Enter on a push button that has the focus presses that button, as Space
 // does, whatever the window's default button; Enter on any other control still

@@ -7,8 +7,25 @@
 #include "platform/QtProgramLauncher.h"
 #include "platform/QtSettings.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+bool InstallaTraduzioniQt()
+{
+    static QTranslator traduzione; // lives as long as the application uses it
+    if (!traduzione.isEmpty())
+        return true;
+    if (!traduzione.load(QLocale(QLocale::Italian, QLocale::Italy), QStringLiteral("qtbase"), QStringLiteral("_"),
+            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false; // the dialogs keep Qt's English texts
+    return QCoreApplication::installTranslator(&traduzione);
+}
+
 void InstallaPiattaformaQt()
 {
+    (void)InstallaTraduzioniQt(); // without them the programs work as well, in part in English
     // Made once and kept for the whole run: the registry holds plain pointers.
     static QtMessageBox messageBox;
     static QtFileDialog fileDialog;

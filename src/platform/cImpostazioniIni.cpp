@@ -22,7 +22,8 @@ struct Riga {
 std::vector<Riga> Righe(std::string_view testo)
 {
     std::vector<Riga> righe;
-    size_t inizio = 0;
+    // A byte order mark some editors put first belongs to no line.
+    size_t inizio = testo.starts_with("\xEF\xBB\xBF") ? 3 : 0;
     while (inizio < testo.size()) {
         size_t fine = testo.find('\n', inizio);
         const size_t dopo = fine == std::string_view::npos ? testo.size() : fine + 1;
@@ -125,12 +126,13 @@ std::optional<std::string> Interpreta(std::string_view grezzo)
         while (i < grezzo.size() && (grezzo[i] == ' ' || grezzo[i] == '\t'))
             ++i;
     };
+    size_t significativi = 0; // the blanks typed at the end of an unquoted value do not count; escaped ones do
     auto chiudiElemento = [&] {
         if (!conVirgolette)
-            while (!corrente.empty() && (corrente.back() == ' ' || corrente.back() == '\t'))
-                corrente.pop_back();
+            corrente.resize(significativi);
         elementi.push_back(std::move(corrente));
         corrente.clear();
+        significativi = 0;
         conVirgolette = false;
     };
     saltaSpazi();
@@ -171,6 +173,7 @@ std::optional<std::string> Interpreta(std::string_view grezzo)
                     corrente += e; // \" \' \? \\ and any other
                 }
             }
+            significativi = corrente.size();
         } else if (!traVirgolette && c == ',') {
             ++i;
             elenco = true;
@@ -181,6 +184,8 @@ std::optional<std::string> Interpreta(std::string_view grezzo)
         } else {
             corrente += c;
             ++i;
+            if (traVirgolette || (c != ' ' && c != '\t'))
+                significativi = corrente.size();
         }
     }
     chiudiElemento();

@@ -23,6 +23,7 @@
 #include <QLineSeries>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScatterSeries>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -87,6 +88,27 @@ QChartView* NuovoGrafico(QWidget* parent, const char* nome)
     vista->setRenderHint(QPainter::Antialiasing);
     vista->setMinimumSize(420, 260);
     return vista;
+}
+
+// A topic's name for the axis, in lines of whole words, so that a long name
+// shows whole rather than cut; the chart reads the label as rich text.
+constexpr int kCaratteriRiga = 22;
+constexpr int kRigheNome = 3;
+
+QStringList RigheNome(const QString& nome)
+{
+    QStringList righe;
+    QString riga;
+    for (const QString& parola : nome.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (!riga.isEmpty() && riga.size() + 1 + parola.size() > kCaratteriRiga) {
+            righe << riga;
+            riga.clear();
+        }
+        riga += (riga.isEmpty() ? QString() : QStringLiteral(" ")) + parola;
+    }
+    if (!riga.isEmpty() || righe.isEmpty())
+        righe << riga;
+    return righe;
 }
 
 } // namespace
@@ -165,15 +187,23 @@ frmAndamento::frmAndamento(const std::string& fileBanca, QWidget* parent)
     rigaRipasso->addWidget(lbRipasso, 1);
     rigaRipasso->addWidget(new QLabel(QStringLiteral("Ritenzione desiderata:"), this));
     rigaRipasso->addWidget(txtRitenzione);
+    // The charts scroll, the totals and the buttons stay: the window fits a small screen.
+    auto* scorrimento = new QScrollArea(this);
+    scorrimento->setObjectName(QStringLiteral("scrGrafici"));
+    scorrimento->setWidgetResizable(true);
+    scorrimento->setFrameShape(QFrame::NoFrame);
+    scorrimento->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scorrimento->setWidget(fraGrafici);
 
     auto* finestra = new QVBoxLayout(this);
     finestra->addWidget(lbTotali);
     finestra->addLayout(rigaRipasso);
     finestra->addWidget(lbNessunaStoria);
-    finestra->addWidget(fraGrafici, 1);
+    finestra->addWidget(scorrimento, 1);
     finestra->addLayout(pulsanti);
 
     resize(980, 760);
+    AdattaAlloSchermo(this);
     CentraSulloSchermo(this);
     Disegna(); // empty until the files are read
 }
@@ -422,12 +452,22 @@ void frmAndamento::DisegnaArgomenti()
     marcate->setBorderColor(Qt::white);
 
     QStringList nomi;
+    QStringList tagliati; // whole names of the ones too long to show whole
+    int righeMassime = 1; // each topic gets the height of the tallest label
     int64_t massimo = 0;
     // The chart lists its categories bottom to top: reversed, the bank's first topic is on top.
     for (auto a = figure_.argomenti.rbegin(); a != figure_.argomenti.rend(); ++a) {
-        QString nome = DaCp1252(a->nome);
-        if (nome.size() > 40)
-            nome = nome.left(39) + QChar(0x2026);
+        const QString intero = DaCp1252(a->nome);
+        QStringList righe = RigheNome(intero);
+        if (righe.size() > kRigheNome) {
+            righe = righe.mid(0, kRigheNome);
+            righe.back() = righe.back().left(kCaratteriRiga - 1) + QChar(0x2026);
+            tagliati.prepend(intero);
+        }
+        righeMassime = std::max(righeMassime, static_cast<int>(righe.size()));
+        for (QString& riga : righe)
+            riga = riga.toHtmlEscaped();
+        QString nome = righe.join(QStringLiteral("<br>"));
         // Names must differ for the axis: a repeated one gets blanks after it.
         while (nomi.contains(nome))
             nome += QLatin1Char(' ');
@@ -442,6 +482,11 @@ void frmAndamento::DisegnaArgomenti()
     barre->setBarWidth(0.7);
     grafico->addSeries(barre);
     grafico->addSeries(marcate);
+    // Room for every label line: the panel scrolls rather than the labels getting cut.
+    const int rigaTesto = QFontMetrics(grafico->font()).lineSpacing();
+    grArgomenti->setMinimumHeight(
+        std::max(260, 170 + static_cast<int>(nomi.size()) * (righeMassime * rigaTesto + 2 * rigaTesto)));
+    grArgomenti->setToolTip(tagliati.isEmpty() ? QString() : tagliati.join(QLatin1Char('\n')));
 
     auto* asseArgomenti = new QBarCategoryAxis;
     asseArgomenti->append(nomi);

@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <array>
 #include <unordered_map>
 
@@ -83,7 +84,9 @@ public:
 
     QVariant data(int colonna, int ruolo) const override
     {
-        if ((ruolo == Qt::DisplayRole || ruolo == Qt::EditRole) && colonna >= 0 && colonna < kColonne)
+        // The tip is the whole text, for a cell its column cuts.
+        if ((ruolo == Qt::DisplayRole || ruolo == Qt::EditRole || ruolo == Qt::ToolTipRole) && colonna >= 0
+            && colonna < kColonne)
             return testi[static_cast<size_t>(colonna)];
         return QTreeWidgetItem::data(colonna, ruolo);
     }
@@ -195,6 +198,16 @@ frmStatistiche::frmStatistiche(QWidget* parent)
     QFont grassetto = cmdChiudi->font();
     grassetto.setBold(true);
     cmdChiudi->setFont(grassetto);
+    // Each button as wide as its text needs, from the right edge leftwards; the
+    // note beside them keeps the rest of the row.
+    int destra = Twips(8280 + 1635);
+    for (QPushButton* p : { cmdChiudi, cmdAzzera, cmdAzzeraRispErrate }) {
+        const int larghezza = std::max(p->width(), p->sizeHint().width() + 4);
+        p->setGeometry(destra - larghezza, p->y(), larghezza, p->height());
+        destra -= larghezza + Twips(75);
+    }
+    Label3->resize(std::min(Label3->width(), cmdAzzeraRispErrate->x() - Label3->x() - 4), Label3->height());
+    Label3->resize(Label3->width(), std::max(Label3->height(), Label3->heightForWidth(Label3->width())));
     // Esc reaches QDialog::reject, which closes the window like this button.
     connect(cmdChiudi, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdAzzera, &QPushButton::clicked, this, &frmStatistiche::AzzeraStatistiche);

@@ -66,18 +66,27 @@ std::string frmNuovoConcorso::Descrizione() const
     return AUtf8(txtDescrizione->text().trimmed());
 }
 
-std::string frmNuovoConcorso::CodiceProposto(const std::string& percorso)
+std::string frmNuovoConcorso::CodiceProposto(const std::string& percorso, const cCatalogoConcorsi& catalogo)
 {
+    constexpr size_t kLunghezza = 16;
     std::string codice;
     for (char c : cFileSystem::NomeBase(percorso)) {
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 'a' + 'A');
         if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
             codice += c;
-        if (codice.size() == 16)
+        if (codice.size() == kLunghezza)
             break;
     }
-    return codice;
+    if (codice.empty() || catalogo.ControllaCodice(codice).empty())
+        return codice;
+    for (int n = 2; n < 10000; ++n) {
+        const std::string numero = std::to_string(n);
+        const std::string altro = codice.substr(0, kLunghezza - numero.size()) + numero;
+        if (catalogo.ControllaCodice(altro).empty())
+            return altro;
+    }
+    return codice; // ten thousand imports of one file: the user picks a code
 }
 
 void frmNuovoConcorso::Conferma()

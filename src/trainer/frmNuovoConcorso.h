@@ -20,8 +20,10 @@ public:
     std::string Descrizione() const;
 
     // A code to offer for a source file: the letters and digits of its name, in
-    // capitals, at most 16 ("bando-2025.xlsx" -> "BANDO2025").
-    static std::string CodiceProposto(const std::string& percorso);
+    // capitals, at most 16 ("bando-2025.xlsx" -> "BANDO2025"); when the catalogue
+    // has it already (the same file imported again) or it is reserved, the first
+    // free one with a number after it ("BANDO20252", "BANDO20253", ...).
+    static std::string CodiceProposto(const std::string& percorso, const cCatalogoConcorsi& catalogo);
 
 private:
     void Conferma();

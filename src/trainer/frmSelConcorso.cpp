@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <new>
 #include <unistd.h>
 
@@ -95,6 +96,19 @@ frmSelConcorso::frmSelConcorso(QWidget* parent)
     InvioPremeIlPulsante(cmdImporta);
     connect(cmdImporta, &QPushButton::clicked, this, &frmSelConcorso::ImportaBanca);
 
+    cmdRimuovi = new QPushButton(QStringLiteral("Rimuovi"), this);
+    cmdRimuovi->setObjectName(QStringLiteral("cmdRimuovi"));
+    cmdRimuovi->setGeometry(Twips(2340), Twips(3360), Twips(1335), Twips(435));
+    cmdRimuovi->setAutoDefault(false);
+    cmdRimuovi->setEnabled(false); // only for a competition of the user's
+    InvioPremeIlPulsante(cmdRimuovi);
+    connect(cmdRimuovi, &QPushButton::clicked, this, &frmSelConcorso::RimuoviConcorso);
+    connect(lvLista, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* riga) {
+        const std::string codice = riga ? AUtf8(riga->text(0).trimmed()) : std::string();
+        cmdRimuovi->setEnabled(std::any_of(Concorsi.begin(), Concorsi.end(),
+            [&](const cConcorso& c) { return c.Utente && c.Codice == codice; }));
+    });
+
     // A settings store that cannot be read gives the default: nothing pre-selected by code.
     CodiceSalvato = piattaforma::Settings().Leggi(impostazioni::kCodConcorso, "");
     RiempiElenco();
@@ -129,12 +143,15 @@ void frmSelConcorso::RiempiElenco()
     for (const auto& concorso : Concorsi) {
         auto* riga = new QTreeWidgetItem(
             lvLista, { QStringLiteral(" ") + DaUtf8(concorso.Codice), DaUtf8(concorso.Descrizione) });
+        // A long description is cut by its column: the tip holds all of it.
+        riga->setToolTip(1, DaUtf8(concorso.Descrizione));
         if (BancaMancante(concorso)) {
             // Still choosable, so that choosing it can say what is wrong.
             const QBrush grigio = palette().brush(QPalette::Disabled, QPalette::Text);
             riga->setForeground(0, grigio);
             riga->setForeground(1, grigio);
-            riga->setToolTip(1, QStringLiteral("Banca non trovata: ") + DaUtf8(concorso.NomeFile));
+            riga->setToolTip(1,
+                DaUtf8(concorso.Descrizione) + QStringLiteral("\nBanca non trovata: ") + DaUtf8(concorso.NomeFile));
         }
         if (!scelta && concorso.Codice == CodiceSalvato)
             scelta = riga;
@@ -165,8 +182,7 @@ void frmSelConcorso::ScegliConcorso(const std::string& testo)
         if (BancaMancante(concorso)) {
             piattaforma::MessageBox().Mostra("La banca del concorso \"" + concorso.Descrizione
                     + "\" non si trova più:\n" + concorso.NomeFile
-                    + "\n\nImportarla di nuovo oppure togliere il concorso dall'elenco con:\ntessalio-banca remove "
-                    + concorso.Codice,
+                    + "\n\nImportarla di nuovo oppure togliere il concorso dall'elenco con \"Rimuovi\".",
                 kAttenzione, piattaforma::Icona::Avviso);
             return;
         }
@@ -206,6 +222,36 @@ void frmSelConcorso::SelezionaCodice(const std::string& codice)
     }
 }
 
+void frmSelConcorso::RimuoviConcorso()
+{
+    QTreeWidgetItem* riga = lvLista->currentItem();
+    if (!riga)
+        return;
+    const std::string codice = AUtf8(riga->text(0).trimmed());
+    const auto concorso = std::find_if(
+        Concorsi.begin(), Concorsi.end(), [&](const cConcorso& c) { return c.Utente && c.Codice == codice; });
+    if (concorso == Concorsi.end())
+        return; // the built-in competitions stay
+    auto& box = piattaforma::MessageBox();
+    cCatalogoConcorsi catalogo;
+    if (box.Mostra("Togliere dall'elenco il concorso " + codice + " (\"" + concorso->Descrizione
+                + "\")?\n\nLa sua banca viene cancellata; statistiche e registro restano in " + catalogo.Cartella()
+                + " e tornano se il concorso viene aggiunto di nuovo con lo stesso codice.",
+            "Rimuovi concorso", piattaforma::Icona::Domanda, piattaforma::Pulsanti::SiNo, piattaforma::Risposta::No)
+        != piattaforma::Risposta::Si)
+        return;
+    Esito rimosso = catalogo.Carica();
+    if (rimosso)
+        rimosso = catalogo.Rimuovi(codice);
+    if (!rimosso) {
+        box.Mostra("Impossibile rimuovere il concorso " + codice + ": " + rimosso.Descrizione() + ".", kAttenzione,
+            piattaforma::Icona::Errore);
+        return;
+    }
+    Concorsi.erase(concorso); // no other window is open to hold it
+    RiempiElenco();
+}
+
 void frmSelConcorso::ImportaBanca()
 {
     auto& box = piattaforma::MessageBox();
@@ -229,7 +275,7 @@ void frmSelConcorso::ImportaBanca()
         return;
     }
     const std::string nome = cFileSystem::NomeBase(*sorgente);
-    frmNuovoConcorso richiesta(catalogo, frmNuovoConcorso::CodiceProposto(*sorgente), nome, this);
+    frmNuovoConcorso richiesta(catalogo, frmNuovoConcorso::CodiceProposto(*sorgente, catalogo), nome, this);
     if (richiesta.exec() != QDialog::Accepted)
         return;
     cVoceCatalogo voce;

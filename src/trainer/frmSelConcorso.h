@@ -24,6 +24,10 @@ public:
     // competition of the user's, selected in the list.
     void ImportaBanca();
 
+    // "Rimuovi": takes the selected competition of the user's out of the list,
+    // after asking; its bank goes, its statistics and log stay.
+    void RimuoviConcorso();
+
 private:
     void RiempiElenco();
     void ScegliSelezionato();
@@ -37,4 +41,5 @@ private:
     QPushButton* cmdOK;
     QPushButton* cmdAnnulla;
     QPushButton* cmdImporta;
+    QPushButton* cmdRimuovi;
 };

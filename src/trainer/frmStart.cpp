@@ -19,6 +19,7 @@
 #include "trainer/ModSessione.h"
 #include "trainer/ModTessalio.h"
 #include "trainer/frmModal.h"
+#include "trainer/frmSelConcorso.h"
 
 #include <algorithm>
 
@@ -238,6 +239,10 @@ frmStart::frmStart(QWidget* parent)
     AdattaAllaLarghezza(Label2, Twips(3030 - 690) - 4); // the time panel starts there
     ckAbilitaTempo = Pulsante(this, "ckAbilitaTempo", QString(), 210, 5175, 375, 375);
     ckAbilitaTempo->setCheckable(true);
+    // A pressed button looks much like a raised one under many styles: a tick says it is on.
+    ckAbilitaTempo->setFont(Carattere("Arial", 12, true));
+    connect(ckAbilitaTempo, &QPushButton::toggled, ckAbilitaTempo,
+        [this](bool acceso) { ckAbilitaTempo->setText(acceso ? QString(QChar(0x2713)) : QString()); });
 
     picBack = new QWidget(this);
     picBack->setObjectName(QStringLiteral("picBack"));
@@ -292,6 +297,9 @@ frmStart::frmStart(QWidget* parent)
         ColorePulsante(p, QColor(255, 192, 128));
         p->setFont(Carattere("MS Sans Serif", 8.25, true));
     }
+    // Where this edition's hidden choice of language would be.
+    cmdConcorsi = Pulsante(this, "cmdConcorsi", QStringLiteral("Concorsi..."), 9270, 120, 1425, 405);
+    cmdConcorsi->setToolTip(QStringLiteral("Scegliere un altro concorso, importarne uno o toglierlo dall'elenco"));
     cmdEsci = Pulsante(this, "cmdEsci", QStringLiteral("Esci"), 8280, 5220, 2445, 495);
     ColorePulsante(cmdEsci, QColor(255, 192, 192));
     cmdEsci->setFont(Carattere("MS Sans Serif", 8.25));
@@ -305,7 +313,7 @@ frmStart::frmStart(QWidget* parent)
         QStringLiteral("Le statistiche delle risposte sono conservate per ogni banca dati e valgono per "
                        "tutti i test. Le impostazioni scelte qui sono ricordate all'uscita."),
         180, 5880);
-    Label11->setGeometry(Twips(180), Twips(5880), Twips(10485), Twips(495));
+    Label11->setGeometry(Twips(180), Twips(5880), Twips(10485), Twips(480)); // inside the window, two lines
     Label11->setWordWrap(true);
     Label11->setFont(Carattere("Arial", 8.25));
     ColoreTesto(Label11, kGrigioChiaro);
@@ -327,6 +335,7 @@ frmStart::frmStart(QWidget* parent)
     connect(cmdCarica, &QPushButton::clicked, this, &frmStart::CaricaTestInSospeso);
     connect(cmdStatistiche, &QPushButton::clicked, this, &frmStart::MostraStatistiche);
     connect(cmdSimulazione, &QPushButton::clicked, this, &frmStart::AvviaSimulazioneEsame);
+    connect(cmdConcorsi, &QPushButton::clicked, this, &frmStart::MostraConcorsi);
     connect(cmdEsci, &QPushButton::clicked, this, &QWidget::close);
 
     // Loading.
@@ -725,6 +734,15 @@ void frmStart::AvviaSimulazioneEsame()
     // The simulation window comes first, so the program never finds itself without a window.
     if (AvviaSimulazione(this))
         close();
+}
+
+void frmStart::MostraConcorsi()
+{
+    // Shown before this one closes (which keeps the settings), so the program never
+    // finds itself without a window; choosing there opens a new set-up window.
+    auto* concorsi = new frmSelConcorso;
+    concorsi->show();
+    close();
 }
 
 void frmStart::MostraStatistiche()

@@ -60,6 +60,8 @@ private:
     void CaricaTestInSospeso();
     void MostraStatistiche();
     void AvviaSimulazioneEsame();
+    // "Concorsi...": back to the competition window, to import, remove or choose another.
+    void MostraConcorsi();
     void RiavviaOra();
     void LanciaStampaOra();
     // The day's review of the chosen topic on its line; the bank and its log
@@ -110,6 +112,7 @@ private:
     QPushButton* cmdStatistiche;
     QPushButton* cmdSimulazione;
     QPushButton* cmdEsci;
+    QPushButton* cmdConcorsi;
     QFrame* Picture1;
     QLabel* Label11;
     QTimer* timRestarter;

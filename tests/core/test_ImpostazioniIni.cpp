@@ -42,6 +42,7 @@ TEST(ImpostazioniIni, LeggeIValoriComeLiScriveQt)
     };
     for (const auto& caso : casi)
         EXPECT_EQ(cImpostazioniIni::Valore(testo, "ORV1", caso.chiave), caso.atteso) << caso.chiave;
+    EXPECT_EQ(cImpostazioniIni::Valore("\xEF\xBB\xBF[ORV1]\nNumero=5\n", "ORV1", "Numero"), "5"); // a BOM first
 
     // Whatever we write reads back the same.
     for (const std::string valore : { "semplice", "1, 2", "a;b", "x=y", " spazi ", "@chiocciola", "tab\tfine\n",

@@ -6,6 +6,7 @@
 
 #include "model/FileTesto.h"
 #include "trainer/cCatalogoConcorsi.h"
+#include "trainer/frmNuovoConcorso.h"
 #include "trainer/frmSelConcorso.h"
 #include "trainer/frmStart.h"
 
@@ -23,6 +24,7 @@
 #include <new>
 
 using piattaforma::Icona;
+using piattaforma::Risposta;
 using prova::Controllo;
 
 namespace {
@@ -128,7 +130,7 @@ private slots:
         const auto& m = amb->piattaforma.messageBox.mostrati[0];
         QVERIFY(m.testo.find("non si trova più") != std::string::npos);
         QVERIFY(m.testo.find(Banche() + "/SPARITO.dat") != std::string::npos);
-        QVERIFY(m.testo.find("tessalio-banca remove SPARITO") != std::string::npos);
+        QVERIFY(m.testo.find("con \"Rimuovi\"") != std::string::npos);
         QCOMPARE(m.icona, Icona::Avviso);
         QVERIFY(amb->piattaforma.settings.valori.empty());
         QVERIFY(w && w->isVisible());
@@ -231,6 +233,69 @@ private slots:
         // Nothing is left in the temporary folder.
         for (const auto& voce : std::filesystem::directory_iterator(amb->cartella.Percorso()))
             QVERIFY2(voce.path().filename().string().rfind("importa-", 0) != 0, voce.path().c_str());
+    }
+
+    // From the set-up window, "Concorsi..." leads back to the competition window,
+    // where a competition of the user's can be removed (after asking) or another imported.
+    void dallaFinestraDelleImpostazioniSiRimuoveUnConcorso()
+    {
+        Aggiungi("MIO", "Il mio concorso");
+        amb->cartella.Scrivi("dati-utente/banche/MIO.dat.rec", "statistiche");
+        InizializzaConcorsi();
+        RegistraConcorsiUtente();
+        QPointer<frmStart> impostazioni = new frmStart;
+        impostazioni->show();
+        QVERIFY(QTest::qWaitFor([&] { return Controllo<QPushButton>(impostazioni, "cmdStampa")->isVisible(); }, 5000));
+        Controllo<QPushButton>(impostazioni, "cmdConcorsi")->click();
+        QTRY_VERIFY(!impostazioni || !impostazioni->isVisible());
+        auto* w = prova::Finestra<frmSelConcorso>("frmSelConcorso");
+        QVERIFY(w && w->isVisible());
+        QVERIFY(Controllo<QPushButton>(w, "cmdImporta")->isVisible());
+
+        auto* lista = Controllo<QTreeWidget>(w, "lvLista");
+        auto* rimuovi = Controllo<QPushButton>(w, "cmdRimuovi");
+        auto scegli = [&](const char* codice) {
+            for (int i = 0; i < lista->topLevelItemCount(); ++i)
+                if (lista->topLevelItem(i)->text(0).trimmed() == QString::fromLatin1(codice))
+                    lista->setCurrentItem(lista->topLevelItem(i));
+        };
+        scegli("C1");
+        QVERIFY(!rimuovi->isEnabled()); // the built-in competitions stay
+        scegli("MIO");
+        QVERIFY(rimuovi->isEnabled());
+        amb->piattaforma.messageBox.risposte.push_back(Risposta::No);
+        rimuovi->click();
+        QCOMPARE(Codici(w).size(), size_t(4));
+        QVERIFY(std::filesystem::exists(Banche() + "/MIO.dat"));
+        amb->piattaforma.messageBox.risposte.push_back(Risposta::Si);
+        rimuovi->click();
+        QCOMPARE(Codici(w).size(), size_t(3));
+        QVERIFY(!std::filesystem::exists(Banche() + "/MIO.dat"));
+        QCOMPARE(amb->cartella.Leggi("dati-utente/banche/MIO.dat.rec"), std::string("statistiche"));
+        cCatalogoConcorsi catalogo;
+        QVERIFY(catalogo.Carica());
+        QVERIFY(catalogo.Voci().empty());
+        QCOMPARE(amb->piattaforma.messageBox.mostrati.size(), size_t(2)); // the two questions, no error
+    }
+
+    // A file imported again is offered a code of its own, not the one it already has.
+    void ilCodiceOffertoNonEGiaUsato()
+    {
+        Aggiungi("BANDO2025", "Il primo");
+        Aggiungi("IMPORTAERRATAAIK", "Sedici lettere");
+        cCatalogoConcorsi catalogo;
+        QVERIFY(catalogo.Carica());
+        const std::pair<const char*, const char*> casi[] = {
+            { "bando-2025.xlsx", "BANDO20252" },
+            { "importa_errata_aiken.txt", "IMPORTAERRATAAI2" }, // kept within 16 characters
+            { "dir.csv", "DIR2" }, // reserved for a built-in competition
+            { "nuovo.csv", "NUOVO" },
+        };
+        for (const auto& [file, atteso] : casi)
+            QCOMPARE(frmNuovoConcorso::CodiceProposto(amb->cartella.File(file), catalogo), std::string(atteso));
+        Aggiungi("BANDO20252", "Il secondo");
+        QVERIFY(catalogo.Carica());
+        QCOMPARE(frmNuovoConcorso::CodiceProposto("bando-2025.xlsx", catalogo), std::string("BANDO20253"));
     }
 
     void importazioneAnnullata()

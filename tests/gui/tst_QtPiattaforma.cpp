@@ -3,6 +3,7 @@
 #include "platform/QtBusyPointer.h"
 #include "platform/QtFileDialog.h"
 #include "platform/QtMessageBox.h"
+#include "platform/QtPiattaforma.h"
 #include "platform/QtProgramLauncher.h"
 #include "platform/QtSettings.h"
 
@@ -11,6 +12,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QSettings>
 #include <QtTest>
 
 using piattaforma::Icona;
@@ -43,6 +45,37 @@ private slots:
         QVERIFY(testo.readAll().startsWith("[ORV1]"));
     }
 
+    // A file Qt's QSettings wrote (an older copy of the programs) reads the same, and
+    // what we write reads the same in Qt's QSettings.
+    void impostazioniCompatibiliConQSettings()
+    {
+        const std::vector<std::string> valori = { "50", "1, 2", "a;b=c", " spazi ", "@chiocciola", "tab\tfine",
+            "\"virgolette\"", "barra\\", "perch\xC3\xA9", "", "\x01" "7" };
+        TempDir dir;
+        const QString daQt = QString::fromStdString(dir.File("qt.ini"));
+        {
+            QSettings qt(daQt, QSettings::IniFormat);
+            qt.beginGroup(QStringLiteral("ORV1"));
+            for (size_t i = 0; i < valori.size(); ++i)
+                qt.setValue(QStringLiteral("K%1").arg(i), QString::fromStdString(valori[i]));
+        }
+        QtSettings nostre(daQt);
+        for (size_t i = 0; i < valori.size(); ++i)
+            QCOMPARE(nostre.Leggi("K" + std::to_string(i), "manca"), valori[i]);
+
+        const QString nostro = QString::fromStdString(dir.File("nostro.ini"));
+        {
+            QtSettings scrivi(nostro);
+            for (size_t i = 0; i < valori.size(); ++i)
+                scrivi.Scrivi("K" + std::to_string(i), valori[i]);
+        }
+        QSettings qt(nostro, QSettings::IniFormat);
+        QCOMPARE(qt.status(), QSettings::NoError);
+        qt.beginGroup(QStringLiteral("ORV1"));
+        for (size_t i = 0; i < valori.size(); ++i)
+            QCOMPARE(qt.value(QStringLiteral("K%1").arg(i)).toString().toStdString(), valori[i]);
+    }
+
     void impostazioniDaUnFileDiByteCasuali()
     {
         TempDir dir;
@@ -64,6 +97,17 @@ private slots:
 
         settings.Scrivi("Numero", "30");
         QCOMPARE(settings.Leggi("Numero", "Tutti"), std::string("30"));
+    }
+
+    // The system's own dialogs speak Italian like the rest of the program, whatever the system language.
+    void dialoghiDiSistemaInItaliano()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        QVERIFY(InstallaTraduzioniQt());
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Annulla"));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Open"), QStringLiteral("Apri"));
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Cerca in:"));
+        QVERIFY(InstallaTraduzioniQt()); // once is enough
     }
 
     void filtroDeiDialoghi_data()
