@@ -10,7 +10,10 @@ constexpr size_t kPaginaGrande = size_t(2) << 20;
 // Below this, memory comes from the ordinary heap: a huge page would be mostly empty.
 constexpr size_t kMinimoGrande = size_t(1) << 20;
 
-size_t Mappati(size_t byte) { return (byte + kPaginaGrande - 1) / kPaginaGrande * kPaginaGrande; }
+size_t Mappati(size_t byte)
+{
+    return (byte + kPaginaGrande - 1) / kPaginaGrande * kPaginaGrande;
+}
 
 } // namespace
 
@@ -23,7 +26,8 @@ void* AllocaMemoria(size_t byte)
     // A huge page more than needed, to start on its boundary; what lies before
     // the boundary and past the end goes back at once.
     const size_t mappati = Mappati(byte);
-    void* const mappa = mmap(nullptr, mappati + kPaginaGrande, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* const mappa
+        = mmap(nullptr, mappati + kPaginaGrande, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mappa == MAP_FAILED)
         throw std::bad_alloc();
     char* const base = static_cast<char*>(mappa);

@@ -142,7 +142,8 @@ TEST(cDocumentoConfronto, BancheDistribuiteEGenerate)
     for (const char* nome : { "orvc1", "orvdir", "orvarc" }) {
         std::ostringstream errori;
         const std::string banca = dir.File(std::string(nome) + ".dat");
-        ASSERT_EQ(banca::Encode(std::string(TESSALIO_TEST_DATA "/../../data/") + nome + ".txt", banca, false, errori), 0)
+        ASSERT_EQ(
+            banca::Encode(std::string(TESSALIO_TEST_DATA "/../../data/") + nome + ".txt", banca, false, errori), 0)
             << errori.str();
         Confronta(banca);
     }
@@ -159,9 +160,9 @@ TEST(cDocumentoConfronto, BancheDistribuiteEGenerate)
     dir.Scrivi("corte.dat", corte);
     Confronta(dir.File("corte.dat"));
     // Texts that are a small part of the file: they move into a buffer of their own.
-    dir.Scrivi("commento.dat", "NR:3\r\n" + std::string(1 << 20, '#') + "\r\nQI:1,0,1,1\r\nQD:" +
-        CodificaTesto("Domanda<br>&amp;", true) + "\r\nR1:" + CodificaTesto("uno", false) + "\r\nR4:" +
-        CodificaTesto("quattro", false) + "\r\n");
+    dir.Scrivi("commento.dat",
+        "NR:3\r\n" + std::string(1 << 20, '#') + "\r\nQI:1,0,1,1\r\nQD:" + CodificaTesto("Domanda<br>&amp;", true)
+            + "\r\nR1:" + CodificaTesto("uno", false) + "\r\nR4:" + CodificaTesto("quattro", false) + "\r\n");
     Confronta(dir.File("commento.dat"));
 }
 
@@ -170,8 +171,8 @@ TEST(cDocumentoConfronto, BancheDistribuiteEGenerate)
 TEST(cDocumentoConfronto, QuesitiETestiSopravvivonoAlDocumento)
 {
     TempDir dir;
-    dir.Scrivi("a.dat", "QI:1,0,1,1\r\nQD:" + CodificaTesto("Prima banca", false) + "\r\nR1:" +
-        CodificaTesto("uno", false) + "\r\n");
+    dir.Scrivi("a.dat",
+        "QI:1,0,1,1\r\nQD:" + CodificaTesto("Prima banca", false) + "\r\nR1:" + CodificaTesto("uno", false) + "\r\n");
     dir.Scrivi("b.dat", "QI:1,0,1,1\r\nQD:" + CodificaTesto("Seconda banca", false) + "\r\n");
     auto documento = std::make_unique<cDocumento>();
     documento->LoadFromText(dir.File("a.dat"));
