@@ -1,5 +1,6 @@
 // Loads a synthetic bank of 100 000 questions and prints how long the bank
-// model takes, against the floor of reading the file and splitting its lines.
+// model takes, against the floor of reading the file and splitting its lines,
+// measured in the same run: processor time, the best of several runs.
 //
 //   bench_model [questions] [bank file to write]
 
@@ -8,8 +9,10 @@
 
 #include "model/FileTesto.h"
 #include "model/cDocumento.h"
+#include "model/cLettoreRighe.h"
 
-#include <chrono>
+#include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -18,12 +21,10 @@
 
 namespace {
 
-using Orologio = std::chrono::steady_clock;
-
 template <class F>
-double Millisecondi(F&& f, int ripetizioni = 3)
+double Millisecondi(F&& f, int ripetizioni = 7)
 {
-    return misura::MiglioreMs(f, ripetizioni);
+    return misura::MiglioreProcessoreMs(f, ripetizioni);
 }
 
 double PiccoMiB()
@@ -53,13 +54,22 @@ int main(int argc, char** argv)
     const double piccoMiB = PiccoMiB();
 
     const double caricamento = Millisecondi([&] { documento.LoadFromText(percorso); });
+    // Two ways to the bytes and their lines: the whole file in memory split with
+    // memchr, and the stream reader; the faster one is the floor.
     size_t righe = 0;
-    const double pavimento = Millisecondi([&] {
+    const double inMemoria = Millisecondi([&] {
         std::string contenuto;
         LeggiFile(percorso, contenuto);
         righe = 0;
         PerOgniRiga(contenuto, [&](std::string_view) { ++righe; });
     });
+    const double flusso = Millisecondi([&] {
+        cLettoreRighe file;
+        size_t n = 0;
+        if (!file.Apri(percorso) || !file.PerOgniRiga([&](std::string_view) { ++n; }) || n != righe)
+            std::abort();
+    });
+    const double pavimento = std::min(inMemoria, flusso);
     size_t caratteri = 0;
     const double visuale = Millisecondi(
         [&] {
@@ -73,14 +83,16 @@ int main(int argc, char** argv)
         1);
     const double mescola = Millisecondi([&] { documento.Quesiti()->ShuffleAnswers(); }, 1);
 
-    std::printf("bank: %d questions, %zu lines, %.1f MiB\n", documento.Quesiti()->Count(), righe, dimensioneMiB);
-    std::printf("floor (read + split lines): %8.1f ms\n", pavimento);
-    std::printf("LoadFromText:               %8.1f ms   ratio to floor %.2f (goal <= 3)\n", caricamento,
-                caricamento / pavimento);
-    std::printf("display text, all q+a:      %8.1f ms   (%zu characters)\n", visuale, caratteri);
-    std::printf("ShuffleAnswers, whole bank: %8.1f ms\n", mescola);
-    std::printf("peak memory of a load:      %8.1f MiB  (%.1f before) ratio to file %.2f (goal <= 3)\n", piccoMiB,
-                primaMiB, piccoMiB / dimensioneMiB);
+    std::printf("bank: %d questions, %zu lines, %.1f MiB; processor time, best of 7 runs\n",
+        documento.Quesiti()->Count(), righe, dimensioneMiB);
+    std::printf("floor, file in memory + memchr: %8.1f ms\n", inMemoria);
+    std::printf("floor, stream line reader:      %8.1f ms\n", flusso);
+    std::printf("LoadFromText:                   %8.1f ms   ratio to floor %.2f (goal <= 3)\n", caricamento,
+        caricamento / pavimento);
+    std::printf("display text, all q+a:          %8.1f ms   (%zu characters)\n", visuale, caratteri);
+    std::printf("ShuffleAnswers, whole bank:     %8.1f ms\n", mescola);
+    std::printf("peak memory of a load:          %8.1f MiB  (%.1f before) ratio to file %.2f (goal <= 2)\n",
+        piccoMiB, primaMiB, piccoMiB / dimensioneMiB);
     std::filesystem::remove(percorso);
     return 0;
 }

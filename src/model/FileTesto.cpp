@@ -1,5 +1,7 @@
 #include "model/FileTesto.h"
 
+#include "model/BloccoMemoria.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -111,6 +113,58 @@ void prova::ImpostaPrimaDiLeggere(std::function<void()> azione)
     PrimaDiLeggere() = std::move(azione);
 }
 
+namespace {
+
+// A regular file opened for reading, with its size; -1 with the reason when it
+// cannot be read. The seam is called once the file is open.
+struct FileAperto {
+    int handle = -1;
+    uint64_t dimensione = 0;
+    ~FileAperto()
+    {
+        if (handle >= 0)
+            close(handle);
+    }
+};
+
+bool Apri(const std::string& percorso, FileAperto& file, std::string* motivo, uint64_t limite)
+{
+    auto fallisce = [&](const std::string& perche) {
+        if (motivo)
+            *motivo = perche;
+        return false;
+    };
+    // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
+    file.handle = open(percorso.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (file.handle < 0)
+        return fallisce(CausaSistema(errno));
+    struct stat info { };
+    if (fstat(file.handle, &info) != 0)
+        return fallisce(CausaSistema(errno));
+    if (!S_ISREG(info.st_mode))
+        return fallisce(TipoNonRegolare(info.st_mode));
+    file.dimensione = info.st_size > 0 ? static_cast<uint64_t>(info.st_size) : 0;
+    if (file.dimensione > limite)
+        return fallisce("il file supera il limite di " + DimensioneLeggibile(limite));
+    if (const int modo = fcntl(file.handle, F_GETFL); modo >= 0)
+        (void)fcntl(file.handle, F_SETFL, modo & ~O_NONBLOCK); // a regular file reads the same either way
+    if (PrimaDiLeggere())
+        PrimaDiLeggere()();
+    return true;
+}
+
+// read(), again after an interruption.
+ssize_t Leggi(int handle, char* destinazione, size_t quanti)
+{
+    for (;;) {
+        const ssize_t letti = read(handle, destinazione, quanti);
+        if (letti >= 0 || errno != EINTR)
+            return letti;
+    }
+}
+
+} // namespace
+
 bool LeggiFile(const std::string& percorso, std::string& contenuto, std::string* motivo, uint64_t limite)
 {
     contenuto.clear();
@@ -119,32 +173,13 @@ bool LeggiFile(const std::string& percorso, std::string& contenuto, std::string*
             *motivo = perche;
         return false;
     };
-    // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
-    const int handle = open(percorso.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (handle < 0)
-        return fallisce(CausaSistema(errno));
-    struct Chiusura {
-        int handle;
-        ~Chiusura() { close(handle); }
-    } chiusura { handle };
-    struct stat info { };
-    if (fstat(handle, &info) != 0)
-        return fallisce(CausaSistema(errno));
-    if (!S_ISREG(info.st_mode))
-        return fallisce(TipoNonRegolare(info.st_mode));
-    const uint64_t dimensione = info.st_size > 0 ? static_cast<uint64_t>(info.st_size) : 0;
-    if (dimensione > limite)
-        return fallisce("il file supera il limite di " + DimensioneLeggibile(limite));
-    if (const int modo = fcntl(handle, F_GETFL); modo >= 0)
-        (void)fcntl(handle, F_SETFL, modo & ~O_NONBLOCK); // a regular file reads the same either way
-    if (PrimaDiLeggere())
-        PrimaDiLeggere()();
-    contenuto.reserve(static_cast<size_t>(dimensione));
+    FileAperto file;
+    if (!Apri(percorso, file, motivo, limite))
+        return false;
+    contenuto.reserve(static_cast<size_t>(file.dimensione));
     char blocco[1 << 16];
     for (;;) {
-        const ssize_t letti = read(handle, blocco, sizeof blocco);
-        if (letti < 0 && errno == EINTR)
-            continue;
+        const ssize_t letti = Leggi(file.handle, blocco, sizeof blocco);
         if (letti < 0) {
             const int errore = errno;
             contenuto.clear();
@@ -160,5 +195,33 @@ bool LeggiFile(const std::string& percorso, std::string& contenuto, std::string*
         }
         contenuto.append(blocco, static_cast<size_t>(letti));
     }
+    return true;
+}
+
+bool LeggiFileCondiviso(
+    const std::string& percorso, std::shared_ptr<const char[]>& contenuto, size_t& dimensione, std::string* motivo)
+{
+    contenuto.reset();
+    dimensione = 0;
+    FileAperto file;
+    if (!Apri(percorso, file, motivo, SIZE_MAX))
+        return false;
+    // Straight into the buffer, which is not zeroed first: the bytes cross
+    // memory once.
+    std::shared_ptr<char[]> byte = BloccoMemoria(static_cast<size_t>(file.dimensione));
+    size_t pieni = 0;
+    while (pieni < file.dimensione) {
+        const ssize_t letti = Leggi(file.handle, byte.get() + pieni, static_cast<size_t>(file.dimensione) - pieni);
+        if (letti < 0) {
+            if (motivo)
+                *motivo = CausaSistema(errno);
+            return false;
+        }
+        if (letti == 0)
+            break; // the file was cut short meanwhile: what it still held
+        pieni += static_cast<size_t>(letti);
+    }
+    contenuto = std::move(byte);
+    dimensione = pieni;
     return true;
 }

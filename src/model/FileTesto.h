@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,12 @@
 // a file larger than `limite` bytes is refused too, and the reason names the limit.
 bool LeggiFile(
     const std::string& percorso, std::string& contenuto, std::string* motivo = nullptr, uint64_t limite = UINT64_MAX);
+
+// The same into a buffer of its own, for readers that keep views into the
+// bytes rather than copies. Only the bytes the file held when it was opened are
+// read: a file that grows meanwhile cannot make the buffer overflow.
+bool LeggiFileCondiviso(const std::string& percorso, std::shared_ptr<const char[]>& contenuto, size_t& dimensione,
+    std::string* motivo = nullptr);
 
 // A system failure (an errno value) in words the user can read.
 std::string CausaSistema(int errore);

@@ -39,13 +39,13 @@ public:
     // called again for another pass over the same bytes.
     template <class F> Esito PerOgniRiga(F&& riga);
 
-private:
-    static constexpr size_t kBlocco = 1 << 20;
-
     // `fine(i)` for the position of every LF in [0, n), in order. A log's lines
     // are some thirty bytes: looking at 64 bytes at a time costs far less than
     // a call to memchr for every line.
     template <class F> static void OgniFineRiga(const char* b, size_t n, F&& fine);
+
+private:
+    static constexpr size_t kBlocco = 1 << 20;
 
     // Up to `quanti` bytes at `posizione` into `destinazione`; -1 on a read error.
     int64_t Leggi(char* destinazione, size_t quanti, uint64_t posizione);

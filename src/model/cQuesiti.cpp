@@ -50,6 +50,8 @@ cQuesiti::Puntatore cQuesiti::Item(int32_t posizione) const
 
 cQuesiti::Puntatore cQuesiti::ItemByCodice(int32_t codice) const
 {
+    if (denso_)
+        return codice >= 1 && codice <= Count() ? elementi_[static_cast<size_t>(codice - 1)] : nullptr;
     const auto trovato = perCodice_.find(codice);
     return trovato == perCodice_.end() ? nullptr : elementi_[trovato->second];
 }
@@ -98,8 +100,8 @@ Esito cQuesiti::RisposteCorretteFix(const std::string& cifre)
         if (q.RispostaCorretta < 1 || q.RispostaCorretta > risposte || c < 1 || c > risposte)
             return Esito::Fallito("posizione della risposta corretta non valida (quesito " + std::to_string(i + 1) +
                                   ")");
-        std::string vecchia = q.Risposta(q.RispostaCorretta);
-        std::string nuova = q.Risposta(c);
+        cTesto vecchia = q.Risposta(q.RispostaCorretta);
+        cTesto nuova = q.Risposta(c);
         q.ImpostaRisposta(q.RispostaCorretta, std::move(nuova));
         q.ImpostaRisposta(c, std::move(vecchia));
         q.RispostaCorretta = c;
@@ -207,11 +209,30 @@ cQuesiti::Puntatore cQuesiti::Add(int32_t codice)
 
 bool cQuesiti::AddObject(const Puntatore& quesito)
 {
+    return AddObject(Puntatore(quesito));
+}
+
+bool cQuesiti::AddObject(Puntatore&& quesito)
+{
     if (!quesito)
         return false;
-    if (!perCodice_.try_emplace(quesito->Codice, elementi_.size()).second)
+    const int32_t codice = quesito->Codice;
+    if (denso_) {
+        if (static_cast<int64_t>(codice) == static_cast<int64_t>(elementi_.size()) + 1) {
+            elementi_.push_back(std::move(quesito));
+            return true;
+        }
+        if (codice >= 1 && codice <= Count())
+            return false;
+        // The first code out of sequence: from now on codes are looked up.
+        perCodice_.reserve(std::max(elementi_.capacity(), elementi_.size() + 1));
+        for (size_t i = 0; i < elementi_.size(); ++i)
+            perCodice_.emplace(static_cast<int32_t>(i + 1), i);
+        denso_ = false;
+    }
+    if (!perCodice_.try_emplace(codice, elementi_.size()).second)
         return false;
-    elementi_.push_back(quesito);
+    elementi_.push_back(std::move(quesito));
     return true;
 }
 
@@ -226,10 +247,12 @@ void cQuesiti::Clear()
 {
     elementi_.clear();
     perCodice_.clear();
+    denso_ = true;
 }
 
 void cQuesiti::Riserva(size_t quanti)
 {
     elementi_.reserve(quanti);
-    perCodice_.reserve(quanti);
+    if (!denso_)
+        perCodice_.reserve(quanti);
 }

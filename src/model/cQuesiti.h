@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/BloccoMemoria.h"
 #include "model/Esito.h"
 #include "model/cQuesito.h"
 
@@ -52,6 +53,7 @@ public:
     Puntatore Add(int32_t codice);
     // False, and nothing changes, for a missing question or a code already held.
     bool AddObject(const Puntatore& quesito);
+    bool AddObject(Puntatore&& quesito);
     void ShuffleAnswers();
     void Clear();
     void Riserva(size_t quanti);
@@ -60,7 +62,11 @@ public:
     auto end() const { return elementi_.end(); }
 
 private:
-    std::vector<Puntatore> elementi_;
+    std::vector<Puntatore, AllocatoreGrande<Puntatore>> elementi_;
+    // While the codes are 1, 2, 3... in order (a whole bank, its first N), a
+    // code is its position and needs no table; the first code out of sequence
+    // fills the table.
+    bool denso_ = true;
     std::unordered_map<int32_t, size_t> perCodice_;
     int32_t numRisposte_ = 0;
 };

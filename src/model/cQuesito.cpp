@@ -10,7 +10,7 @@
 
 namespace {
 
-const std::string kVuota;
+const cTesto kVuota;
 
 struct Sostituzione {
     std::string_view trovato; // lower case; matched without regard to letter case
@@ -96,7 +96,7 @@ void RiduciSpazi(std::string& testo)
     testo.swap(uscita);
 }
 
-std::string Visuale(const std::string& memorizzato)
+std::string Visuale(std::string_view memorizzato)
 {
     return TestoVisuale(DecodificaTesto(memorizzato));
 }
@@ -118,14 +118,14 @@ std::string TestoVisuale(std::string testo)
     return std::string(TogliSpazi(testo));
 }
 
-const std::string& cQuesito::Risposta(int32_t lettera) const
+const cTesto& cQuesito::Risposta(int32_t lettera) const
 {
     if (lettera < 1 || lettera > kMaxRisposte)
         return kVuota;
     return risposte_[static_cast<size_t>(lettera - 1)];
 }
 
-bool cQuesito::ImpostaRisposta(int32_t lettera, std::string testo)
+bool cQuesito::ImpostaRisposta(int32_t lettera, cTesto testo)
 {
     if (lettera < 1 || lettera > kMaxRisposte)
         return false;
@@ -157,10 +157,13 @@ std::string cQuesito::Serial() const
 {
     std::string s;
     const char nul = '\0';
-    s += std::to_string(Codice) + nul + Descrizione + nul + std::to_string(RispostaCorretta) + nul +
-         std::to_string(RispostaData) + nul + std::to_string(Difficolta);
-    for (const auto& risposta : risposte_)
-        s += nul + risposta;
+    s += std::to_string(Codice) + nul;
+    s += Descrizione;
+    s += nul + std::to_string(RispostaCorretta) + nul + std::to_string(RispostaData) + nul + std::to_string(Difficolta);
+    for (const auto& risposta : risposte_) {
+        s += nul;
+        s += risposta;
+    }
     s += nul + std::to_string(IDGazzetta);
     return s;
 }
