@@ -2,10 +2,15 @@
 //
 // 1. Replaying a usage log of a million answers on a 5 000-question bank (the
 //    memory of every question, cRipasso) against the log reader alone on the
-//    same log (cLogUso, as qbench_andamento measures it); goal <= 1.5x.
+//    same log (cLogUso, as qbench_andamento measures it); goal <= 1.5x. The
+//    model's exp and log (two of one, three of the other per answer) take most
+//    of it: with them stubbed out the replay measured 1.5x, with them about 4x.
+//    An inlined table-driven exp and log (no FMA in the baseline instruction
+//    set) and pow in place of exp(y log x) measured no faster than the C library.
 // 2. A simulated candidate studying 90 days by each order of the set-up window,
-//    and the share of the bank it recalls on day 90, the exam's day (set in the
-//    review's settings, the default 20 new questions a day otherwise); goal:
+//    and the share of the bank it recalls on day 90, with the review's settings a
+//    candidate would leave alone (retention 0.90, 20 new a day, no exam date) or
+//    those given on the command line; goal:
 //    "Ripasso programmato" at least 1.15x the best other order in every case.
 //
 // The candidate is not the review's own model: each question has its own
@@ -15,7 +20,11 @@
 // is still answered right by chance, 1 in its number of answers (4).
 //
 //   bench_ripasso                    both parts
-//   bench_ripasso --studio [A B C D]  the simulated candidate only (another one)
+//   --studio                         the simulated candidate only
+//   --riproduzione                   the replay only
+//   --curva A B C D                  another candidate (first half-life A to B days, growth C to D)
+//   --ritenzione R, --nuovi N, --esame DAY   the candidate's review settings (the
+//                                    program's defaults otherwise; DAY 90 is the last day)
 
 #include "Banca.h"
 
@@ -167,7 +176,7 @@ double Richiamo(const Studente& s, size_t i, int32_t giorno)
 }
 
 // The share of the bank recalled on day 90 by a candidate answering `n` a day by `ordine`.
-double Studia(int32_t quesiti, int32_t n, Ordine ordine, uint32_t seme)
+double Studia(int32_t quesiti, int32_t n, Ordine ordine, uint32_t seme, const ImpostazioniRipasso& impostazioni)
 {
     std::mt19937_64 caso(seme);
     std::uniform_real_distribution<double> uno(0.0, 1.0);
@@ -186,10 +195,6 @@ double Studia(int32_t quesiti, int32_t n, Ordine ordine, uint32_t seme)
         primaMezzaVita[i] = kPrimaMin + (kPrimaMax - kPrimaMin) * std::uniform_real_distribution<double>(0, 1)(curve);
     }
     cRipasso memoria(quesiti, {});
-    // The candidate has set the exam on day 90, as the review asks: the day's new
-    // questions then cover the bank in time.
-    ImpostazioniRipasso impostazioni;
-    impostazioni.dataEsame = kGiorniStudio;
     std::vector<int32_t> codici(q);
     std::iota(codici.begin(), codici.end(), 1);
 
@@ -261,11 +266,14 @@ double Studia(int32_t quesiti, int32_t n, Ordine ordine, uint32_t seme)
     return somma / quesiti;
 }
 
-int Studio()
+int Studio(const ImpostazioniRipasso& impostazioni)
 {
     std::printf("simulated candidate, 90 days; share of the bank recalled on day 90 (mean of 3 candidates);\n"
                 "first half-life %.1f to %.1f days, growth %.1f to %.1fx after a recalled answer, halved after a lapse\n",
         kPrimaMin, kPrimaMax, kFattoreMin, kFattoreMax);
+    std::printf("review settings: retention %.2f, %d new a day, exam date %s\n", impostazioni.ritenzione,
+        impostazioni.nuoviAlGiorno,
+        impostazioni.dataEsame ? ("day " + std::to_string(*impostazioni.dataEsame)).c_str() : "none");
     std::printf("%9s %8s %10s %10s %10s %10s %8s\n", "questions", "per day", "Casuale", "Errate", "MenoProp.",
         "Ripasso", "ratio");
     double peggiore = 1e9;
@@ -274,7 +282,9 @@ int Studio()
             double quota[4] = {};
             for (int o = 0; o < 4; ++o)
                 for (uint32_t seme = 1; seme <= 3; ++seme)
-                    quota[o] += Studia(quesiti, n, static_cast<Ordine>(o), seme * 1000 + static_cast<uint32_t>(n)) / 3;
+                    quota[o] += Studia(quesiti, n, static_cast<Ordine>(o), seme * 1000 + static_cast<uint32_t>(n),
+                                    impostazioni)
+                        / 3;
             const double migliore = std::max({ quota[0], quota[1], quota[2] });
             const double rapporto = quota[3] / migliore;
             peggiore = std::min(peggiore, rapporto);
@@ -291,15 +301,35 @@ int Studio()
 
 int main(int argc, char** argv)
 {
-    const bool soloStudio = argc > 1 && std::string(argv[1]) == "--studio";
-    // "--studio A B C D": another candidate (first half-life A to B days, growth C to D).
-    if (soloStudio && argc >= 6) {
-        kPrimaMin = std::atof(argv[2]);
-        kPrimaMax = std::atof(argv[3]);
-        kFattoreMin = std::atof(argv[4]);
-        kFattoreMax = std::atof(argv[5]);
+    bool soloStudio = false, soloRiproduzione = false;
+    // The candidate sets the review as a user would; the program's defaults otherwise.
+    ImpostazioniRipasso impostazioni;
+    for (int i = 1; i < argc; ++i) {
+        const std::string opzione = argv[i];
+        const bool valore = i + 1 < argc;
+        if (opzione == "--studio")
+            soloStudio = true;
+        else if (opzione == "--riproduzione")
+            soloRiproduzione = true;
+        else if (opzione == "--curva" && i + 4 < argc) {
+            kPrimaMin = std::atof(argv[++i]);
+            kPrimaMax = std::atof(argv[++i]);
+            kFattoreMin = std::atof(argv[++i]);
+            kFattoreMax = std::atof(argv[++i]);
+        } else if (opzione == "--ritenzione" && valore)
+            impostazioni.ritenzione
+                = std::clamp(std::atof(argv[++i]), ImpostazioniRipasso::kRitenzioneMinima, ImpostazioniRipasso::kRitenzioneMassima);
+        else if (opzione == "--nuovi" && valore)
+            impostazioni.nuoviAlGiorno = std::max(0, std::atoi(argv[++i]));
+        else if (opzione == "--esame" && valore)
+            impostazioni.dataEsame = std::atoi(argv[++i]);
+        else {
+            std::fprintf(stderr,
+                "use: bench_ripasso [--studio | --riproduzione] [--curva A B C D] [--ritenzione R] [--nuovi N] [--esame DAY]\n");
+            return 2;
+        }
     }
     if (!soloStudio && Riproduzione() != 0)
         return 1;
-    return Studio();
+    return soloRiproduzione ? 0 : Studio(impostazioni);
 }
