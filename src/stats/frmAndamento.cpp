@@ -5,7 +5,7 @@
 #include "platform/QtAspetto.h"
 #include "platform/QtTesto.h"
 #include "platform/cFileSystem.h"
-#include "quiz/RegoleConcorso.h"
+#include "trainer/RegoleConcorso.h"
 #include "ripasso/RipassoConcorso.h"
 #include "ripasso/cRipasso.h"
 #include "trainer/frmModal.h"
