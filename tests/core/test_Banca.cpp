@@ -49,6 +49,11 @@ TEST(Banca, DecodeNonSpezzaUnTestoCheVaACapo)
     const std::string e = errori.str();
     EXPECT_NE(e.find(dir.File("b.dat") + ":6: "), std::string::npos) << e;
     EXPECT_EQ(std::count(e.begin(), e.end(), '\n'), 1) << e;
+
+    // And check names the line.
+    std::ostringstream controllo;
+    EXPECT_EQ(banca::Check(dir.File("b.dat"), controllo, errori), 1);
+    EXPECT_NE(controllo.str().find(dir.File("b.dat") + ":6: il testo va a capo"), std::string::npos) << controllo.str();
 }
 
 TEST(Banca, EncodeDecodeShow)

@@ -281,6 +281,8 @@ int Check(const std::string& banca, std::ostream& uscita, std::ostream& errori)
             if (simboli % 5 != 0)
                 segnala("gruppo finale incompleto: gli ultimi " + std::to_string(simboli % 5) +
                         " simboli sono ignorati");
+            if (DecodificaTesto(valore).find_first_of("\r\n") != std::string::npos)
+                segnala("il testo va a capo: decode non lo può scrivere nel sorgente (<br> è l'a capo)");
         } else {
             segnala("etichetta sconosciuta: la riga è ignorata");
         }
