@@ -50,6 +50,14 @@ TEST(Banca, DecodeNonSpezzaUnTestoCheVaACapo)
     EXPECT_NE(e.find(dir.File("b.dat") + ":6: "), std::string::npos) << e;
     EXPECT_EQ(std::count(e.begin(), e.end(), '\n'), 1) << e;
 
+    // Nor does encode put one there from a lone CR of the source.
+    dir.Scrivi("cr.txt", "AM:T\nQI:1,1,1,1\nQD:q\rQI:5,1,1,1\nR1:a\r\nR2:b\n");
+    std::ostringstream erroriEncode;
+    EXPECT_EQ(banca::Encode(dir.File("cr.txt"), dir.File("cr.dat"), false, erroriEncode), 1);
+    EXPECT_EQ(erroriEncode.str().find(":4:"), std::string::npos) << erroriEncode.str(); // CR LF is a line end
+    EXPECT_NE(erroriEncode.str().find(dir.File("cr.txt") + ":3: "), std::string::npos) << erroriEncode.str();
+    EXPECT_FALSE(std::filesystem::exists(dir.File("cr.dat")));
+
     // And check names the line.
     std::ostringstream controllo;
     EXPECT_EQ(banca::Check(dir.File("b.dat"), controllo, errori), 1);

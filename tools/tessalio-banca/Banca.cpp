@@ -49,6 +49,14 @@ int Encode(const std::string& sorgente, const std::string& destinazione, bool co
     }
     std::vector<ErroreSorgente> difetti;
     const std::string uscita = CodificaSorgente(testo, conTrattini, difetti);
+    // A lone CR would be kept inside the text, a line break that no source can give back.
+    int numero = 0;
+    PerOgniRiga(testo, [&](std::string_view riga) {
+        ++numero;
+        if (EtichettaTesto(riga) && riga.find('\r') != std::string_view::npos)
+            difetti.push_back({ numero, "un ritorno a capo (CR) da solo dentro il testo: per andare a capo si scrive <br>" });
+    });
+    std::stable_sort(difetti.begin(), difetti.end(), [](const auto& a, const auto& b) { return a.riga < b.riga; });
     for (const auto& d : difetti)
         errori << sorgente << ":" << d.riga << ": " << d.messaggio << "\n";
     if (!difetti.empty())
