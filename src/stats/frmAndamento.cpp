@@ -5,9 +5,9 @@
 #include "platform/QtAspetto.h"
 #include "platform/QtTesto.h"
 #include "platform/cFileSystem.h"
-#include "trainer/RegoleConcorso.h"
 #include "ripasso/RipassoConcorso.h"
 #include "ripasso/cRipasso.h"
+#include "trainer/RegoleConcorso.h"
 #include "trainer/frmModal.h"
 
 #include <QBarCategoryAxis>

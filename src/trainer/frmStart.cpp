@@ -7,7 +7,6 @@
 #include "platform/QtAspetto.h"
 #include "platform/QtTesto.h"
 #include "platform/cFileSystem.h"
-#include "trainer/RegoleConcorso.h"
 #include "quiz/frmRegoleProva.h"
 #include "ripasso/RipassoConcorso.h"
 #include "ripasso/cRipasso.h"
@@ -18,6 +17,7 @@
 #include "trainer/ModCostruisciTest.h"
 #include "trainer/ModSessione.h"
 #include "trainer/ModTessalio.h"
+#include "trainer/RegoleConcorso.h"
 #include "trainer/frmModal.h"
 
 #include <algorithm>

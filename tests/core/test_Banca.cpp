@@ -41,8 +41,7 @@ TEST(Banca, DecodeNonSpezzaUnTestoCheVaACapo)
     TempDir dir;
     dir.Scrivi("b.dat",
         "AM:T\r\nQI:1,1,1,1\r\nQD:" + CodificaTesto("domanda", false) + "\r\nR1:" + CodificaTesto("a", false)
-            + "\r\nR2:" + CodificaTesto("b", false) + "\r\nSP:" + CodificaTesto("uno\r\nQI:9,1,1,1", false)
-            + "\r\n");
+            + "\r\nR2:" + CodificaTesto("b", false) + "\r\nSP:" + CodificaTesto("uno\r\nQI:9,1,1,1", false) + "\r\n");
     std::ostringstream uscita, errori;
     EXPECT_EQ(banca::Decode(dir.File("b.dat"), uscita, errori), 1);
     EXPECT_TRUE(uscita.str().empty()) << uscita.str();

@@ -54,7 +54,8 @@ int Encode(const std::string& sorgente, const std::string& destinazione, bool co
     PerOgniRiga(testo, [&](std::string_view riga) {
         ++numero;
         if (EtichettaTesto(riga) && riga.find('\r') != std::string_view::npos)
-            difetti.push_back({ numero, "un ritorno a capo (CR) da solo dentro il testo: per andare a capo si scrive <br>" });
+            difetti.push_back(
+                { numero, "un ritorno a capo (CR) da solo dentro il testo: per andare a capo si scrive <br>" });
     });
     std::stable_sort(difetti.begin(), difetti.end(), [](const auto& a, const auto& b) { return a.riga < b.riga; });
     for (const auto& d : difetti)
