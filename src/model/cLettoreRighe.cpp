@@ -1,7 +1,8 @@
 #include "model/cLettoreRighe.h"
 
+#include "model/FileTesto.h"
+
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,7 +27,7 @@ Esito cLettoreRighe::Apri(const std::string& percorso, bool* mancante)
         const int errore = errno;
         if (mancante)
             *mancante = errore == ENOENT;
-        return Esito::Fallito(std::strerror(errore));
+        return Esito::Fallito(CausaSistema(errore));
     }
     struct stat info { };
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -55,5 +56,5 @@ int64_t cLettoreRighe::Leggi(char* destinazione, size_t quanti, uint64_t posizio
 
 Esito cLettoreRighe::ErroreLettura() const
 {
-    return Esito::Fallito(std::strerror(errno));
+    return Esito::Fallito(CausaSistema(errno));
 }

@@ -34,6 +34,35 @@ const std::string kSorgente = "# Esempio\n"
                               "R3:8 byte\n"
                               "SP:1 KB = 2<sup>10</sup> byte, 1024 &amp; non 1000<br>(norma IEC)\n";
 
+// An encoded text may hold any byte; a line break written into the source would
+// turn the rest of the text into lines of their own (here a question of its own).
+TEST(Banca, DecodeNonSpezzaUnTestoCheVaACapo)
+{
+    TempDir dir;
+    dir.Scrivi("b.dat",
+        "AM:T\r\nQI:1,1,1,1\r\nQD:" + CodificaTesto("domanda", false) + "\r\nR1:" + CodificaTesto("a", false)
+            + "\r\nR2:" + CodificaTesto("b", false) + "\r\nSP:" + CodificaTesto("uno\r\nQI:9,1,1,1", false) + "\r\n");
+    std::ostringstream uscita, errori;
+    EXPECT_EQ(banca::Decode(dir.File("b.dat"), uscita, errori), 1);
+    EXPECT_TRUE(uscita.str().empty()) << uscita.str();
+    const std::string e = errori.str();
+    EXPECT_NE(e.find(dir.File("b.dat") + ":6: "), std::string::npos) << e;
+    EXPECT_EQ(std::count(e.begin(), e.end(), '\n'), 1) << e;
+
+    // Nor does encode put one there from a lone CR of the source.
+    dir.Scrivi("cr.txt", "AM:T\nQI:1,1,1,1\nQD:q\rQI:5,1,1,1\nR1:a\r\nR2:b\n");
+    std::ostringstream erroriEncode;
+    EXPECT_EQ(banca::Encode(dir.File("cr.txt"), dir.File("cr.dat"), false, erroriEncode), 1);
+    EXPECT_EQ(erroriEncode.str().find(":4:"), std::string::npos) << erroriEncode.str(); // CR LF is a line end
+    EXPECT_NE(erroriEncode.str().find(dir.File("cr.txt") + ":3: "), std::string::npos) << erroriEncode.str();
+    EXPECT_FALSE(std::filesystem::exists(dir.File("cr.dat")));
+
+    // And check names the line.
+    std::ostringstream controllo;
+    EXPECT_EQ(banca::Check(dir.File("b.dat"), controllo, errori), 1);
+    EXPECT_NE(controllo.str().find(dir.File("b.dat") + ":6: il testo va a capo"), std::string::npos) << controllo.str();
+}
+
 TEST(Banca, EncodeDecodeShow)
 {
     TempDir dir;

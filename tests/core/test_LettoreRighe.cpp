@@ -105,19 +105,23 @@ TEST(LettoreRighe, CioCheNonEUnFileRegolare)
     TempDir dir;
     ASSERT_EQ(mkfifo(dir.File("tubo").c_str(), 0600), 0);
     std::filesystem::create_directory(dir.File("cartella"));
+    dir.Scrivi("file", "x");
     struct Caso {
         std::string percorso;
         bool mancante;
+        const char* motivo; // in the user's language, never the system's English
     };
-    const Caso casi[] = { { dir.File("tubo"), false }, { dir.File("cartella"), false }, { "/dev/zero", false },
-        { "/dev/null", false }, { dir.File("manca"), true } };
+    const Caso casi[] = { { dir.File("tubo"), false, "non è un file regolare" },
+        { dir.File("cartella"), false, "è una cartella" }, { "/dev/zero", false, "non è un file regolare" },
+        { "/dev/null", false, "non è un file regolare" }, { dir.File("manca"), true, "il file non esiste" },
+        { dir.File("file") + "/sotto", false, "la cartella non esiste" } };
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.percorso);
         cLettoreRighe file;
         bool mancante = !caso.mancante;
         const Esito aperto = file.Apri(caso.percorso, &mancante);
         EXPECT_FALSE(aperto);
-        EXPECT_FALSE(aperto.Descrizione().empty());
+        EXPECT_EQ(aperto.Descrizione(), caso.motivo);
         EXPECT_EQ(mancante, caso.mancante);
     }
 

@@ -330,6 +330,17 @@ private slots:
         const Esito f = Stampa(cartella, { "banca.dat", "r.pdf", "--date", "2026-12-12" });
         QCOMPARE(f.codice, 1);
         QVERIFY(f.errori.contains("--date vale solo con --order ripasso"));
+
+        // A history that is there but cannot be read stops the run, as `ripasso`
+        // does, rather than print new questions as the day's review.
+        TempDir altra;
+        altra.Scrivi("banca.dat", Banca());
+        QVERIFY(QDir().mkdir(QString::fromStdString(altra.File("banca.log"))));
+        const QString cartellaAltra = QString::fromStdString(altra.Percorso());
+        const Esito g = Stampa(cartellaAltra, { "banca.dat", "r.pdf", "--order", "ripasso" });
+        QCOMPARE(g.codice, 1);
+        QVERIFY2(g.errori.contains("banca.log") && g.errori.count('\n') == 1, qPrintable(g.errori));
+        QVERIFY(!QFileInfo::exists(cartellaAltra + "/r.pdf"));
     }
 
     void docx()

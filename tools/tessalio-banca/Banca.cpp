@@ -49,6 +49,15 @@ int Encode(const std::string& sorgente, const std::string& destinazione, bool co
     }
     std::vector<ErroreSorgente> difetti;
     const std::string uscita = CodificaSorgente(testo, conTrattini, difetti);
+    // A lone CR would be kept inside the text, a line break that no source can give back.
+    int numero = 0;
+    PerOgniRiga(testo, [&](std::string_view riga) {
+        ++numero;
+        if (EtichettaTesto(riga) && riga.find('\r') != std::string_view::npos)
+            difetti.push_back(
+                { numero, "un ritorno a capo (CR) da solo dentro il testo: per andare a capo si scrive <br>" });
+    });
+    std::stable_sort(difetti.begin(), difetti.end(), [](const auto& a, const auto& b) { return a.riga < b.riga; });
     for (const auto& d : difetti)
         errori << sorgente << ":" << d.riga << ": " << d.messaggio << "\n";
     if (!difetti.empty())
@@ -67,17 +76,31 @@ int Decode(const std::string& banca, std::ostream& uscita, std::ostream& errori)
         errori << banca << ": impossibile leggere il file (" << motivo << ")\n";
         return 1;
     }
+    // Built whole before a byte goes out: a text the source cannot hold stops it all.
+    std::string sorgente;
+    int numero = 0, aCapo = 0;
     PerOgniRiga(testo, [&](std::string_view riga) {
+        ++numero;
         if (EtichettaTesto(riga)) {
             // The encoder pads the last group with blanks; sources hold none at the end.
             std::string chiaro = DecodificaTesto(riga.substr(3));
             while (!chiaro.empty() && chiaro.back() == ' ')
                 chiaro.pop_back();
-            uscita << riga.substr(0, 3) << Utf8DaCp1252(chiaro) << '\n';
+            // A line break inside would make the rest of the text lines of its own.
+            if (aCapo == 0 && chiaro.find_first_of("\r\n") != std::string::npos)
+                aCapo = numero;
+            sorgente += std::string(riga.substr(0, 3)) + Utf8DaCp1252(chiaro) + '\n';
         } else {
-            uscita << Utf8DaCp1252(riga) << '\n';
+            sorgente += Utf8DaCp1252(riga) + '\n';
         }
     });
+    if (aCapo > 0) {
+        errori << banca << ":" << aCapo
+               << ": il testo va a capo, e il sorgente leggibile non lo può contenere (<br> vi scrive un a capo); "
+                  "nulla è stato scritto\n";
+        return 1;
+    }
+    uscita << sorgente;
     return 0;
 }
 
@@ -267,6 +290,8 @@ int Check(const std::string& banca, std::ostream& uscita, std::ostream& errori)
             if (simboli % 5 != 0)
                 segnala("gruppo finale incompleto: gli ultimi " + std::to_string(simboli % 5) +
                         " simboli sono ignorati");
+            if (DecodificaTesto(valore).find_first_of("\r\n") != std::string::npos)
+                segnala("il testo va a capo: decode non lo può scrivere nel sorgente (<br> è l'a capo)");
         } else {
             segnala("etichetta sconosciuta: la riga è ignorata");
         }

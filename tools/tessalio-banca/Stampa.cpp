@@ -12,6 +12,7 @@
 #include "model/Numeri.h"
 #include "model/Testo1252.h"
 #include "model/cDocumento.h"
+#include "model/cLettoreRighe.h"
 #include "platform/Piattaforma.h"
 #include "platform/ScritturaSicura.h"
 #include "platform/cFileSystem.h"
@@ -454,8 +455,14 @@ int Stampa(const std::vector<std::string>& parole, std::ostream& uscita, std::os
         // The review reads the history of the bank named, not of its copy.
         std::error_code errore;
         const std::string originale = fs::absolute(o.banca, errore).string();
-        ImpostaGiornoRipasso(o.oggi, ImpostazioniRipassoConcorso(ConcorsoDellaBanca(originale)),
-            FileSystem().PercorsoLog(originale));
+        const std::string log = FileSystem().PercorsoLog(originale);
+        // The trainer takes an unreadable log as no history; printed without a word, that
+        // would pass new questions off as the day's review. A log not made yet is no history.
+        cLettoreRighe lettore;
+        bool mancante = false;
+        if (auto aperto = lettore.Apri(log, &mancante); !aperto && !mancante)
+            return Fallisce(errori, "il registro " + log + " non si può leggere: " + aperto.Descrizione());
+        ImpostaGiornoRipasso(o.oggi, ImpostazioniRipassoConcorso(ConcorsoDellaBanca(originale)), log);
     }
     FileSystem().ImpostaCartellaProgramma(lavoro);
     casuale::FissaSeme(o.seme);
