@@ -26,6 +26,8 @@
 //   --ritenzione R, --nuovi N, --esame DAY   the candidate's review settings (the
 //                                    program's defaults otherwise; DAY 90 is the last day)
 
+#include "DataLog.h"
+#include "Misura.h"
 #include "Banca.h"
 
 #include "model/cDocumento.h"
@@ -60,33 +62,9 @@ constexpr int32_t kRisposte = 1000000;
 constexpr int32_t kGiorni = 400;
 constexpr int kRipetizioni = 9;
 
-// Processor time: on a machine shared with other work the ratio stays put.
-double ProcessoreMs()
+template <class F> double MiglioreMs(F&& lavoro)
 {
-    timespec t {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-double MiglioreMs(const std::function<void()>& lavoro)
-{
-    double migliore = 1e300;
-    for (int i = 0; i < kRipetizioni; ++i) {
-        const double inizio = ProcessoreMs();
-        lavoro();
-        migliore = std::min(migliore, ProcessoreMs() - inizio);
-    }
-    return migliore;
-}
-
-std::string Data(int32_t giorno, int32_t secondi)
-{
-    int32_t anno = 0, mese = 0, g = 0;
-    cLogUso::DataDaGiorno(giorno, anno, mese, g);
-    char testo[32];
-    std::snprintf(testo, sizeof testo, "%02d/%02d/%04d %02d:%02d:%02d", g, mese, anno, secondi / 3600,
-        secondi / 60 % 60, secondi % 60);
-    return testo;
+    return misura::MiglioreProcessoreMs(lavoro, kRipetizioni);
 }
 
 int Riproduzione()
@@ -110,8 +88,8 @@ int Riproduzione()
             const int32_t giorno = oggi - kGiorni + 1 + static_cast<int32_t>(int64_t(i) * kGiorni / kRisposte);
             const int32_t secondi = 8 * 3600 + (i % 2500) * 20;
             if (i % 50 == 0)
-                log += "DOM:" + Data(giorno, secondi).substr(0, 16) + "|0|bench.dat|6|50|False|True|0|0|1\r\n";
-            log += "DOM:" + Data(giorno, secondi) + "|" + std::to_string(codice(generatore)) + "|"
+                log += "DOM:" + misura::DataLog(giorno, secondi).substr(0, 16) + "|0|bench.dat|6|50|False|True|0|0|1\r\n";
+            log += "DOM:" + misura::DataLog(giorno, secondi) + "|" + std::to_string(codice(generatore)) + "|"
                 + (esito(generatore) < 70 ? "1" : "0") + "\r\n";
         }
         std::ofstream(percorsoLog, std::ios::binary) << log;

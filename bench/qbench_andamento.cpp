@@ -4,6 +4,8 @@
 // build for numbers that mean something. With "--memoria MB [FOLDER]" it
 // measures instead the peak memory for a generated log of that size.
 
+#include "DataLog.h"
+#include "Misura.h"
 #include "FakePiattaforma.h"
 #include "TempDir.h"
 
@@ -40,35 +42,9 @@ constexpr int32_t kRisposte = 1000000;
 constexpr int32_t kGiorni = 400; // about 2 500 answers a day over thirteen months
 constexpr int kRipetizioni = 9;
 
-// The processor time of the process, rather than the clock on the wall: on a
-// machine shared with other work the ratios to the floor then stay put.
-double ProcessoreMs()
+template <class F> double MiglioreMs(F&& lavoro)
 {
-    timespec t {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-// The best of the runs: other work on the machine only ever adds to a run.
-double MiglioreMs(const std::function<void()>& lavoro)
-{
-    double migliore = 1e300;
-    for (int i = 0; i < kRipetizioni; ++i) {
-        const double inizio = ProcessoreMs();
-        lavoro();
-        migliore = std::min(migliore, ProcessoreMs() - inizio);
-    }
-    return migliore;
-}
-
-std::string Data(int32_t giorno, int32_t secondi)
-{
-    int32_t anno = 0, mese = 0, g = 0;
-    cLogUso::DataDaGiorno(giorno, anno, mese, g);
-    char testo[32];
-    std::snprintf(testo, sizeof testo, "%02d/%02d/%04d %02d:%02d:%02d", g, mese, anno, secondi / 3600,
-        secondi / 60 % 60, secondi % 60);
-    return testo;
+    return misura::MiglioreProcessoreMs(lavoro, kRipetizioni);
 }
 
 // The peak resident memory of the process so far, in MB.
@@ -112,8 +88,8 @@ int Memoria(int64_t megabyte, const std::string& cartella)
             const int32_t giorno = oggi - giorni + 1 + static_cast<int32_t>(i * giorni / risposte);
             const int32_t secondi = 8 * 3600 + static_cast<int32_t>(i % 2500) * 20;
             if (i % 50 == 0)
-                blocco += "DOM:" + Data(giorno, secondi).substr(0, 16) + "|0|b.dat|0|50|False|True|0|0|1\r\n";
-            blocco += "DOM:" + Data(giorno, secondi) + "|" + std::to_string(codice(generatore)) + "|"
+                blocco += "DOM:" + misura::DataLog(giorno, secondi).substr(0, 16) + "|0|b.dat|0|50|False|True|0|0|1\r\n";
+            blocco += "DOM:" + misura::DataLog(giorno, secondi) + "|" + std::to_string(codice(generatore)) + "|"
                 + (esito(generatore) < 70 ? "1" : "0") + "\r\n";
             if (blocco.size() > (1 << 22)) {
                 log << blocco;
@@ -190,8 +166,8 @@ int main(int argc, char** argv)
             const int32_t giorno = oggi - kGiorni + 1 + static_cast<int32_t>(int64_t(i) * kGiorni / kRisposte);
             const int32_t secondi = 8 * 3600 + (i % 2500) * 20;
             if (i % 50 == 0)
-                log += "DOM:" + Data(giorno, secondi).substr(0, 16) + "|0|" + nomeBanca + "|0|50|False|True|0|0|1\r\n";
-            log += "DOM:" + Data(giorno, secondi) + "|" + std::to_string(codice(generatore)) + "|"
+                log += "DOM:" + misura::DataLog(giorno, secondi).substr(0, 16) + "|0|" + nomeBanca + "|0|50|False|True|0|0|1\r\n";
+            log += "DOM:" + misura::DataLog(giorno, secondi) + "|" + std::to_string(codice(generatore)) + "|"
                 + (esito(generatore) < 70 ? "1" : "0") + "\r\n";
         }
         std::ofstream(cartella.File("bench.log"), std::ios::binary) << log;
