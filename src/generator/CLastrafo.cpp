@@ -109,6 +109,7 @@ Esito CLastrafo::CaricaQuesitiDaSessione(const std::string& sNomeFile, bool bShu
 {
     quesiti_.Clear();
     quesiti_.ImpostaNumRisposte(3);
+    numRisposteBanca_ = kRisposteMinime;
 
     // A file that is no session comes back as a session without bank and
     // codes: an empty list.
@@ -134,8 +135,10 @@ Esito CLastrafo::CaricaQuesitiDaSessione(const std::string& sNomeFile, bool bShu
 
     // The document prints and shuffles every answer the bank offers; a bank
     // that could not be read leaves the three of a standard test.
-    if (documento.Quesiti()->Count() > 0)
+    if (documento.Quesiti()->Count() > 0) {
         quesiti_.ImpostaNumRisposte(std::clamp(documento.NumRisposte(), 1, cQuesito::kMaxRisposte));
+        numRisposteBanca_ = documento.NumRisposte();
+    }
 
     if (bShuffle)
         quesiti_.ShuffleAnswers();
@@ -148,16 +151,16 @@ int32_t CLastrafo::NumeroRisposte() const
     // An empty list keeps the three of a standard test.
     int32_t colonne = 0;
     for (const auto& quesito : quesiti_)
-        colonne = std::max(colonne, quesito->NumeroRisposte());
+        colonne = std::max(colonne, RisposteDi(*quesito));
     return quesiti_.Count() > 0 ? colonne : kRisposteMinime;
 }
 
-std::string CLastrafo::LetteraCorretta(const cQuesito& quesito)
+std::string CLastrafo::LetteraCorretta(const cQuesito& quesito, int32_t numRisposte)
 {
     // A letter always names a printed answer: a bank that gives no correct
-    // answer, or one beyond the question's own answers, gets a dash.
+    // answer, or one beyond the question's answers, gets a dash.
     const int32_t corretta = quesito.RispostaCorretta;
-    return corretta >= 1 && corretta <= quesito.NumeroRisposte() ? *Lettera(corretta) : "-";
+    return corretta >= 1 && corretta <= RisposteOfferte(quesito, numRisposte) ? *Lettera(corretta) : "-";
 }
 
 std::string CLastrafo::SenzaACapo(std::string testo)
@@ -341,7 +344,7 @@ Esito CLastrafo::ParteDomandeRighe(IWordDocument& documento)
         SegnalaCorrente(++n);
         // A question never stands on one page and its answers on the next:
         // each paragraph but the last answer keeps to the next one.
-        const int32_t risposte = quesito->NumeroRisposte();
+        const int32_t risposte = RisposteDi(*quesito);
         if (auto esito = AggiungiParagrafo(documento, TestoDomanda(n, *quesito, true), "Domanda", risposte > 0); !esito)
             return esito;
         // Each question prints its own answers, as the quiz shows them.
@@ -371,7 +374,7 @@ Esito CLastrafo::ParteDomandeColonne(IWordDocument& documento)
         std::string riga = std::to_string(n) + "\t" + TestoDomanda(n, *quesito, false);
         // A question with fewer answers leaves the cells of the others empty.
         for (int32_t posizione = 1; posizione <= risposte; ++posizione)
-            riga.append("\t").append(posizione <= quesito->NumeroRisposte()
+            riga.append("\t").append(posizione <= RisposteDi(*quesito)
                     ? SenzaACapo(quesito->VisualRisposta(posizione))
                     : std::string());
         if (auto esito = AggiungiParagrafo(documento, riga, ""); !esito)
@@ -431,7 +434,7 @@ Esito CLastrafo::Griglia(IWordDocument& documento)
     std::string buffer;
     int32_t coppie = 0;
     for (int32_t p = 1; p <= n; ++p) {
-        buffer += std::to_string(p) + "\t" + LetteraCorretta(*quesiti_.Item(p)) + "\t";
+        buffer += std::to_string(p) + "\t" + LetteraCorretta(*quesiti_.Item(p), numRisposteBanca_) + "\t";
         if (++coppie == 10) {
             SegnalaCorrente(p);
             buffer.pop_back(); // the tab after the last pair
@@ -483,9 +486,9 @@ Esito CLastrafo::Griglia(IWordDocument& documento)
     return Esito::Ok();
 }
 
-std::string CLastrafo::TestoSoluzione(int32_t n, const cQuesito& quesito)
+std::string CLastrafo::TestoSoluzione(int32_t n, const cQuesito& quesito, int32_t numRisposte)
 {
-    std::string riga = std::to_string(n) + ". " + LetteraCorretta(quesito);
+    std::string riga = std::to_string(n) + ". " + LetteraCorretta(quesito, numRisposte);
     const std::string spiegazione = SenzaACapo(quesito.VisualSpiegazione());
     if (!spiegazione.empty())
         riga += " - " + spiegazione;
@@ -499,7 +502,7 @@ Esito CLastrafo::Soluzioni(IWordDocument& documento)
     int32_t n = 0;
     for (const auto& quesito : quesiti_) {
         SegnalaCorrente(++n);
-        if (auto esito = AggiungiParagrafo(documento, TestoSoluzione(n, *quesito), "Soluzione"); !esito)
+        if (auto esito = AggiungiParagrafo(documento, TestoSoluzione(n, *quesito, numRisposteBanca_), "Soluzione"); !esito)
             return esito;
     }
     return Esito::Ok();

@@ -2,6 +2,7 @@
 
 #include "generator/IWordApplication.h"
 #include "model/Esito.h"
+#include "model/RisposteOfferte.h"
 #include "model/cQuesiti.h"
 
 #include <cstdint>
@@ -100,11 +101,14 @@ public:
     // Line feeds, then carriage returns, each become one blank.
     static std::string SenzaACapo(std::string testo);
     // The letter of the correct answer in the grid ("A" to "E"), or "-" when
-    // it names none of the question's answers.
-    static std::string LetteraCorretta(const cQuesito& quesito);
+    // it names none of the answers the question offers in a bank whose NR: is
+    // `numRisposte` (the quiz's own rule).
+    static std::string LetteraCorretta(const cQuesito& quesito, int32_t numRisposte);
     // The line of question `n` in the solutions: "n. L" and, when the bank
     // gives one, " - " and the reason on one line.
-    static std::string TestoSoluzione(int32_t n, const cQuesito& quesito);
+    static std::string TestoSoluzione(int32_t n, const cQuesito& quesito, int32_t numRisposte);
+    // The NR: of the bank the questions came from, as read (3 without a bank).
+    int32_t NumRisposteBanca() const { return numRisposteBanca_; }
 
 private:
     Esito Costruisci(bool& nonDisponibile);
@@ -125,6 +129,8 @@ private:
     Esito Soluzioni(IWordDocument& documento);
     // Answer columns of the table layout.
     int32_t NumeroRisposte() const;
+    // The answers a question offers, as the quiz offers them.
+    int32_t RisposteDi(const cQuesito& quesito) const { return RisposteOfferte(quesito, numRisposteBanca_); }
     static constexpr int32_t kRisposteMinime = 3;
     void SegnalaMax(int32_t n);
     void SegnalaCorrente(int32_t n);
@@ -132,6 +138,7 @@ private:
     std::function<std::unique_ptr<IWordApplication>()> avviaWord_;
     std::unique_ptr<IWordApplication> applicazione_;
     cQuesiti quesiti_;
+    int32_t numRisposteBanca_ = kRisposteMinime;
     std::string descrizioneErrore_;
     int32_t numeroErrore_ = 0;
     std::string percorsoDocumento_;

@@ -984,14 +984,20 @@ TEST_F(Lastrafo, QuesitiConRisposteDiverse)
     }
     casuale::FissaSeme(std::nullopt);
 
-    // A correct answer past the question's own answers has no letter.
+    // A correct answer past the answers the question offers has no letter: its
+    // own answer lines, or, without any, as many as the bank allows (the quiz's rule).
     cQuesito q;
     q.ImpostaRisposta(1, "a");
     q.ImpostaRisposta(2, "b");
     q.RispostaCorretta = 2;
-    EXPECT_EQ(CLastrafo::LetteraCorretta(q), "B");
+    EXPECT_EQ(CLastrafo::LetteraCorretta(q, 3), "B");
     q.RispostaCorretta = 3;
-    EXPECT_EQ(CLastrafo::LetteraCorretta(q), "-");
+    EXPECT_EQ(CLastrafo::LetteraCorretta(q, 3), "-");
+    cQuesito senzaRisposte;
+    senzaRisposte.RispostaCorretta = 3;
+    EXPECT_EQ(CLastrafo::LetteraCorretta(senzaRisposte, 3), "C");
+    EXPECT_EQ(CLastrafo::LetteraCorretta(senzaRisposte, 2), "-");
+    EXPECT_EQ(CLastrafo::LetteraCorretta(senzaRisposte, 0), "C"); // NR: 0 or less offers A to C
 }
 
 TEST_F(Lastrafo, QuattroECinqueRisposte)

@@ -274,7 +274,7 @@ std::optional<std::string> CostruisciVersione(const Opzioni& o, const std::vecto
     versione.temporaneo = generatore.PercorsoDocumento();
     // The key says what the grid says, letter for letter.
     for (const auto& quesito : generatore.Quesiti())
-        versione.voci.push_back({ quesito->IDGazzetta, quesito->Codice, CLastrafo::LetteraCorretta(*quesito),
+        versione.voci.push_back({ quesito->IDGazzetta, quesito->Codice, CLastrafo::LetteraCorretta(*quesito, generatore.NumRisposteBanca()),
             Utf8DaCp1252(CLastrafo::SenzaACapo(quesito->VisualSpiegazione())) });
     return std::nullopt;
 }
