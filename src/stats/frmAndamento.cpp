@@ -389,11 +389,13 @@ void frmAndamento::DisegnaGiorni()
     grafico->addSeries(barre);
     grafico->addSeries(percentuale);
 
-    // A dated label every week, ending on today, rather than sixty crowded ones.
+    // A dated label every two weeks, ending on today, rather than sixty crowded
+    // ones: the chart shares its row with the review's forecast, and a label
+    // every week no longer fits its width.
     auto* asseGiorni = new QCategoryAxis;
     asseGiorni->setRange(-0.5, kGiorniGrafico - 0.5);
     asseGiorni->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    for (int32_t i = (kGiorniGrafico - 1) % 7; i < kGiorniGrafico; i += 7)
+    for (int32_t i = (kGiorniGrafico - 1) % 14; i < kGiorniGrafico; i += 14)
         asseGiorni->append(DataBreve(primo + i), i);
     asseGiorni->setGridLineVisible(false);
     grafico->addAxis(asseGiorni, Qt::AlignBottom);
