@@ -68,17 +68,17 @@ namespace {
 // number of a bank is read.
 std::optional<int32_t> Campo(std::string_view testo)
 {
-    if (!testo.empty() && testo.size() <= 9) {
-        int32_t valore = 0;
-        bool cifre = true;
-        for (const char c : testo) {
-            cifre = cifre && c >= '0' && c <= '9';
-            valore = valore * 10 + (c - '0');
-        }
-        if (cifre)
-            return valore;
+    // Nine digits at most always fit; anything but a digit goes the long way
+    // before it is added in.
+    if (testo.empty() || testo.size() > 9)
+        return LeggiIntero(testo);
+    int32_t valore = 0;
+    for (const char c : testo) {
+        if (c < '0' || c > '9')
+            return LeggiIntero(testo);
+        valore = valore * 10 + (c - '0');
     }
-    return LeggiIntero(testo);
+    return valore;
 }
 
 // The questions of one bank side by side in a few large blocks rather than in
