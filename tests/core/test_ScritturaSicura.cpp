@@ -2,6 +2,7 @@
 // the reader's refusal of what is no regular file, and SHA-256.
 
 #include "DiscoPieno.h"
+#include "Figlio.h"
 #include "TempDir.h"
 
 #include "model/FileTesto.h"
@@ -286,13 +287,8 @@ TEST(ScritturaSicura, InUnaCartellaCondivisaNienteRestaIndietro)
         _exit(0);
     }
     close(tubo[1]);
-    std::string esito;
-    char blocco[512];
-    for (ssize_t n; (n = read(tubo[0], blocco, sizeof blocco)) > 0;)
-        esito.append(blocco, static_cast<size_t>(n));
-    close(tubo[0]);
     int stato = 0;
-    waitpid(figlio, &stato, 0);
+    const std::string esito = UscitaDelFiglio(tubo[0], figlio, stato);
     ASSERT_NE(esito, "setuid");
     EXPECT_NE(esito.find("impossibile sostituire il file (appartiene a un altro utente, in una cartella condivisa)\n"),
         std::string::npos)

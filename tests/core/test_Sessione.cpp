@@ -1,3 +1,4 @@
+#include "Figlio.h"
 #include "ProvaTrainer.h"
 
 #include "trainer/ModCostruisciTest.h"
@@ -738,13 +739,8 @@ TEST_F(ProvaSessione, SalvataggioSecondoIlTipoDiBersaglio)
         _exit(scritto ? 0 : 11);
     }
     close(tubo[1]);
-    std::string rapporto;
-    char blocco[4096];
-    for (ssize_t letti; (letti = read(tubo[0], blocco, sizeof blocco)) > 0;)
-        rapporto.append(blocco, static_cast<size_t>(letti));
-    close(tubo[0]);
     int stato = 0;
-    waitpid(figlio, &stato, 0);
+    const std::string rapporto = UscitaDelFiglio(tubo[0], figlio, stato);
     for (size_t k = 0; k < quanti; ++k)
         fs::permissions(dir.File("caso" + std::to_string(k)), fs::perms::owner_all, fs::perm_options::add);
     ASSERT_TRUE(WIFEXITED(stato));
@@ -774,8 +770,9 @@ TEST_F(ProvaSessione, SalvataggioSecondoIlTipoDiBersaglio)
         if (std::string(caso.nome).starts_with("link")) {
             // The link stays a link to the same place.
             EXPECT_TRUE(fs::is_symlink(dir.File(c + "s.test")));
-            if (fs::is_symlink(dir.File(c + "s.test")))
+            if (fs::is_symlink(dir.File(c + "s.test"))) {
                 EXPECT_EQ(fs::read_symlink(dir.File(c + "s.test")).string(), caso.attesoNelFile);
+            }
         }
     }
     EXPECT_TRUE(FileTemporaneiRimasti().empty());

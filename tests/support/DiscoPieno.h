@@ -6,6 +6,8 @@
 // Gives what `prova` returned, or nothing where no file system can be mounted
 // (not root, no mount namespaces): the caller skips the test then.
 
+#include "Figlio.h"
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -46,13 +48,8 @@ inline std::optional<std::string> ConDiscoPieno(
         _exit(0);
     }
     close(tubo[1]);
-    std::string esito;
-    char blocco[4096];
-    for (ssize_t letti; (letti = read(tubo[0], blocco, sizeof blocco)) > 0;)
-        esito.append(blocco, static_cast<size_t>(letti));
-    close(tubo[0]);
     int stato = 0;
-    waitpid(figlio, &stato, 0);
+    const std::string esito = UscitaDelFiglio(tubo[0], figlio, stato);
     if (esito.empty() || esito[0] != '+')
         return std::nullopt;
     return esito.substr(1);
