@@ -21,6 +21,7 @@
 #include <QHorizontalStackedBarSeries>
 #include <QLabel>
 #include <QLineSeries>
+#include <QLocale>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
@@ -179,6 +180,9 @@ frmAndamento::frmAndamento(const std::string& fileBanca, QWidget* parent)
     txtRitenzione->setRange(ImpostazioniRipasso::kRitenzioneMinima, ImpostazioniRipasso::kRitenzioneMassima);
     txtRitenzione->setSingleStep(0.01);
     txtRitenzione->setDecimals(2);
+    // An Italian program writes "0,90" whatever the system's language; the
+    // setting keeps its point.
+    txtRitenzione->setLocale(QLocale(QLocale::Italian, QLocale::Italy));
     txtRitenzione->setToolTip(QStringLiteral("La probabilità di ricordare la risposta alla quale un quesito torna "
                                              "da ripassare: più alta, ripassi più frequenti"));
     txtRitenzione->setValue(LeggiImpostazioniRipasso().ritenzione);

@@ -204,6 +204,7 @@ private slots:
         // A lower retention puts question 1 further off; the setting keeps it.
         auto* ritenzione = Controllo<QDoubleSpinBox>(w, "txtRitenzione");
         QCOMPARE(ritenzione->value(), 0.90);
+        QCOMPARE(ritenzione->text(), QString("0,90"));
         ritenzione->setValue(0.70);
         QCOMPARE(amb->piattaforma.settings.valori["RitenzioneDesiderata"], std::string("0.70"));
         QCOMPARE(Barre(Grafico(w, "grRipasso"))[0]->at(3), 0.0);
