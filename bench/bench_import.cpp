@@ -19,9 +19,13 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -107,14 +111,46 @@ bool Xlsx(const std::vector<Riga>& righe, const std::string& percorso)
     condivise = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<sst "
                 "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
         + condivise + "</sst>";
+    // The parts every workbook has, so that other readers (openpyxl) open it too.
+    const std::string tipi = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                             "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+                             "<Default Extension=\"rels\" "
+                             "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+                             "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+                             "<Override PartName=\"/xl/workbook.xml\" "
+                             "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+                             "<Override PartName=\"/xl/worksheets/sheet1.xml\" "
+                             "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
+                             "<Override PartName=\"/xl/sharedStrings.xml\" "
+                             "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>"
+                             "</Types>";
+    const std::string relazioni = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                                  "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                                  "<Relationship Id=\"rId1\" "
+                                  "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
+                                  "Target=\"xl/workbook.xml\"/></Relationships>";
+    const std::string libro = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                              "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                              "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+                              "<sheets><sheet name=\"Quesiti\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
+    const std::string relazioniLibro
+        = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+          "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+          "<Relationship Id=\"rId1\" "
+          "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+          "Target=\"worksheets/sheet1.xml\"/>"
+          "<Relationship Id=\"rId2\" "
+          "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings\" "
+          "Target=\"sharedStrings.xml\"/></Relationships>";
     std::filesystem::remove(percorso);
     int errore = 0;
     zip_t* zip = zip_open(percorso.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &errore);
     if (!zip)
         return false;
     for (const auto& [nome, dati] :
-        { std::pair<const char*, const std::string*> { "xl/worksheets/sheet1.xml", &foglio },
-            { "xl/sharedStrings.xml", &condivise } }) {
+        { std::pair<const char*, const std::string*> { "[Content_Types].xml", &tipi }, { "_rels/.rels", &relazioni },
+            { "xl/workbook.xml", &libro }, { "xl/_rels/workbook.xml.rels", &relazioniLibro },
+            { "xl/worksheets/sheet1.xml", &foglio }, { "xl/sharedStrings.xml", &condivise } }) {
         zip_source_t* sorgente = zip_source_buffer(zip, dati->data(), dati->size(), 0);
         if (!sorgente || zip_file_add(zip, nome, sorgente, ZIP_FL_OVERWRITE) < 0) {
             zip_discard(zip);
@@ -122,6 +158,58 @@ bool Xlsx(const std::vector<Riga>& righe, const std::string& percorso)
         }
     }
     return zip_close(zip) == 0;
+}
+
+// openpyxl in read-only mode reading every cell of the workbook: processor
+// time of the best of five, in ms; nothing when python3-openpyxl is missing.
+std::optional<double> OpenpyxlMs(const std::string& percorso)
+{
+    static const char* const kScript = "import sys, time\n"
+                                       "try:\n"
+                                       "    import openpyxl\n"
+                                       "except ImportError:\n"
+                                       "    sys.exit(3)\n"
+                                       "migliore = 1e9\n"
+                                       "for _ in range(5):\n"
+                                       "    t = time.process_time()\n"
+                                       "    libro = openpyxl.load_workbook(sys.argv[1], read_only=True)\n"
+                                       "    celle = 0\n"
+                                       "    for foglio in libro.worksheets:\n"
+                                       "        for riga in foglio.iter_rows(values_only=True):\n"
+                                       "            celle += len(riga)\n"
+                                       "    libro.close()\n"
+                                       "    migliore = min(migliore, time.process_time() - t)\n"
+                                       "print(migliore * 1000)\n";
+    // The script and the path go as arguments of their own: no shell reads them.
+    int tubo[2];
+    if (pipe(tubo) != 0)
+        return std::nullopt;
+    const pid_t figlio = fork();
+    if (figlio == 0) {
+        dup2(tubo[1], 1);
+        close(tubo[0]);
+        close(tubo[1]);
+        // Debian's python3-openpyxl belongs to the system's Python, which another
+        // python3 earlier on the PATH may not see.
+        if (access("/usr/bin/python3", X_OK) == 0)
+            execl("/usr/bin/python3", "python3", "-c", kScript, percorso.c_str(), static_cast<char*>(nullptr));
+        execlp("python3", "python3", "-c", kScript, percorso.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(tubo[1]);
+    std::string uscita;
+    char blocco[256];
+    for (ssize_t letti; (letti = read(tubo[0], blocco, sizeof blocco)) > 0;)
+        uscita.append(blocco, static_cast<size_t>(letti));
+    close(tubo[0]);
+    int stato = 0;
+    if (figlio < 0 || waitpid(figlio, &stato, 0) < 0 || !WIFEXITED(stato) || WEXITSTATUS(stato) != 0)
+        return std::nullopt;
+    try {
+        return std::stod(uscita);
+    } catch (...) {
+        return std::nullopt;
+    }
 }
 
 } // namespace
@@ -161,6 +249,15 @@ int main(int argc, char** argv)
         std::printf("  columns to questions     %8.2f ms\n", colonne);
         std::printf("  check and write the bank %8.2f ms (in memory)\n", scrittura);
         std::printf("  whole import             %8.2f ms = %.1fx the floor\n", intera, intera / lettura);
+        if (foglio) {
+            const double processore = misura::MiglioreProcessoreMs([&] { (void)importa::LeggiXlsx(byte); }, 5);
+            if (const auto python = OpenpyxlMs(percorso))
+                std::printf("  rows and cells, processor time %8.2f ms; openpyxl read-only %8.2f ms: %.1fx faster "
+                            "(goal >= 3)\n",
+                    processore, *python, *python / processore);
+            else
+                std::printf("  openpyxl: not measured (python3-openpyxl missing)\n");
+        }
     }
     std::filesystem::remove(csv);
     std::filesystem::remove(xlsx);

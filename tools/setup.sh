@@ -11,6 +11,7 @@ packages=(
   xdg-utils
   desktop-file-utils appstream librsvg2-bin # installed copy: desktop file and metainfo checks, PNG icons
   poppler-utils # pdftotext, pdfinfo, pdffonts: the tests read the PDFs back
+  python3-openpyxl # bench_import measures the workbook reader against it
   unzip # the tests read the parts of a .docx back
   qt6-charts-dev libqt6opengl6-dev  # the progress window's charts (Qt Charts needs the OpenGL module to configure)
   qt6-translations-l10n # Qt's own Italian texts for the file dialogs and message boxes
