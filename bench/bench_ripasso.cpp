@@ -80,18 +80,7 @@ int Riproduzione()
     const int32_t oggi = OggiAndamento();
     {
         std::mt19937 generatore(7);
-        std::string log;
-        log.reserve(static_cast<size_t>(kRisposte) * 32);
-        std::uniform_int_distribution<int32_t> codice(1, kQuesiti);
-        std::uniform_int_distribution<int32_t> esito(0, 99);
-        for (int32_t i = 0; i < kRisposte; ++i) {
-            const int32_t giorno = oggi - kGiorni + 1 + static_cast<int32_t>(int64_t(i) * kGiorni / kRisposte);
-            const int32_t secondi = 8 * 3600 + (i % 2500) * 20;
-            if (i % 50 == 0)
-                log += "DOM:" + misura::DataLog(giorno, secondi).substr(0, 16) + "|0|bench.dat|6|50|False|True|0|0|1\r\n";
-            log += "DOM:" + misura::DataLog(giorno, secondi) + "|" + std::to_string(codice(generatore)) + "|"
-                + (esito(generatore) < 70 ? "1" : "0") + "\r\n";
-        }
+        const std::string log = misura::LogSintetico(oggi, kGiorni, kRisposte, kQuesiti, "bench.dat", 6, generatore);
         std::ofstream(percorsoLog, std::ios::binary) << log;
     }
     cDocumento banca;
