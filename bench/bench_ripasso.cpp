@@ -116,11 +116,17 @@ int Riproduzione()
 // ---------------------------------------------------------------- candidate
 
 constexpr int32_t kGiorniStudio = 90;
-// The candidate's curves: a first half-life of a few days once the answer has
-// been seen, as a person who read the explanation keeps it, and the growth a
-// recalled answer brings (the spacing effect).
+// The candidate's curves, of the size the flashcard reviews behind the model's
+// weights show for an average learner, though not its shape:
+// - a first half-life of 2 to 10 days once the answer has been seen. Three first
+//   answers in four are wrong by chance, whose first stability of 0.21 days is a
+//   half-life of 1.4 days; a right one, 2.3 days, is 15 days; the mean is 5;
+// - a growth of 2 to 5 times after a recalled answer: the model's own growth of S
+//   at 90% recall runs from 5.3 (difficulty 3, S one day) to 1.8 (difficulty 8,
+//   S a hundred days), about 3 in between.
+// The second table is a weaker candidate (growth 1.5 to 3.5), for comparison.
 double kPrimaMin = 2.0, kPrimaMax = 10.0;
-double kFattoreMin = 1.5, kFattoreMax = 3.5;
+double kFattoreMin = 2.0, kFattoreMax = 5.0;
 constexpr int32_t kRisposteQuesito = 4;
 
 enum class Ordine { Casuale, PrimaErrate, MenoProposti, Ripasso };
@@ -233,7 +239,7 @@ double Studia(int32_t quesiti, int32_t n, Ordine ordine, uint32_t seme, const Im
     return somma / quesiti;
 }
 
-int Studio(const ImpostazioniRipasso& impostazioni)
+int Studio(const ImpostazioniRipasso& impostazioni, bool obiettivo = true)
 {
     std::printf("simulated candidate, 90 days; share of the bank recalled on day 90 (mean of 3 candidates);\n"
                 "first half-life %.1f to %.1f days, growth %.1f to %.1fx after a recalled answer, halved after a lapse\n",
@@ -260,7 +266,8 @@ int Studio(const ImpostazioniRipasso& impostazioni)
         }
     }
     std::printf("orders: %s, %s, %s, %s\n", kNomi[0], kNomi[1], kNomi[2], kNomi[3]);
-    std::printf("lowest ratio of \"Ripasso programmato\" to the best other order: %.2fx (goal >= 1.15x)\n", peggiore);
+    std::printf("lowest ratio of \"Ripasso programmato\" to the best other order: %.2fx%s\n", peggiore,
+        obiettivo ? " (goal >= 1.15x)" : "");
     return 0;
 }
 
@@ -268,7 +275,7 @@ int Studio(const ImpostazioniRipasso& impostazioni)
 
 int main(int argc, char** argv)
 {
-    bool soloStudio = false, soloRiproduzione = false;
+    bool soloStudio = false, soloRiproduzione = false, curvaData = false;
     // The candidate sets the review as a user would; the program's defaults otherwise.
     ImpostazioniRipasso impostazioni;
     for (int i = 1; i < argc; ++i) {
@@ -279,6 +286,7 @@ int main(int argc, char** argv)
         else if (opzione == "--riproduzione")
             soloRiproduzione = true;
         else if (opzione == "--curva" && i + 4 < argc) {
+            curvaData = true;
             kPrimaMin = std::atof(argv[++i]);
             kPrimaMax = std::atof(argv[++i]);
             kFattoreMin = std::atof(argv[++i]);
@@ -298,5 +306,13 @@ int main(int argc, char** argv)
     }
     if (!soloStudio && Riproduzione() != 0)
         return 1;
-    return soloRiproduzione ? 0 : Studio(impostazioni);
+    if (soloRiproduzione)
+        return 0;
+    if (curvaData)
+        return Studio(impostazioni);
+    Studio(impostazioni);
+    std::printf("\nfor comparison, a weaker candidate (not the goal's):\n");
+    kFattoreMin = 1.5;
+    kFattoreMax = 3.5;
+    return Studio(impostazioni, false);
 }
