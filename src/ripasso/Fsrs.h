@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 // The memory model behind the spaced review: FSRS-6 with its published default
@@ -32,5 +33,32 @@ double DifficoltaIniziale(int voto);
 Memoria Prima(bool esatta);
 // After a later answer, `giorni` whole calendar days after the one before (0: the same day).
 Memoria Dopo(const Memoria& prima, int32_t giorni, bool esatta);
+
+// Later answers of different questions, worked out side by side: the memory
+// after each, the same to the last bit as Dopo gives it. A replay gathers the
+// answers of a hundred-odd questions, then computes them together.
+class Blocco {
+public:
+    static constexpr size_t kCapienza = 128;
+
+    // The memory before the answer; `giorni` as for Dopo. Not when Pieno().
+    void Aggiungi(const Memoria& prima, int32_t giorni, bool esatta)
+    {
+        prima_[n_] = prima;
+        giorni_[n_] = giorni;
+        esatta_[n_] = esatta;
+        ++n_;
+    }
+    size_t Passi() const { return n_; }
+    bool Pieno() const { return n_ == kCapienza; }
+    // Writes the memory after the i-th answer added to dopo[i], and empties the block.
+    void Calcola(Memoria* dopo);
+
+private:
+    Memoria prima_[kCapienza];
+    int32_t giorni_[kCapienza];
+    bool esatta_[kCapienza];
+    size_t n_ = 0;
+};
 
 } // namespace fsrs

@@ -32,10 +32,12 @@ cRipasso::cRipasso(int32_t quesiti, std::vector<bool> esclusi)
 {
     esclusi_.resize(quesiti_.size(), false);
     esclusi_[0] = true;
+    lottoDi_.assign(quesiti_.size(), 0);
 }
 
 void cRipasso::Azzera()
 {
+    Svuota(); // whatever a failed reading left waiting
     std::fill(quesiti_.begin(), quesiti_.end(), Quesito {});
     scartate_ = 0;
 }
@@ -47,9 +49,10 @@ Esito cRipasso::Carica(const std::string& percorsoLog)
     const Esito letto = log.Carica(percorsoLog, [&](cLogUso::TipoRiga tipo) {
         if (tipo == cLogUso::TipoRiga::Risposta) {
             const cLogUso::Risposta& r = log.UltimaRisposta();
-            Risposta(r.codice, r.quando.giorno, r.esatta);
+            Accoda(r.codice, r.quando.giorno, r.esatta);
         }
     });
+    Svuota();
     scartate_ = log.RigheScartate();
     return letto;
 }
@@ -61,17 +64,28 @@ void cRipasso::LeggiTesto(std::string_view testo)
     log.LeggiTesto(testo, [&](cLogUso::TipoRiga tipo) {
         if (tipo == cLogUso::TipoRiga::Risposta) {
             const cLogUso::Risposta& r = log.UltimaRisposta();
-            Risposta(r.codice, r.quando.giorno, r.esatta);
+            Accoda(r.codice, r.quando.giorno, r.esatta);
         }
     });
+    Svuota();
     scartate_ = log.RigheScartate();
 }
 
 void cRipasso::Risposta(int32_t codice, int32_t giorno, bool esatta)
 {
+    Accoda(codice, giorno, esatta);
+    Svuota();
+}
+
+void cRipasso::Accoda(int32_t codice, int32_t giorno, bool esatta)
+{
     if (codice < 1 || codice > Quesiti() || esclusi_[static_cast<size_t>(codice)])
         return;
-    Quesito& q = quesiti_[static_cast<size_t>(codice)];
+    const auto i = static_cast<size_t>(codice);
+    // A question answered again must first have its stability from the block.
+    if (lottoDi_[i] == lotto_)
+        Svuota();
+    Quesito& q = quesiti_[i];
     if (q.risposte == 0) {
         q.memoria = fsrs::Prima(esatta);
         q.primo = giorno;
@@ -79,12 +93,32 @@ void cRipasso::Risposta(int32_t codice, int32_t giorno, bool esatta)
     } else {
         // A day before the last answer's is the clock put back: the same day.
         const int32_t trascorsi = std::max(0, giorno - q.ultimo);
-        q.memoria = fsrs::Dopo(q.memoria, trascorsi, esatta);
+        inAttesa_[blocco_.Passi()] = codice;
+        blocco_.Aggiungi(q.memoria, trascorsi, esatta);
+        lottoDi_[i] = lotto_;
         q.ultimo += trascorsi;
         q.lapsus += !esatta && q.ultimaEsatta ? 1 : 0;
     }
     ++q.risposte;
     q.ultimaEsatta = esatta;
+    if (blocco_.Pieno())
+        Svuota();
+}
+
+void cRipasso::Svuota()
+{
+    const size_t n = blocco_.Passi();
+    if (n == 0)
+        return;
+    fsrs::Memoria dopo[fsrs::Blocco::kCapienza];
+    blocco_.Calcola(dopo);
+    for (size_t k = 0; k < n; ++k)
+        quesiti_[static_cast<size_t>(inAttesa_[k])].memoria = dopo[k];
+    // A new block number leaves every question out of it at once.
+    if (++lotto_ == 0) {
+        std::fill(lottoDi_.begin(), lottoDi_.end(), 0);
+        lotto_ = 1;
+    }
 }
 
 double cRipasso::Richiamo(int32_t codice, int32_t oggi) const

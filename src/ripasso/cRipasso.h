@@ -55,7 +55,17 @@ public:
     int32_t Scadenza(int32_t codice, double ritenzione) const;
 
 private:
+    // A replay gathers later answers of different questions and computes their
+    // stabilities together (fsrs::Blocco); a question's state is final once the
+    // block is emptied, which every public call does before it returns.
+    void Accoda(int32_t codice, int32_t giorno, bool esatta);
+    void Svuota();
+
     std::vector<Quesito> quesiti_; // index 0 unused
     std::vector<bool> esclusi_;
     int64_t scartate_ = 0;
+    fsrs::Blocco blocco_;
+    int32_t inAttesa_[fsrs::Blocco::kCapienza]; // the questions of the block, in its order
+    std::vector<uint32_t> lottoDi_; // per question: the block it waits in
+    uint32_t lotto_ = 1;
 };

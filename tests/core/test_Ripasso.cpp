@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -97,6 +101,100 @@ TEST(Fsrs, StabilitaEDifficoltaRestanoNeiLimiti)
         m = fsrs::Dopo(m, 36500, true);
     EXPECT_EQ(m.stabilita, fsrs::kStabilitaMassima);
     EXPECT_GE(m.difficolta, 1.0);
+}
+
+// The model's formulas as written, with the C library's pow and exp: the
+// replay's own arithmetic must agree with them to a few units in the last place.
+fsrs::Memoria DopoSecondoLeFormule(const fsrs::Memoria& m, int32_t t, bool esatta)
+{
+    const auto& w = fsrs::kPesi;
+    const double g = esatta ? 3 : 1, s = m.stabilita, d = m.difficolta;
+    const double f = std::pow(0.9, -1.0 / w[20]) - 1.0;
+    double nuova;
+    if (t == 0)
+        nuova = std::max(s * std::exp(w[17] * (g - 3 + w[18])) * std::pow(s, -w[19]), esatta ? s : 0.0);
+    else {
+        const double r = std::pow(1 + f * t / s, -w[20]);
+        nuova = esatta ? s * (1 + std::exp(w[8]) * (11 - d) * std::pow(s, -w[9]) * (std::exp(w[10] * (1 - r)) - 1))
+                       : std::min(w[11] * std::pow(d, -w[12]) * (std::pow(s + 1, w[13]) - 1) * std::exp(w[14] * (1 - r)),
+                           s / std::exp(w[17] * w[18]));
+    }
+    const double d0Facile = w[4] - std::exp(w[5] * 3) + 1;
+    const double d1 = d - w[6] * (g - 3) * (10 - d) / 9;
+    return { std::clamp(nuova, fsrs::kStabilitaMinima, fsrs::kStabilitaMassima),
+        std::clamp(w[7] * d0Facile + (1 - w[7]) * d1, 1.0, 10.0) };
+}
+
+TEST(Fsrs, CalcoloInBloccoComeLeFormule)
+{
+    // States over the whole range the model reaches, every kind of answer, and
+    // gaps from the same day to a century.
+    std::mt19937_64 caso(11);
+    std::uniform_real_distribution<double> logS(std::log(fsrs::kStabilitaMinima), std::log(fsrs::kStabilitaMassima));
+    std::uniform_real_distribution<double> dd(1.0, 10.0);
+    const int32_t giorni[] = { 0, 1, 2, 7, 30, 365, 36500 };
+    fsrs::Blocco blocco;
+    std::vector<fsrs::Memoria> prima, attese;
+    std::vector<fsrs::Memoria> dopo(fsrs::Blocco::kCapienza);
+    double peggiore = 0;
+    for (int k = 0; k < 20000; ++k) {
+        const fsrs::Memoria m { std::exp(logS(caso)), dd(caso) };
+        const int32_t t = giorni[caso() % std::size(giorni)];
+        const bool esatta = caso() % 2;
+        blocco.Aggiungi(m, t, esatta);
+        attese.push_back(DopoSecondoLeFormule(m, t, esatta));
+        const fsrs::Memoria unaAllaVolta = fsrs::Dopo(m, t, esatta);
+        if (blocco.Pieno() || k == 19999) {
+            const size_t n = blocco.Passi();
+            blocco.Calcola(dopo.data());
+            for (size_t i = 0; i < n; ++i) {
+                const auto& a = attese[attese.size() - n + i];
+                peggiore = std::max(peggiore, std::abs(dopo[i].stabilita / a.stabilita - 1));
+                EXPECT_NEAR(dopo[i].difficolta, a.difficolta, 1e-13);
+            }
+        }
+        // One answer alone gives the same bits as in a block.
+        if (k % 97 == 0) {
+            fsrs::Blocco uno;
+            fsrs::Memoria solo;
+            uno.Aggiungi(m, t, esatta);
+            uno.Calcola(&solo);
+            EXPECT_EQ(solo.stabilita, unaAllaVolta.stabilita);
+        }
+    }
+    EXPECT_LT(peggiore, 1e-13);
+}
+
+TEST(Ripasso, IlRegistroInBloccoComeRispostaPerRisposta)
+{
+    // Questions that come back within a block, same-day repeats and a clock
+    // put back: the replay of the text gives the bits of one answer at a time.
+    std::mt19937 caso(3);
+    std::string log;
+    cRipasso unaAllaVolta(40, {});
+    int32_t giorno = cLogUso::GiornoDaData(2026, 1, 1);
+    for (int k = 0; k < 3000; ++k) {
+        if (caso() % 50 == 0)
+            giorno += caso() % 5 == 0 ? -2 : 1 + static_cast<int32_t>(caso() % 4);
+        const int32_t codice = 1 + static_cast<int32_t>(caso() % (k < 1500 ? 40 : 3));
+        const bool esatta = caso() % 3 != 0;
+        int32_t anno, mese, gg;
+        cLogUso::DataDaGiorno(giorno, anno, mese, gg);
+        char riga[64];
+        std::snprintf(riga, sizeof riga, "DOM:%02d/%02d/%04d 10:00:00|%d|%d\r\n", gg, mese, anno, codice, esatta);
+        log += riga;
+        unaAllaVolta.Risposta(codice, giorno, esatta);
+    }
+    cRipasso inBlocco(40, {});
+    inBlocco.LeggiTesto(log);
+    for (int32_t c = 1; c <= 40; ++c) {
+        const auto &a = inBlocco.Stato(c), &b = unaAllaVolta.Stato(c);
+        EXPECT_EQ(a.memoria.stabilita, b.memoria.stabilita) << c;
+        EXPECT_EQ(a.memoria.difficolta, b.memoria.difficolta) << c;
+        EXPECT_EQ(a.ultimo, b.ultimo) << c;
+        EXPECT_EQ(a.risposte, b.risposte) << c;
+        EXPECT_EQ(a.lapsus, b.lapsus) << c;
+    }
 }
 
 TEST(Ripasso, ScadenzaERichiamoDiOggi)
