@@ -1,6 +1,8 @@
 // Imports a generated 5 000-question CSV (as Italian Excel saves it) and XLSX,
 // and prints the CPU time of each step (best of 7) against the floor of reading
-// the file's bytes.
+// the file's bytes. Then the whole `tessalio-banca import` of the CSV, as a
+// process, against `tessalio-banca encode` of the same questions written as a
+// readable source (the bank decoded back), wall clock, best of 7 each.
 //
 //   bench_import [questions]
 
@@ -24,8 +26,12 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace {
 
@@ -212,6 +218,61 @@ std::optional<double> OpenpyxlMs(const std::string& percorso)
     }
 }
 
+// Runs `programma` with `argomenti` (no shell), its output to `uscita` (or
+// nowhere), and returns whether it exited 0.
+bool Esegui(const std::string& programma, const std::vector<std::string>& argomenti, const char* uscita = "/dev/null")
+{
+    std::vector<char*> argv { const_cast<char*>(programma.c_str()) };
+    for (const auto& a : argomenti)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t azioni;
+    posix_spawn_file_actions_init(&azioni);
+    posix_spawn_file_actions_addopen(&azioni, STDOUT_FILENO, uscita, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&azioni, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t figlio = -1;
+    const int errore = posix_spawn(&figlio, programma.c_str(), &azioni, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&azioni);
+    int stato = 0;
+    return errore == 0 && waitpid(figlio, &stato, 0) == figlio && WIFEXITED(stato) && WEXITSTATUS(stato) == 0;
+}
+
+std::string Contenuto(const std::string& percorso)
+{
+    std::string byte;
+    LeggiFile(percorso, byte);
+    return byte;
+}
+
+// `tessalio-banca import CSV BANK` against `tessalio-banca encode SOURCE BANK`
+// of the same questions, each a whole process, wall clock, best of 7.
+void ImportControEncode(const std::string& csv, const std::string& cartella)
+{
+    const std::string strumento
+        = (std::filesystem::canonical("/proc/self/exe").parent_path() / "tessalio-banca").string();
+    const std::string bancaImport = cartella + "/tessalio-bench-processo-import.dat";
+    const std::string bancaEncode = cartella + "/tessalio-bench-processo-encode.dat";
+    const std::string sorgente = cartella + "/tessalio-bench-processo.txt";
+    // The readable source is the imported bank decoded back.
+    if (!Esegui(strumento, { "import", csv, bancaImport })
+        || !Esegui(strumento, { "decode", bancaImport }, sorgente.c_str())) {
+        std::printf("import against encode: not measured (%s failed)\n", strumento.c_str());
+        return;
+    }
+    bool riuscito = true;
+    const double import = misura::MiglioreMs([&] { riuscito &= Esegui(strumento, { "import", csv, bancaImport }); }, 7);
+    const double encode
+        = misura::MiglioreMs([&] { riuscito &= Esegui(strumento, { "encode", sorgente, bancaEncode }); }, 7);
+    std::printf("tessalio-banca as a process, wall clock, best of 7:\n");
+    std::printf("  import CSV               %8.2f ms\n", import);
+    std::printf("  encode the same source   %8.2f ms (%.2f MiB)%s\n", encode,
+        static_cast<double>(std::filesystem::file_size(sorgente)) / (1024.0 * 1024.0),
+        Contenuto(bancaImport) == Contenuto(bancaEncode) ? "" : ", A DIFFERENT BANK");
+    std::printf("  import / encode          %8.2fx (goal <= 1.3x)%s\n", import / encode, riuscito ? "" : ", A RUN FAILED");
+    for (const auto& f : { bancaImport, bancaEncode, sorgente })
+        std::filesystem::remove(f);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -259,6 +320,7 @@ int main(int argc, char** argv)
                 std::printf("  openpyxl: not measured (python3-openpyxl missing)\n");
         }
     }
+    ImportControEncode(csv, cartella.string());
     std::filesystem::remove(csv);
     std::filesystem::remove(xlsx);
     std::filesystem::remove(banca);
