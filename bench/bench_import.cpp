@@ -4,7 +4,7 @@
 // process, against `tessalio-banca encode` of the same questions written as a
 // readable source (the bank decoded back), wall clock, best of 7 each.
 //
-//   bench_import [questions]
+//   bench_import [questions [FOLDER]]     (with FOLDER, the files are left there, to profile)
 
 #include "Frasi.h"
 #include "Misura.h"
@@ -246,7 +246,7 @@ std::string Contenuto(const std::string& percorso)
 
 // `tessalio-banca import CSV BANK` against `tessalio-banca encode SOURCE BANK`
 // of the same questions, each a whole process, wall clock, best of 7.
-void ImportControEncode(const std::string& csv, const std::string& cartella)
+void ImportControEncode(const std::string& csv, const std::string& cartella, bool lascia)
 {
     const std::string strumento
         = (std::filesystem::canonical("/proc/self/exe").parent_path() / "tessalio-banca").string();
@@ -269,8 +269,9 @@ void ImportControEncode(const std::string& csv, const std::string& cartella)
         static_cast<double>(std::filesystem::file_size(sorgente)) / (1024.0 * 1024.0),
         Contenuto(bancaImport) == Contenuto(bancaEncode) ? "" : ", A DIFFERENT BANK");
     std::printf("  import / encode          %8.2fx (goal <= 1.3x)%s\n", import / encode, riuscito ? "" : ", A RUN FAILED");
-    for (const auto& f : { bancaImport, bancaEncode, sorgente })
-        std::filesystem::remove(f);
+    if (!lascia)
+        for (const auto& f : { bancaImport, bancaEncode, sorgente })
+            std::filesystem::remove(f);
 }
 
 } // namespace
@@ -278,7 +279,8 @@ void ImportControEncode(const std::string& csv, const std::string& cartella)
 int main(int argc, char** argv)
 {
     const int quesiti = argc > 1 ? std::stoi(argv[1]) : 5000;
-    const auto cartella = std::filesystem::temp_directory_path();
+    const bool lascia = argc > 2;
+    const auto cartella = lascia ? std::filesystem::path(argv[2]) : std::filesystem::temp_directory_path();
     const std::string csv = (cartella / "tessalio-bench-import.csv").string();
     const std::string xlsx = (cartella / "tessalio-bench-import.xlsx").string();
     const std::string banca = (cartella / "tessalio-bench-import.dat").string();
@@ -320,9 +322,9 @@ int main(int argc, char** argv)
                 std::printf("  openpyxl: not measured (python3-openpyxl missing)\n");
         }
     }
-    ImportControEncode(csv, cartella.string());
-    std::filesystem::remove(csv);
-    std::filesystem::remove(xlsx);
-    std::filesystem::remove(banca);
+    ImportControEncode(csv, cartella.string(), lascia);
+    if (!lascia)
+        for (const auto& f : { csv, xlsx, banca })
+            std::filesystem::remove(f);
     return 0;
 }
