@@ -17,6 +17,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -28,6 +29,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -219,8 +221,10 @@ std::optional<double> OpenpyxlMs(const std::string& percorso)
 }
 
 // Runs `programma` with `argomenti` (no shell), its output to `uscita` (or
-// nowhere), and returns whether it exited 0.
-bool Esegui(const std::string& programma, const std::vector<std::string>& argomenti, const char* uscita = "/dev/null")
+// nowhere), and returns whether it exited 0; `processore` gets the processor
+// time it took, in ms.
+bool Esegui(const std::string& programma, const std::vector<std::string>& argomenti, const char* uscita = "/dev/null",
+    double* processore = nullptr)
 {
     std::vector<char*> argv { const_cast<char*>(programma.c_str()) };
     for (const auto& a : argomenti)
@@ -234,7 +238,13 @@ bool Esegui(const std::string& programma, const std::vector<std::string>& argome
     const int errore = posix_spawn(&figlio, programma.c_str(), &azioni, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&azioni);
     int stato = 0;
-    return errore == 0 && waitpid(figlio, &stato, 0) == figlio && WIFEXITED(stato) && WEXITSTATUS(stato) == 0;
+    rusage uso {};
+    if (errore != 0 || wait4(figlio, &stato, 0, &uso) != figlio)
+        return false;
+    if (processore)
+        *processore = static_cast<double>(uso.ru_utime.tv_sec + uso.ru_stime.tv_sec) * 1e3
+            + static_cast<double>(uso.ru_utime.tv_usec + uso.ru_stime.tv_usec) / 1e3;
+    return WIFEXITED(stato) && WEXITSTATUS(stato) == 0;
 }
 
 std::string Contenuto(const std::string& percorso)
@@ -259,16 +269,28 @@ void ImportControEncode(const std::string& csv, const std::string& cartella, boo
         std::printf("import against encode: not measured (%s failed)\n", strumento.c_str());
         return;
     }
+    // Turn about, so that both see the machine (its disk above all) alike.
     bool riuscito = true;
-    const double import = misura::MiglioreMs([&] { riuscito &= Esegui(strumento, { "import", csv, bancaImport }); }, 7);
-    const double encode
-        = misura::MiglioreMs([&] { riuscito &= Esegui(strumento, { "encode", sorgente, bancaEncode }); }, 7);
+    double import = 1e300, encode = 1e300, processoreImport = 1e300, processoreEncode = 1e300;
+    for (int i = 0; i < 7; ++i) {
+        double processore = 0;
+        import = std::min(import, misura::MiglioreMs([&] {
+            riuscito &= Esegui(strumento, { "import", csv, bancaImport }, "/dev/null", &processore);
+        }, 1));
+        processoreImport = std::min(processoreImport, processore);
+        encode = std::min(encode, misura::MiglioreMs([&] {
+            riuscito &= Esegui(strumento, { "encode", sorgente, bancaEncode }, "/dev/null", &processore);
+        }, 1));
+        processoreEncode = std::min(processoreEncode, processore);
+    }
     std::printf("tessalio-banca as a process, wall clock, best of 7:\n");
     std::printf("  import CSV               %8.2f ms\n", import);
     std::printf("  encode the same source   %8.2f ms (%.2f MiB)%s\n", encode,
         static_cast<double>(std::filesystem::file_size(sorgente)) / (1024.0 * 1024.0),
         Contenuto(bancaImport) == Contenuto(bancaEncode) ? "" : ", A DIFFERENT BANK");
     std::printf("  import / encode          %8.2fx (goal <= 1.3x)%s\n", import / encode, riuscito ? "" : ", A RUN FAILED");
+    std::printf("  processor time           %8.2f ms / %.2f ms = %.2fx (less moved by other work)\n",
+        processoreImport, processoreEncode, processoreImport / processoreEncode);
     if (!lascia)
         for (const auto& f : { bancaImport, bancaEncode, sorgente })
             std::filesystem::remove(f);
