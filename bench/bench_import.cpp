@@ -1,8 +1,10 @@
 // Imports a generated 5 000-question CSV (as Italian Excel saves it) and XLSX,
 // and prints the CPU time of each step (best of 7) against the floor of reading
-// the file's bytes.
+// the file's bytes. Then the whole `tessalio-banca import` of the CSV, as a
+// process, against `tessalio-banca encode` of the same questions written as a
+// readable source (the bank decoded back), wall clock, best of 7 each.
 //
-//   bench_import [questions]
+//   bench_import [questions [FOLDER]]     (with FOLDER, the files are left there, to profile)
 
 #include "Frasi.h"
 #include "Misura.h"
@@ -15,6 +17,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -24,8 +27,13 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace {
 
@@ -212,12 +220,89 @@ std::optional<double> OpenpyxlMs(const std::string& percorso)
     }
 }
 
+// Runs `programma` with `argomenti` (no shell), its output to `uscita` (or
+// nowhere), and returns whether it exited 0; `processore` gets the processor
+// time it took, in ms.
+bool Esegui(const std::string& programma, const std::vector<std::string>& argomenti, const char* uscita = "/dev/null",
+    double* processore = nullptr)
+{
+    std::vector<char*> argv { const_cast<char*>(programma.c_str()) };
+    for (const auto& a : argomenti)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t azioni;
+    posix_spawn_file_actions_init(&azioni);
+    posix_spawn_file_actions_addopen(&azioni, STDOUT_FILENO, uscita, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&azioni, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t figlio = -1;
+    const int errore = posix_spawn(&figlio, programma.c_str(), &azioni, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&azioni);
+    int stato = 0;
+    rusage uso {};
+    if (errore != 0 || wait4(figlio, &stato, 0, &uso) != figlio)
+        return false;
+    if (processore)
+        *processore = static_cast<double>(uso.ru_utime.tv_sec + uso.ru_stime.tv_sec) * 1e3
+            + static_cast<double>(uso.ru_utime.tv_usec + uso.ru_stime.tv_usec) / 1e3;
+    return WIFEXITED(stato) && WEXITSTATUS(stato) == 0;
+}
+
+std::string Contenuto(const std::string& percorso)
+{
+    std::string byte;
+    LeggiFile(percorso, byte);
+    return byte;
+}
+
+// `tessalio-banca import CSV BANK` against `tessalio-banca encode SOURCE BANK`
+// of the same questions, each a whole process, wall clock, best of 7.
+void ImportControEncode(const std::string& csv, const std::string& cartella, bool lascia)
+{
+    const std::string strumento
+        = (std::filesystem::canonical("/proc/self/exe").parent_path() / "tessalio-banca").string();
+    const std::string bancaImport = cartella + "/tessalio-bench-processo-import.dat";
+    const std::string bancaEncode = cartella + "/tessalio-bench-processo-encode.dat";
+    const std::string sorgente = cartella + "/tessalio-bench-processo.txt";
+    // The readable source is the imported bank decoded back.
+    if (!Esegui(strumento, { "import", csv, bancaImport })
+        || !Esegui(strumento, { "decode", bancaImport }, sorgente.c_str())) {
+        std::printf("import against encode: not measured (%s failed)\n", strumento.c_str());
+        return;
+    }
+    // Turn about, so that both see the machine (its disk above all) alike.
+    bool riuscito = true;
+    double import = 1e300, encode = 1e300, processoreImport = 1e300, processoreEncode = 1e300;
+    for (int i = 0; i < 7; ++i) {
+        double processore = 0;
+        import = std::min(import, misura::MiglioreMs([&] {
+            riuscito &= Esegui(strumento, { "import", csv, bancaImport }, "/dev/null", &processore);
+        }, 1));
+        processoreImport = std::min(processoreImport, processore);
+        encode = std::min(encode, misura::MiglioreMs([&] {
+            riuscito &= Esegui(strumento, { "encode", sorgente, bancaEncode }, "/dev/null", &processore);
+        }, 1));
+        processoreEncode = std::min(processoreEncode, processore);
+    }
+    std::printf("tessalio-banca as a process, wall clock, best of 7:\n");
+    std::printf("  import CSV               %8.2f ms\n", import);
+    std::printf("  encode the same source   %8.2f ms (%.2f MiB)%s\n", encode,
+        static_cast<double>(std::filesystem::file_size(sorgente)) / (1024.0 * 1024.0),
+        Contenuto(bancaImport) == Contenuto(bancaEncode) ? "" : ", A DIFFERENT BANK");
+    std::printf("  import / encode          %8.2fx (goal <= 1.3x)%s\n", import / encode, riuscito ? "" : ", A RUN FAILED");
+    std::printf("  processor time           %8.2f ms / %.2f ms = %.2fx (less moved by other work)\n",
+        processoreImport, processoreEncode, processoreImport / processoreEncode);
+    if (!lascia)
+        for (const auto& f : { bancaImport, bancaEncode, sorgente })
+            std::filesystem::remove(f);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     const int quesiti = argc > 1 ? std::stoi(argv[1]) : 5000;
-    const auto cartella = std::filesystem::temp_directory_path();
+    const bool lascia = argc > 2;
+    const auto cartella = lascia ? std::filesystem::path(argv[2]) : std::filesystem::temp_directory_path();
     const std::string csv = (cartella / "tessalio-bench-import.csv").string();
     const std::string xlsx = (cartella / "tessalio-bench-import.xlsx").string();
     const std::string banca = (cartella / "tessalio-bench-import.dat").string();
@@ -259,8 +344,9 @@ int main(int argc, char** argv)
                 std::printf("  openpyxl: not measured (python3-openpyxl missing)\n");
         }
     }
-    std::filesystem::remove(csv);
-    std::filesystem::remove(xlsx);
-    std::filesystem::remove(banca);
+    ImportControEncode(csv, cartella.string(), lascia);
+    if (!lascia)
+        for (const auto& f : { csv, xlsx, banca })
+            std::filesystem::remove(f);
     return 0;
 }

@@ -2,8 +2,8 @@
 // (this program started again) so that nothing else counts: workbooks of up to
 // 10 MB, plain and hostile, then generated CSV files (as Italian Excel saves
 // them) of a few sizes and shapes. Prints each figure beside its goal: 300 MiB
-// for a workbook, 50 MiB plus 4 times the file's size for a CSV, and 150 MiB
-// for 5 MiB of the tiniest questions ("x;a;b", about 749 000 of them).
+// for a workbook, 50 MiB plus 4 times the file's size for a CSV, the tiniest
+// questions too ("x;a;b", about 749 000 of them in 5 MiB).
 //
 //   bench_import_memoria [XLSX_MB [CSV_MiB ...]]      (default: 10, then 5 20)
 
@@ -305,7 +305,7 @@ int main(int argc, char** argv)
             if (std::sscanf(figlio.c_str(), "%ld %d", &picco, &letti) != 2)
                 picco = 0;
             const double piccoMib = static_cast<double>(picco) / 1024.0;
-            const double obiettivo = forma == Forma::Minime ? 150.0 : 50.0 + 4.0 * dimensione;
+            const double obiettivo = 50.0 + 4.0 * dimensione;
             std::printf("  %-22s %9.1f %9d %9.1f %11.1f %13.1fx%s\n",
                 forma == Forma::Lunghe       ? "long questions"
                     : forma == Forma::Brevi  ? "short questions"

@@ -151,7 +151,21 @@ Esito ImportaBanca(const std::string& sorgente, const std::string& banca, const 
     }
     byte.clear();
     byte.shrink_to_fit();
-    const BancaScritta scritta = scrittore.Fine(lettura.errori, lettura.erroriOltre);
+    // The bank goes to its file a block at a time, never whole in memory: a new
+    // file made beside the bank and renamed over it, so a failure leaves no
+    // half bank, and a link planted beside it leads nowhere.
+    scrittura::cFileNuovo file;
+    bool daScrivere = false;
+    ::Esito scritto = ::Esito::Ok();
+    const BancaScritta scritta
+        = scrittore.Fine(lettura.errori, lettura.erroriOltre, [&](std::string_view blocco) {
+              if (!daScrivere)
+                  scritto = file.Apri(banca);
+              daScrivere = true;
+              if (scritto)
+                  scritto = file.Scrivi(blocco);
+              return scritto.ok();
+          });
     auto messaggio = [&](const Segnalazione& s) {
         if (s.foglio != 0)
             return sorgente + ": foglio \"" + s.nomeFoglio + "\""
@@ -165,11 +179,13 @@ Esito ImportaBanca(const std::string& sorgente, const std::string& banca, const 
     esito.erroriNonElencati = scritta.erroriOltre;
     esito.avvisiNonElencati = scritta.avvisiOltre + lettura.avvisiOltre;
     esito.scartate = scritta.scartate;
-    if (scritta.byte.empty())
+    if (!daScrivere)
         return esito;
-    // A new file made beside the bank and renamed over it: a failure leaves no
-    // half bank, and a link planted beside it leads nowhere.
-    if (auto scritto = scrittura::ScriviFile(banca, scritta.byte); !scritto) {
+    if (scritto)
+        scritto = file.Completa();
+    if (scritto)
+        scritto = file.Sostituisci();
+    if (!scritto) {
         esito.errori.push_back(banca + ": " + scritto.Descrizione());
         return esito;
     }

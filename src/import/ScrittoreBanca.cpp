@@ -1,6 +1,7 @@
 #include "import/ScrittoreBanca.h"
 
 #include "import/TestoImportato.h"
+#include "model/ModEncoding.h"
 #include "model/Numeri.h"
 #include "model/SorgenteBanca.h"
 #include "model/Testo1252.h"
@@ -18,14 +19,21 @@ namespace {
 constexpr std::string_view kArgomentoGenerale = "Generale";
 constexpr size_t kMassimoRisposte = 5; // the answer lines R1: to R5:
 
-// One line of the bank: line breaks become the bank's "<br>", tabs blanks.
-std::string TestoRiga(std::string_view grezzo)
+// One line of the bank: line breaks become the bank's "<br>", tabs blanks,
+// other control characters go. Runs of plain characters go in at once.
+std::string RigaBanca(std::string_view testo)
 {
-    const std::string pronto = TestoPer1252(grezzo, true);
-    const std::string_view testo = Rifila(pronto);
+    testo = Rifila(testo);
     std::string r;
     r.reserve(testo.size());
+    auto semplice = [](char c) { return static_cast<unsigned char>(c) >= 0x20; };
     for (size_t i = 0; i < testo.size(); ++i) {
+        const size_t inizio = i;
+        while (i < testo.size() && semplice(testo[i]))
+            ++i;
+        r.append(testo, inizio, i - inizio);
+        if (i == testo.size())
+            break;
         const char c = testo[i];
         if (c == '\r' || c == '\n') {
             if (c == '\r' && i + 1 < testo.size() && testo[i + 1] == '\n')
@@ -33,13 +41,65 @@ std::string TestoRiga(std::string_view grezzo)
             r += "<br>";
         } else if (c == '\t' || c == '\f' || c == '\v') {
             r += ' ';
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            continue; // control characters have no place in a bank line
-        } else {
-            r += c;
-        }
+        } // other control characters have no place in a bank line
     }
     return r;
+}
+
+std::string TestoRiga(std::string_view grezzo)
+{
+    return RigaBanca(TestoPer1252(grezzo, true));
+}
+
+// Whether a UTF-8 text holds nothing but ASCII and the Latin-1 characters from
+// U+00A0 to U+00FF, as most lists do: nothing to compose, replace or refuse,
+// and each of them is one byte of Windows-1252.
+bool Latino(std::string_view testo)
+{
+    for (size_t i = 0; i < testo.size(); ++i) {
+        const auto c = static_cast<unsigned char>(testo[i]);
+        if (c < 0x80)
+            continue;
+        if (i + 1 == testo.size())
+            return false;
+        const auto d = static_cast<unsigned char>(testo[++i]);
+        if (!(c == 0xC2 && d >= 0xA0 && d <= 0xBF) && !(c == 0xC3 && d >= 0x80 && d <= 0xBF))
+            return false;
+    }
+    return true;
+}
+
+// A text that Latino accepts, in Windows-1252, into `uscita` (emptied first).
+void Cp1252DaLatino(std::string_view testo, std::string& uscita)
+{
+    uscita.clear();
+    for (size_t i = 0; i < testo.size(); ++i) {
+        const size_t inizio = i;
+        while (i < testo.size() && static_cast<unsigned char>(testo[i]) < 0x80)
+            ++i;
+        uscita.append(testo, inizio, i - inizio);
+        if (i + 1 < testo.size()) {
+            const auto c = static_cast<unsigned char>(testo[i]);
+            uscita += static_cast<char>((c == 0xC2 ? 0 : 0x40) + static_cast<unsigned char>(testo[++i]));
+        }
+    }
+}
+
+// A text of the source as one bank line: already in Windows-1252 when it is
+// Latino, else in UTF-8 until it is checked.
+struct Linea {
+    std::string testo;
+    bool cp1252 = false;
+};
+
+Linea LineaBanca(std::string_view grezzo, std::vector<std::string_view>& sostituiti)
+{
+    if (Latino(grezzo)) {
+        thread_local std::string latino;
+        Cp1252DaLatino(grezzo, latino);
+        return { RigaBanca(latino), true };
+    }
+    return { TestoRiga(SostituisciSimili(grezzo, sostituiti)), false };
 }
 
 // A topic name is one plain line.
@@ -75,9 +135,9 @@ std::optional<int> NumeroRisposta(std::string_view testo)
 
 struct Giudicato {
     const QuesitoImportato* q = nullptr;
-    std::string domanda;
-    std::vector<std::string> risposte;
-    std::string spiegazione;
+    Linea domanda;
+    std::vector<Linea> risposte;
+    Linea spiegazione;
     std::string nota; // why the explanation was left out
     std::string argomento;
     int corretta = 0;
@@ -86,19 +146,21 @@ struct Giudicato {
 };
 
 // The reason a question cannot go into a bank, apart from its answer count.
-// `sostituiti` gets the characters replaced by a plain equivalent.
+// `sostituiti` gets the characters replaced by a plain equivalent. Once it
+// passes, its texts are Windows-1252 bank lines.
 std::string Giudica(const QuesitoImportato& q, Giudicato& g, std::vector<std::string_view>& sostituiti)
 {
     g.q = &q;
-    g.domanda = TestoRiga(SostituisciSimili(q.domanda, sostituiti));
-    if (g.domanda.empty())
+    g.domanda = LineaBanca(q.domanda, sostituiti);
+    if (g.domanda.testo.empty())
         return "manca la domanda";
+    g.risposte.reserve(q.risposte.size());
     for (const auto& r : q.risposte)
-        g.risposte.push_back(TestoRiga(SostituisciSimili(r, sostituiti)));
-    while (!g.risposte.empty() && g.risposte.back().empty())
+        g.risposte.push_back(LineaBanca(r, sostituiti));
+    while (!g.risposte.empty() && g.risposte.back().testo.empty())
         g.risposte.pop_back();
     for (size_t k = 0; k < g.risposte.size(); ++k)
-        if (g.risposte[k].empty())
+        if (g.risposte[k].testo.empty())
             return std::string("la risposta ") + static_cast<char>('A' + std::min<size_t>(k, 25)) + " è vuota";
     if (g.risposte.size() < 2)
         return "meno di due risposte";
@@ -123,23 +185,35 @@ std::string Giudica(const QuesitoImportato& q, Giudicato& g, std::vector<std::st
             return "numero \"" + std::string(Rifila(q.numero)) + "\" non intero";
     }
     g.argomento = NomeArgomento(SostituisciSimili(q.argomento, sostituiti));
-    g.spiegazione = TestoRiga(SostituisciSimili(q.spiegazione, sostituiti));
+    g.spiegazione = LineaBanca(q.spiegazione, sostituiti);
     // Plain ASCII, most of any list, needs no conversion to be known good.
     auto fuori1252 = [](const std::string& testo, size_t& posizione) {
         const bool ascii
             = std::all_of(testo.begin(), testo.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
         return !ascii && !Cp1252DaUtf8(testo, &posizione);
     };
+    // A line not yet in Windows-1252 is converted, or tells where it cannot be.
+    auto converti = [](Linea& linea, size_t& posizione) {
+        if (linea.cp1252)
+            return true;
+        auto convertita = Cp1252DaUtf8(linea.testo, &posizione);
+        if (!convertita)
+            return false;
+        linea.testo = std::move(*convertita);
+        linea.cp1252 = true;
+        return true;
+    };
     size_t posizione = 0;
-    for (const std::string* testo : { &g.domanda, &g.argomento })
-        if (fuori1252(*testo, posizione))
-            return MessaggioCarattere(*testo, posizione);
-    for (const auto& testo : g.risposte)
-        if (fuori1252(testo, posizione))
-            return MessaggioCarattere(testo, posizione);
-    if (fuori1252(g.spiegazione, posizione)) {
-        g.nota = "spiegazione non importata: " + MessaggioCarattere(g.spiegazione, posizione);
-        g.spiegazione.clear();
+    if (!converti(g.domanda, posizione))
+        return MessaggioCarattere(g.domanda.testo, posizione);
+    if (fuori1252(g.argomento, posizione))
+        return MessaggioCarattere(g.argomento, posizione);
+    for (auto& risposta : g.risposte)
+        if (!converti(risposta, posizione))
+            return MessaggioCarattere(risposta.testo, posizione);
+    if (!converti(g.spiegazione, posizione)) {
+        g.nota = "spiegazione non importata: " + MessaggioCarattere(g.spiegazione.testo, posizione);
+        g.spiegazione = {};
     }
     return {};
 }
@@ -225,24 +299,40 @@ void ScrittoreBanca::Aggiungi(const QuesitoImportato& q)
     t.corretta = static_cast<uint8_t>(g.corretta);
     t.numerato = g.numero.has_value();
     t.numero = g.numero ? *g.numero : static_cast<int32_t>(ordinale);
-    std::string righe = "QD:" + g.domanda + "\n";
-    for (size_t r = 0; r < g.risposte.size(); ++r)
-        righe += "R" + std::to_string(r + 1) + ":" + g.risposte[r] + "\n";
-    if (!g.spiegazione.empty())
-        righe += "SP:" + g.spiegazione + "\n";
-    std::vector<ErroreSorgente> difetti;
-    const std::string byte = CodificaSorgente(righe, false, difetti);
-    if (!difetti.empty()) { // every text was checked above; this would be a fault of ours
-        esito_.errori.push_back({ 0, "errore interno nella scrittura della banca: " + difetti.front().messaggio });
-        return;
-    }
+    // Every text is a checked Windows-1252 line: encoded straight into the store.
     t.inizio = testi_.size();
-    t.lunghezza = static_cast<uint32_t>(byte.size());
-    testi_ += byte;
+    auto riga = [this](std::string_view etichetta, const std::string& testo) {
+        testi_ += etichetta;
+        AggiungiCodificato(testi_, testo, false);
+        testi_ += "\r\n";
+    };
+    riga("QD:", g.domanda.testo);
+    char etichetta[] = "R1:";
+    for (const auto& risposta : g.risposte) {
+        riga(etichetta, risposta.testo);
+        ++etichetta[1];
+    }
+    if (!g.spiegazione.testo.empty())
+        riga("SP:", g.spiegazione.testo);
+    t.lunghezza = static_cast<uint32_t>(testi_.size() - t.inizio);
     tenuti_.push_back(t);
 }
 
 BancaScritta ScrittoreBanca::Fine(const std::vector<Segnalazione>& erroriLettura, size_t erroriOltre)
+{
+    std::string byte;
+    BancaScritta esito = Fine(erroriLettura, erroriOltre, [&](std::string_view blocco) {
+        if (byte.empty()) // the first block: about the whole bank's size is known
+            byte.reserve(blocco.size() + testi_.size() + tenuti_.size() * 40);
+        byte += blocco;
+        return true;
+    });
+    esito.byte = std::move(byte);
+    return esito;
+}
+
+BancaScritta ScrittoreBanca::Fine(const std::vector<Segnalazione>& erroriLettura, size_t erroriOltre,
+    const std::function<bool(std::string_view)>& scrivi)
 {
     BancaScritta esito = std::move(esito_);
     esito.errori.insert(esito.errori.begin(), erroriLettura.begin(), erroriLettura.end());
@@ -309,20 +399,34 @@ BancaScritta ScrittoreBanca::Fine(const std::vector<Segnalazione>& erroriLettura
     for (const auto& argomento : argomenti_)
         intestazione += "AM:" + Utf8DaCp1252(argomento->Descrizione) + "\n";
     std::vector<ErroreSorgente> difetti;
-    std::string& byte = esito.byte;
-    byte = CodificaSorgente(intestazione, false, difetti);
+    std::string blocco = CodificaSorgente(intestazione, false, difetti);
     if (!difetti.empty()) {
-        byte.clear();
         esito.errori.push_back({ 0, "errore interno nella scrittura della banca: " + difetti.front().messaggio });
         return esito;
     }
-    byte.reserve(byte.size() + testi_.size() + tenuti_.size() * 40);
+    // Blocks large enough that writing them costs few calls, small enough to
+    // stay in the cache.
+    constexpr size_t kBlocco = size_t { 64 } << 10;
+    blocco.reserve(kBlocco + 64);
+    bool continua = true;
     for (const uint32_t k : ordine) {
         const Tenuto& t = tenuti_[k];
-        byte += "QI:" + std::to_string(t.numero) + "," + std::to_string(t.argomento) + ","
+        blocco += "QI:" + std::to_string(t.numero) + "," + std::to_string(t.argomento) + ","
             + std::to_string(t.difficolta) + "," + std::to_string(t.corretta) + "\r\n";
-        byte.append(testi_, t.inizio, t.lunghezza);
+        std::string_view testo = std::string_view(testi_).substr(t.inizio, t.lunghezza);
+        while (continua && blocco.size() + testo.size() >= kBlocco) {
+            const size_t parte = kBlocco - std::min(kBlocco, blocco.size());
+            blocco.append(testo.substr(0, parte));
+            testo.remove_prefix(parte);
+            continua = scrivi(blocco);
+            blocco.clear();
+        }
+        if (!continua)
+            break;
+        blocco += testo;
     }
+    if (continua && !blocco.empty())
+        scrivi(blocco);
     esito.quesiti = static_cast<int>(tenuti_.size());
     esito.argomenti = argomenti_.Count();
     esito.risposte = massime_;

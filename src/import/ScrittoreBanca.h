@@ -4,6 +4,7 @@
 #include "model/cArgomenti.h"
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include <string>
@@ -47,6 +48,12 @@ public:
     // The bank, with the reader's own faults (bad rows it found, faults of the
     // whole file; `erroriOltre` more rows only counted).
     BancaScritta Fine(const std::vector<Segnalazione>& erroriLettura, size_t erroriOltre = 0);
+    // As Fine, but the bank goes to `scrivi` a block at a time, in order, and
+    // BancaScritta::byte stays empty: a large bank is never held whole in
+    // memory. `scrivi` is called only when there is a bank to write; once it
+    // returns false, nothing more is given to it.
+    BancaScritta Fine(const std::vector<Segnalazione>& erroriLettura, size_t erroriOltre,
+        const std::function<bool(std::string_view)>& scrivi);
 
 private:
     struct Tenuto {

@@ -24,7 +24,7 @@ constexpr size_t kRigheSopraIntestazione = 10;
 
 // Rows of CSV bytes, one at a time. The bytes stay in their encoding up to the
 // separators, quotes and line ends (the same in every encoding read here);
-// each cell is converted to UTF-8 when it is complete.
+// the pieces between them go into the cells in UTF-8.
 class LettoreCsv {
 public:
     LettoreCsv(std::string_view testo, char separatore, Codifica codifica)
@@ -35,13 +35,15 @@ public:
     }
 
     // The next row that holds anything (a separator at least); false at the end.
+    // The row's cell strings are written over, so a row costs no allocation
+    // once the first ones have grown.
     bool Prossima(RigaTabella& riga)
     {
-        riga.celle.clear();
         const size_t n = testo_.size();
         while (i_ < n) {
             riga.numero = numero_;
-            std::string cella;
+            celle_ = 0;
+            std::string* dentro = &Nuova(riga); // the cell being read
             bool vuota = true; // nothing but an empty cell so far
             bool tra = false; // inside quotes
             bool citata = false; // the cell began with a quote
@@ -51,7 +53,7 @@ public:
                 if (tra) {
                     if (c == '"') {
                         if (i_ + 1 < n && testo_[i_ + 1] == '"') {
-                            cella += '"';
+                            Aggiungi(*dentro, testo_.substr(i_, 1));
                             ++i_;
                         } else {
                             tra = false;
@@ -61,13 +63,14 @@ public:
                         // The run up to the next quote goes in at once.
                         const size_t virgolette = testo_.find('"', i_);
                         const size_t fine = virgolette == std::string_view::npos ? n : virgolette;
-                        cella.append(testo_, i_, fine - i_);
+                        Aggiungi(*dentro, testo_.substr(i_, fine - i_));
                         i_ = fine;
                     }
                     continue;
                 }
                 if (c == separatore_) {
-                    Chiudi(riga, cella);
+                    Chiudi(riga);
+                    dentro = &Nuova(riga);
                     citata = false;
                     vuota = false;
                     ++i_;
@@ -75,7 +78,7 @@ public:
                     i_ += c == '\r' && i_ + 1 < n && testo_[i_ + 1] == '\n' ? 2 : 1;
                     ++numero_;
                     fineRiga = true;
-                } else if (c == '"' && cella.empty() && !citata) {
+                } else if (c == '"' && dentro->empty() && !citata) {
                     tra = true;
                     citata = true;
                     vuota = false;
@@ -86,7 +89,7 @@ public:
                     while (fine < n && testo_[fine] != separatore_ && testo_[fine] != '\n' && testo_[fine] != '\r'
                         && testo_[fine] != '"')
                         ++fine;
-                    cella.append(testo_, i_, fine - i_);
+                    Aggiungi(*dentro, testo_.substr(i_, fine - i_));
                     i_ = fine;
                     vuota = false;
                 }
@@ -96,12 +99,13 @@ public:
                 riga.celle.clear();
                 return false;
             }
-            if (!vuota || !cella.empty()) {
-                Chiudi(riga, cella);
+            if (!vuota || !dentro->empty()) {
+                Chiudi(riga);
+                riga.celle.resize(celle_);
                 return true;
             }
-            riga.celle.clear();
         }
+        riga.celle.clear();
         return false;
     }
 
@@ -112,26 +116,45 @@ public:
     const std::vector<int>& RigheEstranee() const { return righeEstranee_; }
 
 private:
-    void Chiudi(RigaTabella& riga, std::string& cella)
+    // The string the next cell of the row is read into: the row's own, emptied,
+    // or, past the last cell kept, one that is thrown away.
+    std::string& Nuova(RigaTabella& riga)
     {
-        if (riga.celle.size() < kMassimoCelle) {
-            if (codifica_ == Codifica::Utf8) {
-                riga.celle.push_back(std::move(cella));
-            } else {
-                std::string utf8;
-                utf8.reserve(cella.size() + cella.size() / 4);
-                if (AggiungiTesto(utf8, cella, codifica_)
-                    && (righeEstranee_.empty() || righeEstranee_.back() != riga.numero))
-                    righeEstranee_.push_back(riga.numero);
-                riga.celle.push_back(std::move(utf8));
-            }
+        estranei_ = false;
+        if (celle_ >= kMassimoCelle) {
+            scarto_.clear();
+            return scarto_;
         }
-        cella.clear();
+        if (celle_ == riga.celle.size())
+            riga.celle.emplace_back();
+        riga.celle[celle_].clear();
+        return riga.celle[celle_];
+    }
+
+    // A piece of the cell's bytes, in UTF-8.
+    void Aggiungi(std::string& cella, std::string_view pezzo)
+    {
+        if (codifica_ == Codifica::Utf8)
+            cella += pezzo;
+        else if (AggiungiTesto(cella, pezzo, codifica_))
+            estranei_ = true;
+    }
+
+    void Chiudi(const RigaTabella& riga)
+    {
+        if (celle_ >= kMassimoCelle)
+            return;
+        ++celle_;
+        if (estranei_ && (righeEstranee_.empty() || righeEstranee_.back() != riga.numero))
+            righeEstranee_.push_back(riga.numero);
     }
 
     std::string_view testo_;
     char separatore_;
     Codifica codifica_;
+    size_t celle_ = 0; // the cells of the row read so far
+    bool estranei_ = false; // the cell being read held stray bytes
+    std::string scarto_;
     size_t i_ = 0;
     int numero_ = 1;
     int apertaAllaRiga_ = 0;

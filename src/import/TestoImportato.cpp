@@ -7,9 +7,11 @@
 #include <QString>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace importa {
 namespace {
@@ -342,10 +344,32 @@ CodificaFile RiconosciCodifica(std::string_view byte)
 bool AggiungiTesto(std::string& uscita, std::string_view pezzo, Codifica codifica, std::vector<size_t>* estranei)
 {
     switch (codifica) {
-    case Codifica::Cp1252:
-        for (const char c : pezzo)
-            AggiungiUtf8(uscita, CodicePuntoCp1252(static_cast<unsigned char>(c)));
+    case Codifica::Cp1252: {
+        // Each byte's UTF-8, one to three bytes, looked up.
+        static const auto kUtf8 = [] {
+            std::array<std::array<char, 4>, 256> tabella {}; // the bytes, then how many
+            for (unsigned b = 0; b < 256; ++b) {
+                std::string u;
+                AggiungiUtf8(u, CodicePuntoCp1252(static_cast<unsigned char>(b)));
+                std::copy(u.begin(), u.end(), tabella[b].begin());
+                tabella[b][3] = static_cast<char>(u.size());
+            }
+            return tabella;
+        }();
+        // Through a small buffer: the output grows only by what it holds.
+        char blocco[3 * 256];
+        for (size_t i = 0; i < pezzo.size();) {
+            const size_t fine = std::min(pezzo.size(), i + 256);
+            char* scritto = blocco;
+            for (; i < fine; ++i) {
+                const auto& u = kUtf8[static_cast<unsigned char>(pezzo[i])];
+                std::memcpy(scritto, u.data(), 3);
+                scritto += u[3];
+            }
+            uscita.append(blocco, static_cast<size_t>(scritto - blocco));
+        }
         return false;
+    }
     case Codifica::Utf8ConEstranei:
         break;
     case Codifica::Utf8:

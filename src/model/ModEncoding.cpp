@@ -52,7 +52,16 @@ std::string DecodificaTesto(std::string_view testo)
 std::string CodificaTesto(std::string_view testo, bool conTrattini)
 {
     std::string uscita;
-    uscita.reserve(testo.size() * 2 + 6);
+    AggiungiCodificato(uscita, testo, conTrattini);
+    return uscita;
+}
+
+void AggiungiCodificato(std::string& uscita, std::string_view testo, bool conTrattini)
+{
+    const size_t gruppi = (testo.size() + 2) / 3;
+    const size_t prima = uscita.size();
+    uscita.resize(prima + gruppi * 5 + (conTrattini && gruppi > 0 ? gruppi - 1 : 0));
+    char* scritto = uscita.data() + prima;
     for (size_t i = 0; i < testo.size(); i += 3) {
         uint32_t v = 0;
         for (size_t k = 0; k < 3; ++k) {
@@ -60,9 +69,8 @@ std::string CodificaTesto(std::string_view testo, bool conTrattini)
             v = v * 256 + c;
         }
         if (conTrattini && i > 0)
-            uscita += '-';
+            *scritto++ = '-';
         for (int k = 0; k < 5; ++k, v >>= 5)
-            uscita += AlfabetoCodifica[v & 31];
+            *scritto++ = AlfabetoCodifica[v & 31];
     }
-    return uscita;
 }

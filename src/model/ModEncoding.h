@@ -19,5 +19,8 @@ std::string DecodificaTesto(std::string_view testo);
 // Plain Windows-1252 text to stored text; the last group is padded with blanks.
 std::string CodificaTesto(std::string_view testo, bool conTrattini);
 
+// CodificaTesto's result appended to `uscita`.
+void AggiungiCodificato(std::string& uscita, std::string_view testo, bool conTrattini);
+
 // Digit value of a symbol, or -1 when it is not in the alphabet.
 int ValoreSimbolo(char simbolo);
