@@ -3,10 +3,11 @@
 // 1. Replaying a usage log of a million answers on a 5 000-question bank (the
 //    memory of every question, cRipasso) against the log reader alone on the
 //    same log (cLogUso, as qbench_andamento measures it); goal <= 1.5x. The
-//    model's exp and log (two of one, three of the other per answer) take most
-//    of it: with them stubbed out the replay measured 1.5x, with them about 4x.
-//    An inlined table-driven exp and log (no FMA in the baseline instruction
-//    set) and pow in place of exp(y log x) measured no faster than the C library.
+//    model's exp and log, five or six per answer, each waiting on the one
+//    before, took the replay to about 4x with the C library's. Worked out side
+//    by side for a block of answers, in vectors of eight (fsrs::Blocco), they
+//    cost some 9 ns an answer with AVX-512, and gathering the answers into
+//    blocks and their results back some 14 more: about 2.8x in all.
 // 2. A simulated candidate studying 90 days by each order of the set-up window,
 //    and the share of the bank it recalls on day 90, with the review's settings a
 //    candidate would leave alone (retention 0.90, 20 new a day, no exam date) or

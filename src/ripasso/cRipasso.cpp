@@ -97,7 +97,8 @@ void cRipasso::Accoda(int32_t codice, int32_t giorno, bool esatta)
         blocco_.Aggiungi(q.memoria, trascorsi, esatta);
         lottoDi_[i] = lotto_;
         q.ultimo += trascorsi;
-        q.lapsus += !esatta && q.ultimaEsatta ? 1 : 0;
+        // Without a branch: right and wrong come in no order a branch could guess.
+        q.lapsus += static_cast<int32_t>(!esatta & q.ultimaEsatta);
     }
     ++q.risposte;
     q.ultimaEsatta = esatta;
