@@ -39,6 +39,17 @@ public:
     void LeggiTesto(std::string_view log);
     // One answer, as a log line would give it.
     void Risposta(int32_t codice, int32_t giorno, bool esatta);
+    // A replay fed by a reading of the log made for something else (the progress
+    // figures): Inizia, then every answer line's answer in the log's order, then
+    // Finisci with the damaged lines that reading counted. The memory of the
+    // questions is final only after Finisci.
+    void Inizia() { Azzera(); }
+    void Accoda(const cLogUso::Risposta& r) { Accoda(r.codice, r.quando.giorno, r.esatta); }
+    void Finisci(int64_t righeScartate)
+    {
+        Svuota();
+        scartate_ = righeScartate;
+    }
     // Forgets every answer.
     void Azzera();
 

@@ -281,13 +281,20 @@ private:
 // line's kind and the reader to `riga`. The first reading gathers the figures.
 template <class Leggi>
 Esito Calcola(const cDocumento& banca, const std::vector<cRecordSpec>& record, int32_t oggi, size_t memoriaGiorni,
-    Leggi&& leggi, Andamento& andamento)
+    Leggi&& leggi, Andamento& andamento, const std::function<void(const cLogUso::Risposta&)>& risposta = {})
 {
     andamento = {};
     cLogUso log(banca.Quesiti()->Count());
     cRaccolta raccolta(log.Quesiti(), oggi, memoriaGiorni);
     const auto passata = [&](auto&& riga) { return leggi(log, [&](cLogUso::TipoRiga tipo) { riga(tipo, log); }); };
-    if (Esito letto = passata([&](cLogUso::TipoRiga tipo, const cLogUso& l) { raccolta.Riga(tipo, l); }); !letto)
+    const Esito letto = risposta
+        ? passata([&](cLogUso::TipoRiga tipo, const cLogUso& l) {
+              raccolta.Riga(tipo, l);
+              if (tipo == cLogUso::TipoRiga::Risposta)
+                  risposta(l.UltimaRisposta());
+          })
+        : passata([&](cLogUso::TipoRiga tipo, const cLogUso& l) { raccolta.Riga(tipo, l); });
+    if (!letto)
         return letto;
     andamento.righeScartate = log.RigheScartate();
     return raccolta.Chiudi(banca, record, passata, andamento);
@@ -310,7 +317,8 @@ Andamento CalcolaAndamento(const cDocumento& banca, const std::vector<cRecordSpe
 }
 
 Esito CaricaAndamento(const std::string& percorsoBanca, const std::string& percorsoStatistiche,
-    const std::string& percorsoLog, int32_t oggi, Andamento& andamento)
+    const std::string& percorsoLog, int32_t oggi, Andamento& andamento,
+    const std::function<void(const cLogUso::Risposta&)>& risposta)
 {
     cDocumento banca;
     banca.LoadFromText(percorsoBanca);
@@ -333,7 +341,7 @@ Esito CaricaAndamento(const std::string& percorsoBanca, const std::string& perco
         [&percorsoLog](cLogUso& lettore, auto&& dopoRiga) {
             return percorsoLog.empty() ? Esito::Ok() : lettore.Carica(percorsoLog, dopoRiga);
         },
-        andamento);
+        andamento, risposta);
     if (!letto)
         return Esito::Fallito("il registro " + percorsoLog + " non si può leggere: " + letto.Descrizione());
     return Esito::Ok();

@@ -248,8 +248,16 @@ void frmAndamento::Calcola()
     figure_ = {};
     memoriaEsaurita_ = false;
     try {
+        // One reading of the log gives the figures and replays the memory of each
+        // question; a log that cannot be read is reported by the figures.
+        cDocumento banca;
+        banca.LoadFromText(FileSystem().PercorsoBanca(fileBanca_));
+        memoria_ = std::make_unique<cRipasso>(banca);
+        memoria_->Inizia();
         const Esito esito = CaricaAndamento(FileSystem().PercorsoBanca(fileBanca_),
-            FileSystem().PercorsoStatistiche(fileBanca_), FileSystem().PercorsoLog(fileBanca_), oggi_, figure_);
+            FileSystem().PercorsoStatistiche(fileBanca_), FileSystem().PercorsoLog(fileBanca_), oggi_, figure_,
+            [this](const cLogUso::Risposta& r) { memoria_->Accoda(r); });
+        memoria_->Finisci(figure_.righeScartate);
         errore_ = esito ? std::string() : esito.Descrizione();
         CaricaSimulazioni();
         CalcolaRipasso();
@@ -284,12 +292,6 @@ void frmAndamento::Disegna()
 
 void frmAndamento::CalcolaRipasso()
 {
-    // The same log replayed into the memory of each question; a log that cannot
-    // be read has already been reported by the figures.
-    cDocumento banca;
-    banca.LoadFromText(FileSystem().PercorsoBanca(fileBanca_));
-    memoria_ = std::make_unique<cRipasso>(banca);
-    (void)memoria_->Carica(FileSystem().PercorsoLog(fileBanca_));
     codici_ = CodiciRipasso(*memoria_);
     ImpostazioniRipasso impostazioni = ImpostazioniRipassoConcorso(ConcorsoCorrente());
     impostazioni.ritenzione = txtRitenzione->value();

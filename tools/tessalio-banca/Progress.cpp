@@ -12,6 +12,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <string_view>
@@ -118,7 +120,18 @@ int Progress(const std::string& banca, const std::string& log, const std::string
     const std::string percorsoRec = rec.empty() ? FileSystem().PercorsoStatistiche(fileBanca) : rec;
 
     Andamento andamento;
-    const Esito esito = CaricaAndamento(fileBanca, percorsoRec, percorsoLog, OggiAndamento(), andamento);
+    const int32_t oggi = OggiAndamento();
+    // With --json, the same reading of the log replays the review's memory.
+    std::optional<cRipasso> ripasso;
+    if (json) {
+        cDocumento documento;
+        documento.LoadFromText(fileBanca);
+        ripasso.emplace(documento);
+        ripasso->Inizia();
+    }
+    const Esito esito = CaricaAndamento(fileBanca, percorsoRec, percorsoLog, oggi, andamento,
+        ripasso ? std::function<void(const cLogUso::Risposta&)>([&](const cLogUso::Risposta& r) { ripasso->Accoda(r); })
+                : std::function<void(const cLogUso::Risposta&)>());
     if (!esito) {
         errori << "progress: " << esito.Descrizione() << '\n';
         return 1;
@@ -133,17 +146,9 @@ int Progress(const std::string& banca, const std::string& log, const std::string
         return 1;
     }
     if (json) {
-        // The review replays the same log; the bank and the log were read above, so both can be read again.
-        cDocumento documento;
-        documento.LoadFromText(fileBanca);
-        cRipasso ripasso(documento);
-        if (auto letto = ripasso.Carica(percorsoLog); !letto) {
-            errori << "progress: il registro " << percorsoLog << " non si può leggere: " << letto.Descrizione() << '\n';
-            return 1;
-        }
+        ripasso->Finisci(andamento.righeScartate);
         std::ostringstream revisione;
-        const int32_t oggi = OggiAndamento();
-        ScriviJsonRipasso(ripasso, ImpostazioniRipassoConcorso(ConcorsoDellaBanca(fileBanca)), oggi, revisione);
+        ScriviJsonRipasso(*ripasso, ImpostazioniRipassoConcorso(ConcorsoDellaBanca(fileBanca)), oggi, revisione);
         ScriviJsonAndamento(andamento, uscita, &simulazioni, revisione.str());
         return 0;
     }
