@@ -37,6 +37,23 @@ using Vd = double __attribute__((vector_size(64)));
 using Vu = uint64_t __attribute__((vector_size(64)));
 constexpr size_t kCorsie = 8;
 
+// c[0]·x^(N−1) + c[1]·x^(N−2) + … + c[N−1], by Horner's rule.
+template <size_t N> [[gnu::always_inline]] inline Vd Horner(Vd x, const std::array<double, N>& c)
+{
+    Vd p = x * c[0] + c[1];
+    for (size_t k = 2; k < N; ++k)
+        p = p * x + c[k];
+    return p;
+}
+
+// 1/13!, 1/12!, …, 1/2!, 1, 1.
+constexpr std::array<double, 14> kTaylorExp = { 1.0 / 6227020800.0, 1.0 / 479001600.0, 1.0 / 39916800.0,
+    1.0 / 3628800.0, 1.0 / 362880.0, 1.0 / 40320.0, 1.0 / 5040.0, 1.0 / 720.0, 1.0 / 120.0, 1.0 / 24.0, 1.0 / 6.0, 0.5,
+    1.0, 1.0 };
+// 2/23, 2/21, …, 2/3: 2 atanh(s) = 2s + s·z·(this in z = s²).
+constexpr std::array<double, 11> kSerieAtanh = { 2.0 / 23, 2.0 / 21, 2.0 / 19, 2.0 / 17, 2.0 / 15, 2.0 / 13, 2.0 / 11,
+    2.0 / 9, 2.0 / 7, 2.0 / 5, 2.0 / 3 };
+
 // e^x for |x| < 700 (the model's arguments stay within ±40): x = n·ln2 + r with
 // |r| <= ln2/2, e^r by its Taylor series to r^13/13! (the next term is below
 // 2^-53 of the sum), 2^n put straight into the exponent bits.
@@ -48,19 +65,7 @@ constexpr size_t kCorsie = 8;
     const Vd t = x * kLog2e + kArrotonda;
     const Vd n = t - kArrotonda;
     const Vd r = (x - n * kLn2Alto) - n * kLn2Basso;
-    Vd p = r * (1.0 / 6227020800.0) + 1.0 / 479001600.0;
-    p = p * r + 1.0 / 39916800.0;
-    p = p * r + 1.0 / 3628800.0;
-    p = p * r + 1.0 / 362880.0;
-    p = p * r + 1.0 / 40320.0;
-    p = p * r + 1.0 / 5040.0;
-    p = p * r + 1.0 / 720.0;
-    p = p * r + 1.0 / 120.0;
-    p = p * r + 1.0 / 24.0;
-    p = p * r + 1.0 / 6.0;
-    p = p * r + 0.5;
-    p = p * r + 1.0;
-    p = p * r + 1.0;
+    const Vd p = Horner(r, kTaylorExp);
     // The low bits of t hold n; n + 1023 in the exponent field is 2^n.
     const Vu due = ((Vu)t - 0x4338000000000000ULL + 1023) << 52;
     return p * (Vd)due;
@@ -82,16 +87,7 @@ constexpr size_t kCorsie = 8;
     const Vd f = m - 1.0;
     const Vd s = f / (f + 2.0);
     const Vd z = s * s;
-    Vd p = z * (2.0 / 23) + 2.0 / 21;
-    p = p * z + 2.0 / 19;
-    p = p * z + 2.0 / 17;
-    p = p * z + 2.0 / 15;
-    p = p * z + 2.0 / 13;
-    p = p * z + 2.0 / 11;
-    p = p * z + 2.0 / 9;
-    p = p * z + 2.0 / 7;
-    p = p * z + 2.0 / 5;
-    p = p * z + 2.0 / 3;
+    const Vd p = Horner(z, kSerieAtanh);
     return kd * 6.93147180369123816490e-01 + (kd * 1.90821492927058770002e-10 + (s * (z * p) + 2.0 * s));
 }
 
