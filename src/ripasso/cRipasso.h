@@ -68,7 +68,8 @@ public:
 private:
     // A replay gathers later answers of different questions and computes their
     // stabilities together (fsrs::Blocco); a question's state is final once the
-    // block is emptied, which every public call does before it returns.
+    // block is emptied, as Carica, LeggiTesto, Risposta and Finisci do before
+    // they return.
     void Accoda(int32_t codice, int32_t giorno, bool esatta);
     void Svuota();
 
