@@ -6,11 +6,15 @@
 #include "platform/QtPiattaforma.h"
 
 #include <QApplication>
+#include <csignal>
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv)
 {
+    // Past a limit on file sizes (ulimit -f) a write fails as on a full disk,
+    // and is reported so, instead of the signal killing the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     const std::string riga = ModGlobalLF::RigaDiComando(std::vector<std::string>(argv + 1, argv + argc));
     if (TogliSpazi(riga).empty())
         return 0;

@@ -4,11 +4,15 @@
 #include <QApplication>
 #include <QStringList>
 
+#include <csignal>
 #include <optional>
 #include <string>
 
 int main(int argc, char** argv)
 {
+    // Past a limit on file sizes (ulimit -f) a write fails as on a full disk,
+    // and is reported so, instead of the signal killing the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Tessalio"));
     QApplication::setApplicationName(QStringLiteral("Tessalio"));

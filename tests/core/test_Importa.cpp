@@ -9,6 +9,7 @@
 #include "model/Testo1252.h"
 #include "model/cDocumento.h"
 
+#include "Figlio.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <sstream>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -631,6 +636,46 @@ TEST(ImportaComando, CodiciDiUscita)
     EXPECT_EQ(banca::Import({ errate, dir.File("e.dat") }, uscita, errori), 1);
     EXPECT_NE(errori.str().find(errate + ":3: manca la domanda\n"), std::string::npos);
     EXPECT_NE(errori.str().find("nessuna banca scritta (--skip-bad"), std::string::npos);
+}
+
+TEST(ImportaComando, FileOltreIlLimiteDelSistema)
+{
+    // A limit on the size of files (ulimit -f) is a full disk that also sends
+    // a signal: the tool says so and exits, the bank that was there stays, and
+    // no half-written file is left beside it.
+    TempDir dir;
+    std::string sorgente = "Domanda;A;B;Esatta\r\n";
+    for (int i = 0; i < 300; ++i)
+        sorgente += "Quesito numero " + std::to_string(i) + "?;prima risposta;seconda risposta;A\r\n";
+    dir.Scrivi("s.csv", sorgente);
+    dir.Scrivi("b.dat", "banca di prima");
+    int tubo[2];
+    ASSERT_EQ(pipe(tubo), 0);
+    const pid_t figlio = fork();
+    ASSERT_GE(figlio, 0);
+    if (figlio == 0) {
+        close(tubo[0]);
+        dup2(tubo[1], STDERR_FILENO);
+        const int nulla = open("/dev/null", O_WRONLY);
+        dup2(nulla, STDOUT_FILENO);
+        rlimit limite { 4096, 4096 };
+        setrlimit(RLIMIT_FSIZE, &limite);
+        const std::string programma = std::string(TESSALIO_BIN_DIR) + "/tessalio-banca";
+        execl(programma.c_str(), programma.c_str(), "import", dir.File("s.csv").c_str(), dir.File("b.dat").c_str(),
+            static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(tubo[1]);
+    int stato = 0;
+    const std::string errori = UscitaDelFiglio(tubo[0], figlio, stato);
+    ASSERT_TRUE(WIFEXITED(stato)) << "segnale " << (WIFSIGNALED(stato) ? WTERMSIG(stato) : 0);
+    EXPECT_EQ(WEXITSTATUS(stato), 1);
+    EXPECT_NE(errori.find(dir.File("b.dat") + ": scrittura del file non riuscita (il file supera la dimensione consentita)"),
+        std::string::npos)
+        << errori;
+    EXPECT_EQ(dir.Leggi("b.dat"), "banca di prima");
+    for (const auto& voce : std::filesystem::directory_iterator(dir.Percorso()))
+        EXPECT_NE(voce.path().extension(), ".tmp") << voce.path();
 }
 
 } // namespace

@@ -8,12 +8,17 @@
 
 #include "platform/Piattaforma.h"
 
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv)
 {
+    // Past a limit on file sizes (ulimit -f) a write fails as on a full disk,
+    // instead of the signal killing the program with a half-written file beside
+    // the one it was replacing.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::vector<banca::Comando> altri;
 #ifdef TESSALIO_BANCA_STAMPA
     altri.push_back({ "stampa", banca::Stampa });
