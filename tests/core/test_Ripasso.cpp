@@ -104,7 +104,8 @@ TEST(Fsrs, StabilitaEDifficoltaRestanoNeiLimiti)
 }
 
 // The model's formulas as written, with the C library's pow and exp: the
-// replay's own arithmetic must agree with them to a few units in the last place.
+// replay's own arithmetic must agree with them to a few units in the last place
+// of the inputs.
 fsrs::Memoria DopoSecondoLeFormule(const fsrs::Memoria& m, int32_t t, bool esatta)
 {
     const auto& w = fsrs::kPesi;
@@ -162,7 +163,10 @@ TEST(Fsrs, CalcoloInBloccoComeLeFormule)
             EXPECT_EQ(solo.stabilita, unaAllaVolta.stabilita);
         }
     }
-    EXPECT_LT(peggiore, 1e-13);
+    // A wrong answer at S near 0.001 subtracts 1 from (S + 1)^w13, which is
+    // barely above 1: one unit in the last place there is 1e-13 of the result,
+    // for the C library's pow as for ours.
+    EXPECT_LT(peggiore, 1e-12);
 }
 
 TEST(Ripasso, IlRegistroInBloccoComeRispostaPerRisposta)
