@@ -7,7 +7,7 @@
 //    before, took the replay to about 4x with the C library's. Worked out side
 //    by side for a block of answers, in vectors of eight (fsrs::Blocco), they
 //    cost some 9 ns an answer with AVX-512, and gathering the answers into
-//    blocks and their results back some 14 more: about 2.8x in all.
+//    blocks and their results back some 14 more: about 2.7x in all.
 // 2. A simulated candidate studying 90 days by each order of the set-up window,
 //    and the share of the bank it recalls on day 90, with the review's settings a
 //    candidate would leave alone (retention 0.90, 20 new a day, no exam date) or
