@@ -317,11 +317,17 @@ Andamento CalcolaAndamento(const cDocumento& banca, const std::vector<cRecordSpe
 }
 
 Esito CaricaAndamento(const std::string& percorsoBanca, const std::string& percorsoStatistiche,
-    const std::string& percorsoLog, int32_t oggi, Andamento& andamento,
-    const std::function<void(const cLogUso::Risposta&)>& risposta)
+    const std::string& percorsoLog, int32_t oggi, Andamento& andamento)
 {
     cDocumento banca;
     banca.LoadFromText(percorsoBanca);
+    return CaricaAndamento(banca, percorsoBanca, percorsoStatistiche, percorsoLog, oggi, andamento);
+}
+
+Esito CaricaAndamento(const cDocumento& banca, const std::string& percorsoBanca, const std::string& percorsoStatistiche,
+    const std::string& percorsoLog, int32_t oggi, Andamento& andamento,
+    const std::function<void(const cLogUso::Risposta&)>& risposta)
+{
     const int32_t quesiti = banca.Quesiti()->Count();
     if (quesiti == 0)
         return Esito::Fallito("la banca " + percorsoBanca + " non si può leggere o non ha domande");

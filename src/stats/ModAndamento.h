@@ -77,9 +77,13 @@ Andamento CalcolaAndamento(const cDocumento& banca, const std::vector<cRecordSpe
 // and only the state of each day and of each question is kept, so its length
 // does not matter. Fails on a bank that cannot be read or holds no question, or
 // a file that is there but cannot be read.
-// Each answer of the log's first reading also goes to `risposta` when given, so
-// that a caller who needs the answers too (the review) reads the log only once.
 Esito CaricaAndamento(const std::string& percorsoBanca, const std::string& percorsoStatistiche,
+    const std::string& percorsoLog, int32_t oggi, Andamento& andamento);
+// The same over a bank already loaded from `percorsoBanca` (named in the
+// messages). Each answer of the log's first reading also goes to `risposta`
+// when given, so that a caller who needs the answers too (the review) reads the
+// bank and the log only once.
+Esito CaricaAndamento(const cDocumento& banca, const std::string& percorsoBanca, const std::string& percorsoStatistiche,
     const std::string& percorsoLog, int32_t oggi, Andamento& andamento,
     const std::function<void(const cLogUso::Risposta&)>& risposta = {});
 

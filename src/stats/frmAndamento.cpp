@@ -250,12 +250,13 @@ void frmAndamento::Calcola()
     try {
         // One reading of the log gives the figures and replays the memory of each
         // question; a log that cannot be read is reported by the figures.
+        const std::string percorsoBanca = FileSystem().PercorsoBanca(fileBanca_);
         cDocumento banca;
-        banca.LoadFromText(FileSystem().PercorsoBanca(fileBanca_));
+        banca.LoadFromText(percorsoBanca);
         memoria_ = std::make_unique<cRipasso>(banca);
         memoria_->Inizia();
-        const Esito esito = CaricaAndamento(FileSystem().PercorsoBanca(fileBanca_),
-            FileSystem().PercorsoStatistiche(fileBanca_), FileSystem().PercorsoLog(fileBanca_), oggi_, figure_,
+        const Esito esito = CaricaAndamento(banca, percorsoBanca, FileSystem().PercorsoStatistiche(fileBanca_),
+            FileSystem().PercorsoLog(fileBanca_), oggi_, figure_,
             [this](const cLogUso::Risposta& r) { memoria_->Accoda(r); });
         memoria_->Finisci(figure_.righeScartate);
         errore_ = esito ? std::string() : esito.Descrizione();

@@ -122,14 +122,14 @@ int Progress(const std::string& banca, const std::string& log, const std::string
     Andamento andamento;
     const int32_t oggi = OggiAndamento();
     // With --json, the same reading of the log replays the review's memory.
+    cDocumento documento;
+    documento.LoadFromText(fileBanca);
     std::optional<cRipasso> ripasso;
     if (json) {
-        cDocumento documento;
-        documento.LoadFromText(fileBanca);
         ripasso.emplace(documento);
         ripasso->Inizia();
     }
-    const Esito esito = CaricaAndamento(fileBanca, percorsoRec, percorsoLog, oggi, andamento,
+    const Esito esito = CaricaAndamento(documento, fileBanca, percorsoRec, percorsoLog, oggi, andamento,
         ripasso ? std::function<void(const cLogUso::Risposta&)>([&](const cLogUso::Risposta& r) { ripasso->Accoda(r); })
                 : std::function<void(const cLogUso::Risposta&)>());
     if (!esito) {
