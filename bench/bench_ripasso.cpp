@@ -39,6 +39,7 @@
 #include "stats/cLogUso.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
@@ -110,7 +111,16 @@ int Riproduzione()
     std::printf("  log reader alone (cLogUso):        %8.1f ms\n", soloLog);
     std::printf("  replay into the memory (cRipasso): %8.1f ms  (%.2fx the log reader; goal <= 1.5x)\n", riproduzione,
         riproduzione / soloLog);
-    std::printf("  today's figures over the bank:     %8.2f ms  (%d due today)\n\n", piano, riepilogo.daRipassare);
+    std::printf("  today's figures over the bank:     %8.2f ms  (%d due today)\n", piano, riepilogo.daRipassare);
+    // The same log gives the same memory, to the bit, on every build and processor.
+    uint64_t impronta = 1469598103934665603ULL;
+    for (int32_t c = 1; c <= ripasso.Quesiti(); ++c) {
+        const cRipasso::Quesito& q = ripasso.Stato(c);
+        for (const uint64_t v : { std::bit_cast<uint64_t>(q.memoria.stabilita), std::bit_cast<uint64_t>(q.memoria.difficolta),
+                 static_cast<uint64_t>(q.ultimo), static_cast<uint64_t>(q.risposte), static_cast<uint64_t>(q.lapsus) })
+            impronta = (impronta ^ v) * 1099511628211ULL;
+    }
+    std::printf("  fingerprint of the memory:         %016llx\n\n", static_cast<unsigned long long>(impronta));
     return 0;
 }
 
