@@ -21,21 +21,18 @@ const auto& w = kPesi;
 const double kFattore = std::pow(0.9, -1.0 / w[20]) - 1.0;
 const double kEspW8 = std::exp(w[8]);
 const double kTettoLapsus = std::exp(w[17] * w[18]); // a lapse never leaves S above S / this
-const double kD0Facile = w[4] - std::exp(w[5] * 3.0) + 1.0;
 // The same-day factor e^(w17·(G − 3 + w18)) of a right and of a wrong answer.
 const double kStessoGiornoEsatta = std::exp(w[17] * w[18]);
 const double kStessoGiornoErrata = std::exp(w[17] * (-2.0 + w[18]));
-// D after an answer: a wrong one adds kPasso·(10 − D), then D is drawn towards D0(4).
-const double kPasso = w[6] * 2.0 / 9.0;
-const double kVerso = w[7] * kD0Facile, kResto = 1.0 - w[7];
 
 // Eight lanes: one register with AVX-512, two or four on older processors. The
 // helpers that take them are always inlined, so no vector crosses a call and
 // the ABI's note on passing them does not apply.
 #pragma GCC diagnostic ignored "-Wpsabi"
-using Vd = double __attribute__((vector_size(64)));
-using Vu = uint64_t __attribute__((vector_size(64)));
-constexpr size_t kCorsie = 8;
+using Vd = double __attribute__((vector_size(256)));
+using Vu = uint64_t __attribute__((vector_size(256)));
+using Vi = int32_t __attribute__((vector_size(128)));
+constexpr size_t kCorsie = 32;
 
 // c[0]·x^(N−1) + c[1]·x^(N−2) + … + c[N−1], by Horner's rule.
 template <size_t N> [[gnu::always_inline]] inline Vd Horner(Vd x, const std::array<double, N>& c)
@@ -98,6 +95,13 @@ constexpr std::array<double, 11> kSerieAtanh = { 2.0 / 23, 2.0 / 21, 2.0 / 19, 2
     return v;
 }
 
+[[gnu::always_inline]] inline Vd CaricaGiorni(const int32_t* p)
+{
+    Vi v;
+    std::memcpy(&v, p, sizeof v);
+    return __builtin_convertvector(v, Vd);
+}
+
 [[gnu::always_inline]] inline void Scrivi(double* p, Vd v)
 {
     std::memcpy(p, &v, sizeof v);
@@ -121,36 +125,50 @@ constexpr std::array<double, 11> kSerieAtanh = { 2.0 / 23, 2.0 / 21, 2.0 / 19, 2
     return Exp(-w[20] * Log(1.0 + kFattore * t / s));
 }
 
-// A right answer t >= 1 days after the previous one.
-TESSALIO_CLONI void Esatte(const double* stab, const double* diff, const double* giorni, double* nuove, size_t n)
+[[gnu::always_inline]] inline Vd Massimo(Vd a, Vd b)
+{
+    return a < b ? b : a;
+}
+
+// S kept within its bounds, as Stabilita below.
+[[gnu::always_inline]] inline Vd Limita(Vd s)
+{
+    return Minimo(Massimo(s, Vd {} + kStabilitaMinima), Vd {} + kStabilitaMassima);
+}
+
+// The kernels put the S after in place of the S before.
+
+// Right answers t >= 1 days after the previous one.
+TESSALIO_CLONI void Esatte(double* stab, const double* diff, const int32_t* giorni, size_t n)
 {
     for (size_t i = 0; i < n; i += kCorsie) {
         const Vd s = Carica(stab + i), d = Carica(diff + i);
-        const Vd r = RichiamoV(Carica(giorni + i), s);
+        const Vd r = RichiamoV(CaricaGiorni(giorni + i), s);
         const Vd crescita = kEspW8 * (11.0 - d) * Exp(-w[9] * Log(s)) * (Exp(w[10] * (1.0 - r)) - 1.0);
-        Scrivi(nuove + i, s * (1.0 + crescita));
+        Scrivi(stab + i, Limita(s * (1.0 + crescita)));
     }
 }
 
-// A wrong answer t >= 1 days after the previous one.
-TESSALIO_CLONI void Errate(const double* stab, const double* diff, const double* giorni, double* nuove, size_t n)
+// Wrong answers t >= 1 days after the previous one.
+TESSALIO_CLONI void Errate(double* stab, const double* diff, const int32_t* giorni, size_t n)
 {
     for (size_t i = 0; i < n; i += kCorsie) {
         const Vd s = Carica(stab + i), d = Carica(diff + i);
-        const Vd r = RichiamoV(Carica(giorni + i), s);
+        const Vd r = RichiamoV(CaricaGiorni(giorni + i), s);
         // D^-w12 · e^(w14·(1 − R)) as one exp.
         const Vd fattore = Exp(w[14] * (1.0 - r) - w[12] * Log(d));
         const Vd dopo = w[11] * fattore * (Exp(w[13] * Log(s + 1.0)) - 1.0);
-        Scrivi(nuove + i, Minimo(dopo, s / kTettoLapsus));
+        Scrivi(stab + i, Limita(Minimo(dopo, s / kTettoLapsus)));
     }
 }
 
-// Any answer on the same day as the previous one: S · S^-w19 · the answer's factor.
-TESSALIO_CLONI void StessoGiorno(const double* stab, const double* fattori, double* nuove, size_t n)
+// Answers on the same day as the previous one: S · S^-w19 · the answer's factor;
+// `pavimento` 1 keeps S from falling (a right answer), 0 lets it.
+TESSALIO_CLONI void StessoGiorno(double* stab, double fattore, double pavimento, size_t n)
 {
     for (size_t i = 0; i < n; i += kCorsie) {
         const Vd s = Carica(stab + i);
-        Scrivi(nuove + i, s * Carica(fattori + i) * Exp(-w[19] * Log(s)));
+        Scrivi(stab + i, Limita(Massimo(s * fattore * Exp(-w[19] * Log(s)), s * pavimento)));
     }
 }
 
@@ -159,24 +177,9 @@ double Stabilita(double s)
     return std::min(std::max(s, kStabilitaMinima), kStabilitaMassima);
 }
 
-double Difficolta(double d)
-{
-    return std::min(std::max(d, 1.0), 10.0);
-}
-
 int Voto(bool esatta)
 {
     return esatta ? 3 : 1;
-}
-
-// D after a later answer: it depends on neither S nor the days between.
-double DifficoltaDopo(double difficolta, bool esatta)
-{
-    // Linear damping: the nearer D is to 10, the less a wrong answer adds
-    // (a right one, rating 3, adds nothing before the pull towards D0(4)).
-    // Right and wrong answers come in no order a branch could guess.
-    const double d1 = difficolta + (esatta ? 0.0 : kPasso) * (10.0 - difficolta);
-    return Difficolta(kVerso + kResto * d1);
 }
 
 } // namespace
@@ -193,78 +196,51 @@ double Intervallo(double stabilita, double ritenzione)
 
 double DifficoltaIniziale(int voto)
 {
-    return voto == 4 ? kD0Facile : w[4] - std::exp(w[5] * (voto - 1)) + 1.0;
+    return voto == 4 ? detail::kD0Facile : w[4] - std::exp(w[5] * (voto - 1)) + 1.0;
 }
 
 Memoria Prima(bool esatta)
 {
     const int g = Voto(esatta);
-    return { Stabilita(w[static_cast<size_t>(g - 1)]), Difficolta(DifficoltaIniziale(g)) };
+    return { Stabilita(w[static_cast<size_t>(g - 1)]), std::min(std::max(DifficoltaIniziale(g), 1.0), 10.0) };
 }
 
-
-void Blocco::Calcola(Memoria* dopo)
+void Blocco::Lavora(Coda* code)
 {
-    // Each kind of answer has its own arithmetic: right and wrong answers a day
-    // or more apart, and answers on the same day. The answers are sorted into
-    // the three without a branch (right and wrong come in no order a branch
-    // could guess), their numbers gathered, worked out, and put back.
-    constexpr size_t kPosti = kCapienza + kCorsie;
-    alignas(64) double stabilita[kPosti], secondo[kPosti], giorni[kPosti], nuove[kPosti];
-    // Indices as int32_t: a store through a byte may alias anything and would
-    // keep the loops from running in registers.
-    int32_t passo[kPosti], tipi[kCapienza];
-    const size_t n = n_;
-    for (size_t i = 0; i < n; ++i) {
-        const int32_t stessoGiorno = giorni_[i] <= 0;
-        tipi[i] = 2 * stessoGiorno + (1 - stessoGiorno) * !esatta_[i];
-    }
-    for (int32_t tipo = 0; tipo < 3; ++tipo) {
-        size_t m = 0;
-        for (size_t i = 0; i < n; ++i) {
-            passo[m] = static_cast<int32_t>(i);
-            m += tipi[i] == tipo;
-        }
-        if (m == 0)
+    for (size_t tipo = 0; tipo < 4; ++tipo) {
+        Coda& c = code[tipo];
+        if (c.n == 0)
             continue;
-        for (size_t j = 0; j < m; ++j) {
-            const auto i = static_cast<size_t>(passo[j]);
-            stabilita[j] = prima_[i].stabilita;
-            // The same day needs no D: the answer's factor takes its place.
-            secondo[j] = tipo == 2 ? (esatta_[i] ? kStessoGiornoEsatta : kStessoGiornoErrata) : prima_[i].difficolta;
-            giorni[j] = giorni_[i];
-        }
         // Lanes past the end work on harmless values.
-        const size_t pieno = (m + kCorsie - 1) / kCorsie * kCorsie;
-        for (size_t j = m; j < pieno; ++j) {
-            stabilita[j] = 1.0;
-            secondo[j] = 5.0;
-            giorni[j] = 1.0;
+        const size_t pieno = (c.n + kCorsie - 1) / kCorsie * kCorsie;
+        for (size_t j = c.n; j < pieno; ++j) {
+            c.stabilita[j] = 1.0;
+            c.difficolta[j] = 5.0;
+            c.giorni[j] = 1;
         }
-        if (tipo == 0)
-            Esatte(stabilita, secondo, giorni, nuove, pieno);
-        else if (tipo == 1)
-            Errate(stabilita, secondo, giorni, nuove, pieno);
-        else
-            StessoGiorno(stabilita, secondo, nuove, pieno);
-        for (size_t j = 0; j < m; ++j) {
-            const auto i = static_cast<size_t>(passo[j]);
-            // A right answer on the same day never lowers S.
-            const double s = tipo == 2 && esatta_[i] ? std::max(nuove[j], stabilita[j]) : nuove[j];
-            dopo[i].stabilita = Stabilita(s);
+        switch (tipo) {
+        case 0:
+            Esatte(c.stabilita, c.difficolta, c.giorni, pieno);
+            break;
+        case 1:
+            Errate(c.stabilita, c.difficolta, c.giorni, pieno);
+            break;
+        case 2:
+            StessoGiorno(c.stabilita, kStessoGiornoEsatta, 1.0, pieno);
+            break;
+        default:
+            StessoGiorno(c.stabilita, kStessoGiornoErrata, 0.0, pieno);
+            break;
         }
     }
-    for (size_t i = 0; i < n; ++i)
-        dopo[i].difficolta = DifficoltaDopo(prima_[i].difficolta, esatta_[i]);
-    n_ = 0;
 }
 
 Memoria Dopo(const Memoria& prima, int32_t giorni, bool esatta)
 {
     Blocco blocco;
-    blocco.Aggiungi(prima, giorni, esatta);
-    Memoria dopo;
-    blocco.Calcola(&dopo);
+    blocco.Aggiungi(0, prima, giorni, esatta, 0);
+    Memoria dopo { 0, DifficoltaDopo(prima.difficolta, esatta) };
+    blocco.Calcola([](int32_t) { return 0.0; }, [&](int32_t, double s) { dopo.stabilita = s; });
     return dopo;
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 // The memory model behind the spaced review: FSRS-6 with its published default
 // weights, fitted on hundreds of millions of flashcard reviews. A question's
@@ -34,30 +37,96 @@ Memoria Prima(bool esatta);
 // After a later answer, `giorni` whole calendar days after the one before (0: the same day).
 Memoria Dopo(const Memoria& prima, int32_t giorni, bool esatta);
 
-// Later answers of different questions, worked out side by side: the memory
-// after each, the same to the last bit as Dopo gives it. A replay gathers the
-// answers of a hundred-odd questions, then computes them together.
+namespace detail {
+inline const double kD0Facile = kPesi[4] - std::exp(kPesi[5] * 3.0) + 1.0;
+// D after an answer: a wrong one adds kPasso·(10 − D), then D is drawn towards D0(4).
+// By whether the answer is right: a table, not a branch a processor would guess.
+inline const double kPasso[2] = { kPesi[6] * 2.0 / 9.0, 0.0 };
+inline const double kVerso = kPesi[7] * kD0Facile, kResto = 1.0 - kPesi[7];
+} // namespace detail
+
+// D after a later answer: it depends on neither S nor the days between, so a
+// replay moves it at once and leaves only S to the block below.
+inline double DifficoltaDopo(double difficolta, bool esatta)
+{
+    // Linear damping: the nearer D is to 10, the less a wrong answer adds (a
+    // right one, rating 3, adds nothing before the pull towards D0(4)).
+    const double d1 = difficolta + detail::kPasso[esatta] * (10.0 - difficolta);
+    return std::min(std::max(detail::kVerso + detail::kResto * d1, 1.0), 10.0);
+}
+
+// Later answers of different questions, worked out side by side: the S after
+// each, the same to the last bit as Dopo gives it. A replay gathers the answers
+// of a few hundred questions, then computes them together. Each answer goes
+// straight into the queue of its kind (right or wrong, a day or more after the
+// one before or on the same day), whose arithmetic then runs over it in vectors
+// with nothing to sort. A question may come back once while its answer waits:
+// its second answer goes into a second generation of queues, worked out after
+// the first, with the S the first gave it.
 class Blocco {
 public:
-    static constexpr size_t kCapienza = 128;
+    static constexpr size_t kCapienza = 512; // answers in all
+    static constexpr size_t kGenerazioni = 2;
 
-    // The memory before the answer; `giorni` as for Dopo. Not when Pieno().
-    void Aggiungi(const Memoria& prima, int32_t giorni, bool esatta)
+    Blocco()
+        : code_(kGenerazioni * 4)
     {
-        prima_[n_] = prima;
-        giorni_[n_] = giorni;
-        esatta_[n_] = esatta;
+    }
+
+    // An answer whose question has none waiting (generation 0), or one in
+    // generation 0 (generation 1: `prima.stabilita` is not read, Calcola asks
+    // for the S the earlier answer left). `giorni` as for Dopo; `chi` names the
+    // question to Calcola. Not when Pieno().
+    void Aggiungi(size_t generazione, const Memoria& prima, int32_t giorni, bool esatta, int32_t chi)
+    {
+        // The kind by arithmetic: right and wrong come in no order a branch could guess.
+        const size_t stessoGiorno = static_cast<uint32_t>(giorni - 1) >> 31;
+        Coda& c = code_[generazione * 4 + stessoGiorno * 2 + !esatta];
+        const size_t j = c.n;
+        c.stabilita[j] = prima.stabilita;
+        c.difficolta[j] = prima.difficolta;
+        c.giorni[j] = giorni;
+        c.chi[j] = chi;
+        c.n = j + 1;
         ++n_;
     }
     size_t Passi() const { return n_; }
     bool Pieno() const { return n_ == kCapienza; }
-    // Writes the memory after the i-th answer added to dopo[i], and empties the block.
-    void Calcola(Memoria* dopo);
+    // Works out every answer added, generation by generation: leggi(chi) gives
+    // the S before of an answer of generation 1, dai(chi, S after) takes each
+    // result. Empties the block.
+    template <class Leggi, class Dai> void Calcola(Leggi&& leggi, Dai&& dai)
+    {
+        for (size_t g = 0; g < kGenerazioni; ++g) {
+            Coda* code = &code_[g * 4];
+            if (g > 0)
+                for (size_t k = 0; k < 4; ++k)
+                    for (size_t j = 0; j < code[k].n; ++j)
+                        code[k].stabilita[j] = leggi(code[k].chi[j]);
+            Lavora(code);
+            for (size_t k = 0; k < 4; ++k) {
+                for (size_t j = 0; j < code[k].n; ++j)
+                    dai(code[k].chi[j], code[k].stabilita[j]);
+                code[k].n = 0;
+            }
+        }
+        n_ = 0;
+    }
 
 private:
-    Memoria prima_[kCapienza];
-    int32_t giorni_[kCapienza];
-    bool esatta_[kCapienza];
+    static constexpr size_t kCorsie = 32; // the lanes of a vector; a queue is worked in whole vectors
+    struct Coda {
+        alignas(64) double stabilita[kCapienza + kCorsie]; // S before, then S after
+        alignas(64) double difficolta[kCapienza + kCorsie];
+        alignas(64) int32_t giorni[kCapienza + kCorsie];
+        int32_t chi[kCapienza];
+        size_t n = 0;
+    };
+    // Puts the S after in place of the S before in the four queues of a
+    // generation: right, wrong; right, wrong on the same day.
+    static void Lavora(Coda* code);
+
+    std::vector<Coda> code_;
     size_t n_ = 0;
 };
 

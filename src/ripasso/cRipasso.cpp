@@ -32,7 +32,7 @@ cRipasso::cRipasso(int32_t quesiti, std::vector<bool> esclusi)
 {
     esclusi_.resize(quesiti_.size(), false);
     esclusi_[0] = true;
-    lottoDi_.assign(quesiti_.size(), 0);
+    marca_.assign(quesiti_.size(), 0);
 }
 
 void cRipasso::Azzera()
@@ -79,27 +79,36 @@ void cRipasso::Risposta(int32_t codice, int32_t giorno, bool esatta)
 
 void cRipasso::Accoda(int32_t codice, int32_t giorno, bool esatta)
 {
-    if (codice < 1 || codice > Quesiti() || esclusi_[static_cast<size_t>(codice)])
+    if (static_cast<uint32_t>(codice) > static_cast<uint32_t>(Quesiti()) || esclusi_[static_cast<size_t>(codice)])
         return;
     const auto i = static_cast<size_t>(codice);
-    // A question answered again must first have its stability from the block.
-    if (lottoDi_[i] == lotto_)
-        Svuota();
     Quesito& q = quesiti_[i];
     if (q.risposte == 0) {
         q.memoria = fsrs::Prima(esatta);
         q.primo = giorno;
         q.ultimo = giorno;
-    } else {
-        // A day before the last answer's is the clock put back: the same day.
-        const int32_t trascorsi = std::max(0, giorno - q.ultimo);
-        inAttesa_[blocco_.Passi()] = codice;
-        blocco_.Aggiungi(q.memoria, trascorsi, esatta);
-        lottoDi_[i] = lotto_;
-        q.ultimo += trascorsi;
-        // Without a branch: right and wrong come in no order a branch could guess.
-        q.lapsus += static_cast<int32_t>(!esatta & q.ultimaEsatta);
+        q.risposte = 1;
+        q.ultimaEsatta = esatta;
+        return;
     }
+    // A question whose answer waits in the block: its next goes into the
+    // second generation, and a third empties the block first.
+    size_t generazione = 0;
+    if (marca_[i] >> 1 == lotto_) {
+        if (marca_[i] & 1)
+            Svuota();
+        else
+            generazione = 1;
+    }
+    // A day before the last answer's is the clock put back: the same day.
+    const int32_t dopo = giorno - q.ultimo;
+    const int32_t trascorsi = dopo & ~(dopo >> 31);
+    blocco_.Aggiungi(generazione, q.memoria, trascorsi, esatta, codice);
+    marca_[i] = lotto_ << 1 | static_cast<uint32_t>(generazione);
+    q.memoria.difficolta = fsrs::DifficoltaDopo(q.memoria.difficolta, esatta);
+    q.ultimo += trascorsi;
+    // Without a branch: right and wrong come in no order a branch could guess.
+    q.lapsus += static_cast<int32_t>(!esatta & q.ultimaEsatta);
     ++q.risposte;
     q.ultimaEsatta = esatta;
     if (blocco_.Pieno())
@@ -108,16 +117,13 @@ void cRipasso::Accoda(int32_t codice, int32_t giorno, bool esatta)
 
 void cRipasso::Svuota()
 {
-    const size_t n = blocco_.Passi();
-    if (n == 0)
+    if (blocco_.Passi() == 0)
         return;
-    fsrs::Memoria dopo[fsrs::Blocco::kCapienza];
-    blocco_.Calcola(dopo);
-    for (size_t k = 0; k < n; ++k)
-        quesiti_[static_cast<size_t>(inAttesa_[k])].memoria = dopo[k];
+    blocco_.Calcola([this](int32_t codice) { return quesiti_[static_cast<size_t>(codice)].memoria.stabilita; },
+        [this](int32_t codice, double s) { quesiti_[static_cast<size_t>(codice)].memoria.stabilita = s; });
     // A new block number leaves every question out of it at once.
-    if (++lotto_ == 0) {
-        std::fill(lottoDi_.begin(), lottoDi_.end(), 0);
+    if (++lotto_ == 1u << 31) {
+        std::fill(marca_.begin(), marca_.end(), 0);
         lotto_ = 1;
     }
 }

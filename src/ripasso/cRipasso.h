@@ -67,8 +67,8 @@ public:
 
 private:
     // A replay gathers later answers of different questions and computes their
-    // stabilities together (fsrs::Blocco); a question's state is final once the
-    // block is emptied, as Carica, LeggiTesto, Risposta and Finisci do before
+    // stabilities together (fsrs::Blocco); D moves at once. A question's S is
+    // final once the block is emptied, as Carica, LeggiTesto, Risposta and Finisci do before
     // they return.
     void Accoda(int32_t codice, int32_t giorno, bool esatta);
     void Svuota();
@@ -77,7 +77,7 @@ private:
     std::vector<bool> esclusi_;
     int64_t scartate_ = 0;
     fsrs::Blocco blocco_;
-    int32_t inAttesa_[fsrs::Blocco::kCapienza]; // the questions of the block, in its order
-    std::vector<uint32_t> lottoDi_; // per question: the block it waits in
+    // Per question: the block its last answer waits in, times two, plus its generation.
+    std::vector<uint32_t> marca_;
     uint32_t lotto_ = 1;
 };
