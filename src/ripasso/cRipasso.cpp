@@ -28,16 +28,18 @@ cRipasso::cRipasso(const cDocumento& banca)
 
 cRipasso::cRipasso(int32_t quesiti, std::vector<bool> esclusi)
     : quesiti_(static_cast<size_t>(std::max(quesiti, 0)) + 1)
-    , esclusi_(std::move(esclusi))
+    , esclusi_(quesiti_.size(), 0)
 {
-    esclusi_.resize(quesiti_.size(), false);
-    esclusi_[0] = true;
+    for (size_t i = 0; i < esclusi.size() && i < esclusi_.size(); ++i)
+        esclusi_[i] = esclusi[i];
+    esclusi_[0] = 1;
     marca_.assign(quesiti_.size(), 0);
 }
 
 void cRipasso::Azzera()
 {
-    Svuota(); // whatever a failed reading left waiting
+    nGrezze_ = 0; // whatever a failed reading left waiting
+    Svuota();
     std::fill(quesiti_.begin(), quesiti_.end(), Quesito {});
     scartate_ = 0;
 }
@@ -52,7 +54,7 @@ Esito cRipasso::Carica(const std::string& percorsoLog)
             Accoda(r.codice, r.quando.giorno, r.esatta);
         }
     });
-    Svuota();
+    Concludi();
     scartate_ = log.RigheScartate();
     return letto;
 }
@@ -67,52 +69,61 @@ void cRipasso::LeggiTesto(std::string_view testo)
             Accoda(r.codice, r.quando.giorno, r.esatta);
         }
     });
-    Svuota();
+    Concludi();
     scartate_ = log.RigheScartate();
 }
 
 void cRipasso::Risposta(int32_t codice, int32_t giorno, bool esatta)
 {
     Accoda(codice, giorno, esatta);
-    Svuota();
+    Concludi();
 }
 
-void cRipasso::Accoda(int32_t codice, int32_t giorno, bool esatta)
+void cRipasso::Elabora()
 {
-    if (static_cast<uint32_t>(codice) > static_cast<uint32_t>(Quesiti()) || esclusi_[static_cast<size_t>(codice)])
-        return;
-    const auto i = static_cast<size_t>(codice);
-    Quesito& q = quesiti_[i];
-    if (q.risposte == 0) {
-        q.memoria = fsrs::Prima(esatta);
-        q.primo = giorno;
-        q.ultimo = giorno;
-        q.risposte = 1;
+    const size_t n = nGrezze_;
+    nGrezze_ = 0;
+    const auto ultimo = static_cast<uint32_t>(Quesiti());
+    Quesito* const stati = quesiti_.data();
+    for (size_t k = 0; k < n; ++k) {
+        // The state of a question a few answers on, fetched while this one is worked.
+        __builtin_prefetch(stati + std::min(static_cast<uint32_t>(grezze_[k + kAvanti].codice), ultimo), 1);
+        const auto [codice, giorno, esatta] = grezze_[k];
+        if (static_cast<uint32_t>(codice) > ultimo || esclusi_[static_cast<size_t>(codice)])
+            continue;
+        const auto i = static_cast<size_t>(codice);
+        Quesito& q = stati[i];
+        if (q.risposte == 0) {
+            q.memoria = fsrs::Prima(esatta);
+            q.primo = giorno;
+            q.ultimo = giorno;
+            q.risposte = 1;
+            q.ultimaEsatta = esatta;
+            continue;
+        }
+        // A question whose answer waits in the block: its next goes into the
+        // second generation, and a third empties the block first.
+        size_t generazione = 0;
+        if (marca_[i] >> 1 == lotto_) {
+            if (marca_[i] & 1)
+                Svuota();
+            else
+                generazione = 1;
+        }
+        // A day before the last answer's is the clock put back: the same day.
+        const int32_t dopo = giorno - q.ultimo;
+        const int32_t trascorsi = dopo & ~(dopo >> 31);
+        blocco_.Aggiungi(generazione, q.memoria, trascorsi, esatta, codice);
+        marca_[i] = lotto_ << 1 | static_cast<uint32_t>(generazione);
+        q.memoria.difficolta = fsrs::DifficoltaDopo(q.memoria.difficolta, esatta);
+        q.ultimo += trascorsi;
+        // Without a branch: right and wrong come in no order a branch could guess.
+        q.lapsus += static_cast<int32_t>(!esatta & q.ultimaEsatta);
+        ++q.risposte;
         q.ultimaEsatta = esatta;
-        return;
-    }
-    // A question whose answer waits in the block: its next goes into the
-    // second generation, and a third empties the block first.
-    size_t generazione = 0;
-    if (marca_[i] >> 1 == lotto_) {
-        if (marca_[i] & 1)
+        if (blocco_.Pieno())
             Svuota();
-        else
-            generazione = 1;
     }
-    // A day before the last answer's is the clock put back: the same day.
-    const int32_t dopo = giorno - q.ultimo;
-    const int32_t trascorsi = dopo & ~(dopo >> 31);
-    blocco_.Aggiungi(generazione, q.memoria, trascorsi, esatta, codice);
-    marca_[i] = lotto_ << 1 | static_cast<uint32_t>(generazione);
-    q.memoria.difficolta = fsrs::DifficoltaDopo(q.memoria.difficolta, esatta);
-    q.ultimo += trascorsi;
-    // Without a branch: right and wrong come in no order a branch could guess.
-    q.lapsus += static_cast<int32_t>(!esatta & q.ultimaEsatta);
-    ++q.risposte;
-    q.ultimaEsatta = esatta;
-    if (blocco_.Pieno())
-        Svuota();
 }
 
 void cRipasso::Svuota()

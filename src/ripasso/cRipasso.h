@@ -47,7 +47,7 @@ public:
     void Accoda(const cLogUso::Risposta& r) { Accoda(r.codice, r.quando.giorno, r.esatta); }
     void Finisci(int64_t righeScartate)
     {
-        Svuota();
+        Concludi();
         scartate_ = righeScartate;
     }
     // Forgets every answer.
@@ -56,7 +56,7 @@ public:
     int32_t Quesiti() const { return static_cast<int32_t>(quesiti_.size()) - 1; }
     // Codes 1 to Quesiti().
     const Quesito& Stato(int32_t codice) const { return quesiti_[static_cast<size_t>(codice)]; }
-    bool Escluso(int32_t codice) const { return esclusi_[static_cast<size_t>(codice)]; }
+    bool Escluso(int32_t codice) const { return esclusi_[static_cast<size_t>(codice)] != 0; }
     int64_t RigheScartate() const { return scartate_; }
 
     // The chance of recalling an answered question on day `oggi`.
@@ -66,18 +66,41 @@ public:
     int32_t Scadenza(int32_t codice, double ritenzione) const;
 
 private:
-    // A replay gathers later answers of different questions and computes their
-    // stabilities together (fsrs::Blocco); D moves at once. A question's S is
-    // final once the block is emptied, as Carica, LeggiTesto, Risposta and Finisci do before
-    // they return.
-    void Accoda(int32_t codice, int32_t giorno, bool esatta);
+    // The answers of the log are taken as they come and worked a few hundred at
+    // a time, in a loop of their own (Elabora), which can fetch each question's
+    // state ahead of its answer. Later answers of different questions go into a
+    // block whose stabilities are computed together (fsrs::Blocco); D moves at
+    // once. A question's S is final once the block is emptied, as Concludi does
+    // for Carica, LeggiTesto, Risposta and Finisci before they return.
+    void Accoda(int32_t codice, int32_t giorno, bool esatta)
+    {
+        grezze_[nGrezze_] = { codice, giorno, esatta };
+        if (++nGrezze_ == kGrezze)
+            Elabora();
+    }
+    void Elabora();
     void Svuota();
+    void Concludi()
+    {
+        Elabora();
+        Svuota();
+    }
+
+    struct Grezza {
+        int32_t codice = 0;
+        int32_t giorno = 0;
+        bool esatta = false;
+    };
+    static constexpr size_t kGrezze = 256;
+    static constexpr size_t kAvanti = 8; // answers ahead whose state is fetched
 
     std::vector<Quesito> quesiti_; // index 0 unused
-    std::vector<bool> esclusi_;
+    std::vector<uint8_t> esclusi_;
     int64_t scartate_ = 0;
     fsrs::Blocco blocco_;
     // Per question: the block its last answer waits in, times two, plus its generation.
     std::vector<uint32_t> marca_;
     uint32_t lotto_ = 1;
+    Grezza grezze_[kGrezze + kAvanti]; // the last kAvanti stay empty
+    size_t nGrezze_ = 0;
 };
