@@ -25,19 +25,29 @@ const double kTettoLapsus = std::exp(w[17] * w[18]); // a lapse never leaves S a
 const double kStessoGiornoEsatta = std::exp(w[17] * w[18]);
 const double kStessoGiornoErrata = std::exp(w[17] * (-2.0 + w[18]));
 
-// Eight lanes: one register with AVX-512, two or four on older processors. The
-// helpers that take them are always inlined, so no vector crosses a call and
-// the ABI's note on passing them does not apply.
+// The kernels work 32 lanes at a time (four registers with AVX-512), so that
+// four independent chains of each exp and log are in flight, and the last few
+// answers of a queue 8 at a time. The helpers that take vectors are always
+// inlined, so no vector crosses a call and the ABI's note on passing them does
+// not apply.
 #pragma GCC diagnostic ignored "-Wpsabi"
-using Vd = double __attribute__((vector_size(256)));
-using Vu = uint64_t __attribute__((vector_size(256)));
-using Vi = int32_t __attribute__((vector_size(128)));
-constexpr size_t kCorsie = 32;
+template <size_t N> struct Corsie;
+template <> struct Corsie<32> {
+    using D = double __attribute__((vector_size(256)));
+    using U = uint64_t __attribute__((vector_size(256)));
+    using I = int32_t __attribute__((vector_size(128)));
+};
+template <> struct Corsie<8> {
+    using D = double __attribute__((vector_size(64)));
+    using U = uint64_t __attribute__((vector_size(64)));
+    using I = int32_t __attribute__((vector_size(32)));
+};
+constexpr size_t kLarghe = 32, kStrette = 8;
 
 // c[0]·x^(N−1) + c[1]·x^(N−2) + … + c[N−1], by Horner's rule.
-template <size_t N> [[gnu::always_inline]] inline Vd Horner(Vd x, const std::array<double, N>& c)
+template <class V, size_t N> [[gnu::always_inline]] inline V Horner(V x, const std::array<double, N>& c)
 {
-    Vd p = x * c[0] + c[1];
+    V p = x * c[0] + c[1];
     for (size_t k = 2; k < N; ++k)
         p = p * x + c[k];
     return p;
@@ -54,8 +64,10 @@ constexpr std::array<double, 11> kSerieAtanh = { 2.0 / 23, 2.0 / 21, 2.0 / 19, 2
 // e^x for |x| < 700 (the model's arguments stay within ±40): x = n·ln2 + r with
 // |r| <= ln2/2, e^r by its Taylor series to r^13/13! (the next term is below
 // 2^-53 of the sum), 2^n put straight into the exponent bits.
-[[gnu::always_inline]] inline Vd Exp(Vd x)
+template <size_t N> [[gnu::always_inline]] inline typename Corsie<N>::D Exp(typename Corsie<N>::D x)
 {
+    using Vd = typename Corsie<N>::D;
+    using Vu = typename Corsie<N>::U;
     constexpr double kLog2e = 1.4426950408889634;
     constexpr double kLn2Alto = 6.93147180369123816490e-01, kLn2Basso = 1.90821492927058770002e-10;
     constexpr double kArrotonda = 6755399441055744.0; // 1.5 · 2^52: adding it rounds to an integer
@@ -71,8 +83,10 @@ constexpr std::array<double, 11> kSerieAtanh = { 2.0 / 23, 2.0 / 21, 2.0 / 19, 2
 // ln x for a positive normal x (the model's are 0.001 to 10^12): x = 2^k · m
 // with m in [√½, √2), ln m = 2 atanh(s), s = (m − 1)/(m + 1), |s| <= 0.1716,
 // by its series to s^23 (the next term is below 2^-53 of the sum).
-[[gnu::always_inline]] inline Vd Log(Vd x)
+template <size_t N> [[gnu::always_inline]] inline typename Corsie<N>::D Log(typename Corsie<N>::D x)
 {
+    using Vd = typename Corsie<N>::D;
+    using Vu = typename Corsie<N>::U;
     constexpr uint64_t kUno = 0x3ff0000000000000ULL; // the bits of 1.0
     constexpr uint64_t kRadiceMezzo = 0x3fe6a09e667f3bcdULL; // of √½
     const Vu b = (Vu)x;
@@ -88,88 +102,116 @@ constexpr std::array<double, 11> kSerieAtanh = { 2.0 / 23, 2.0 / 21, 2.0 / 19, 2
     return kd * 6.93147180369123816490e-01 + (kd * 1.90821492927058770002e-10 + (s * (z * p) + 2.0 * s));
 }
 
-[[gnu::always_inline]] inline Vd Carica(const double* p)
+template <size_t N> [[gnu::always_inline]] inline typename Corsie<N>::D Carica(const double* p)
 {
-    Vd v;
+    typename Corsie<N>::D v;
     std::memcpy(&v, p, sizeof v);
     return v;
 }
 
-[[gnu::always_inline]] inline Vd CaricaGiorni(const int32_t* p)
+template <size_t N> [[gnu::always_inline]] inline typename Corsie<N>::D CaricaGiorni(const int32_t* p)
 {
-    Vi v;
+    typename Corsie<N>::I v;
     std::memcpy(&v, p, sizeof v);
-    return __builtin_convertvector(v, Vd);
+    return __builtin_convertvector(v, typename Corsie<N>::D);
 }
 
-[[gnu::always_inline]] inline void Scrivi(double* p, Vd v)
+template <class V> [[gnu::always_inline]] inline void Scrivi(double* p, V v)
 {
     std::memcpy(p, &v, sizeof v);
 }
 
-[[gnu::always_inline]] inline Vd Minimo(Vd a, Vd b)
+template <class V> [[gnu::always_inline]] inline V Minimo(V a, V b)
 {
     return a < b ? a : b;
 }
 
-// Every kernel runs over arrays whose length is a multiple of kCorsie.
+template <class V> [[gnu::always_inline]] inline V Massimo(V a, V b)
+{
+    return a < b ? b : a;
+}
+
+// S kept within its bounds, as Stabilita below.
+template <class V> [[gnu::always_inline]] inline V Limita(V s)
+{
+    return Minimo(Massimo(s, V {} + kStabilitaMinima), V {} + kStabilitaMassima);
+}
+
+// R(t, S) for t >= 1.
+template <size_t N> [[gnu::always_inline]] inline typename Corsie<N>::D RichiamoV(
+    typename Corsie<N>::D t, typename Corsie<N>::D s)
+{
+    return Exp<N>(-w[20] * Log<N>(1.0 + kFattore * t / s));
+}
+
+// One step of each kernel, over N lanes from `i`; the kernels put the S after in
+// place of the S before.
+
+// Right answers t >= 1 days after the previous one.
+template <size_t N> [[gnu::always_inline]] inline void Esatta(
+    double* stab, const double* diff, const int32_t* giorni, size_t i)
+{
+    using Vd = typename Corsie<N>::D;
+    const Vd s = Carica<N>(stab + i), d = Carica<N>(diff + i);
+    const Vd r = RichiamoV<N>(CaricaGiorni<N>(giorni + i), s);
+    const Vd crescita = kEspW8 * (11.0 - d) * Exp<N>(-w[9] * Log<N>(s)) * (Exp<N>(w[10] * (1.0 - r)) - 1.0);
+    Scrivi(stab + i, Limita(s * (1.0 + crescita)));
+}
+
+// Wrong answers t >= 1 days after the previous one.
+template <size_t N> [[gnu::always_inline]] inline void Errata(
+    double* stab, const double* diff, const int32_t* giorni, size_t i)
+{
+    using Vd = typename Corsie<N>::D;
+    const Vd s = Carica<N>(stab + i), d = Carica<N>(diff + i);
+    const Vd r = RichiamoV<N>(CaricaGiorni<N>(giorni + i), s);
+    // D^-w12 · e^(w14·(1 − R)) as one exp.
+    const Vd fattore = Exp<N>(w[14] * (1.0 - r) - w[12] * Log<N>(d));
+    const Vd dopo = w[11] * fattore * (Exp<N>(w[13] * Log<N>(s + 1.0)) - 1.0);
+    Scrivi(stab + i, Limita(Minimo(dopo, s / kTettoLapsus)));
+}
+
+// Answers on the same day as the previous one: S · S^-w19 · the answer's factor;
+// `pavimento` 1 keeps S from falling (a right answer), 0 lets it.
+template <size_t N> [[gnu::always_inline]] inline void Stesso(double* stab, double fattore, double pavimento, size_t i)
+{
+    using Vd = typename Corsie<N>::D;
+    const Vd s = Carica<N>(stab + i);
+    Scrivi(stab + i, Limita(Massimo(s * fattore * Exp<N>(-w[19] * Log<N>(s)), s * pavimento)));
+}
+
+// Every kernel runs over arrays whose length is a multiple of kStrette.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #define TESSALIO_CLONI [[gnu::target_clones("default", "arch=x86-64-v3", "arch=x86-64-v4")]]
 #else
 #define TESSALIO_CLONI
 #endif
 
-// R(t, S) for t >= 1.
-[[gnu::always_inline]] inline Vd RichiamoV(Vd t, Vd s)
-{
-    return Exp(-w[20] * Log(1.0 + kFattore * t / s));
-}
-
-[[gnu::always_inline]] inline Vd Massimo(Vd a, Vd b)
-{
-    return a < b ? b : a;
-}
-
-// S kept within its bounds, as Stabilita below.
-[[gnu::always_inline]] inline Vd Limita(Vd s)
-{
-    return Minimo(Massimo(s, Vd {} + kStabilitaMinima), Vd {} + kStabilitaMassima);
-}
-
-// The kernels put the S after in place of the S before.
-
-// Right answers t >= 1 days after the previous one.
 TESSALIO_CLONI void Esatte(double* stab, const double* diff, const int32_t* giorni, size_t n)
 {
-    for (size_t i = 0; i < n; i += kCorsie) {
-        const Vd s = Carica(stab + i), d = Carica(diff + i);
-        const Vd r = RichiamoV(CaricaGiorni(giorni + i), s);
-        const Vd crescita = kEspW8 * (11.0 - d) * Exp(-w[9] * Log(s)) * (Exp(w[10] * (1.0 - r)) - 1.0);
-        Scrivi(stab + i, Limita(s * (1.0 + crescita)));
-    }
+    size_t i = 0;
+    for (; i + kLarghe <= n; i += kLarghe)
+        Esatta<kLarghe>(stab, diff, giorni, i);
+    for (; i < n; i += kStrette)
+        Esatta<kStrette>(stab, diff, giorni, i);
 }
 
-// Wrong answers t >= 1 days after the previous one.
 TESSALIO_CLONI void Errate(double* stab, const double* diff, const int32_t* giorni, size_t n)
 {
-    for (size_t i = 0; i < n; i += kCorsie) {
-        const Vd s = Carica(stab + i), d = Carica(diff + i);
-        const Vd r = RichiamoV(CaricaGiorni(giorni + i), s);
-        // D^-w12 · e^(w14·(1 − R)) as one exp.
-        const Vd fattore = Exp(w[14] * (1.0 - r) - w[12] * Log(d));
-        const Vd dopo = w[11] * fattore * (Exp(w[13] * Log(s + 1.0)) - 1.0);
-        Scrivi(stab + i, Limita(Minimo(dopo, s / kTettoLapsus)));
-    }
+    size_t i = 0;
+    for (; i + kLarghe <= n; i += kLarghe)
+        Errata<kLarghe>(stab, diff, giorni, i);
+    for (; i < n; i += kStrette)
+        Errata<kStrette>(stab, diff, giorni, i);
 }
 
-// Answers on the same day as the previous one: S · S^-w19 · the answer's factor;
-// `pavimento` 1 keeps S from falling (a right answer), 0 lets it.
 TESSALIO_CLONI void StessoGiorno(double* stab, double fattore, double pavimento, size_t n)
 {
-    for (size_t i = 0; i < n; i += kCorsie) {
-        const Vd s = Carica(stab + i);
-        Scrivi(stab + i, Limita(Massimo(s * fattore * Exp(-w[19] * Log(s)), s * pavimento)));
-    }
+    size_t i = 0;
+    for (; i + kLarghe <= n; i += kLarghe)
+        Stesso<kLarghe>(stab, fattore, pavimento, i);
+    for (; i < n; i += kStrette)
+        Stesso<kStrette>(stab, fattore, pavimento, i);
 }
 
 double Stabilita(double s)
@@ -205,14 +247,14 @@ Memoria Prima(bool esatta)
     return { Stabilita(w[static_cast<size_t>(g - 1)]), std::min(std::max(DifficoltaIniziale(g), 1.0), 10.0) };
 }
 
-void Blocco::Lavora(Coda* code)
+void Blocco::Lavora(Fila* code)
 {
     for (size_t tipo = 0; tipo < 4; ++tipo) {
-        Coda& c = code[tipo];
+        Fila& c = code[tipo];
         if (c.n == 0)
             continue;
         // Lanes past the end work on harmless values.
-        const size_t pieno = (c.n + kCorsie - 1) / kCorsie * kCorsie;
+        const size_t pieno = (c.n + kStrette - 1) / kStrette * kStrette;
         for (size_t j = c.n; j < pieno; ++j) {
             c.stabilita[j] = 1.0;
             c.difficolta[j] = 5.0;

@@ -79,16 +79,40 @@ public:
     // question to Calcola. Not when Pieno().
     void Aggiungi(size_t generazione, const Memoria& prima, int32_t giorni, bool esatta, int32_t chi)
     {
+        const size_t coda = Coda(generazione, giorni, esatta);
+        Scrivi(coda, code_[coda].n++, prima, giorni, chi);
+        ++n_;
+    }
+    // The same in two steps, for a loop that keeps the counts itself (in
+    // registers, where a count in memory would make each answer wait for the
+    // one before): the queue of an answer, 0 to 7, ...
+    static size_t Coda(size_t generazione, int32_t giorni, bool esatta)
+    {
         // The kind by arithmetic: right and wrong come in no order a branch could guess.
         const size_t stessoGiorno = static_cast<uint32_t>(giorni - 1) >> 31;
-        Coda& c = code_[generazione * 4 + stessoGiorno * 2 + !esatta];
-        const size_t j = c.n;
-        c.stabilita[j] = prima.stabilita;
-        c.difficolta[j] = prima.difficolta;
-        c.giorni[j] = giorni;
-        c.chi[j] = chi;
-        c.n = j + 1;
-        ++n_;
+        return generazione * 4 + stessoGiorno * 2 + !esatta;
+    }
+    // ... the answer put at `posto` in its queue, and at the end the number in each.
+    void Scrivi(size_t coda, size_t posto, const Memoria& prima, int32_t giorni, int32_t chi)
+    {
+        Fila& c = code_[coda];
+        c.stabilita[posto] = prima.stabilita;
+        c.difficolta[posto] = prima.difficolta;
+        c.giorni[posto] = giorni;
+        c.chi[posto] = chi;
+    }
+    void Quante(size_t (&quante)[kGenerazioni * 4]) const
+    {
+        for (size_t k = 0; k < kGenerazioni * 4; ++k)
+            quante[k] = code_[k].n;
+    }
+    void Conta(const size_t (&quante)[kGenerazioni * 4])
+    {
+        n_ = 0;
+        for (size_t k = 0; k < kGenerazioni * 4; ++k) {
+            code_[k].n = quante[k];
+            n_ += quante[k];
+        }
     }
     size_t Passi() const { return n_; }
     bool Pieno() const { return n_ == kCapienza; }
@@ -98,7 +122,7 @@ public:
     template <class Leggi, class Dai> void Calcola(Leggi&& leggi, Dai&& dai)
     {
         for (size_t g = 0; g < kGenerazioni; ++g) {
-            Coda* code = &code_[g * 4];
+            Fila* code = &code_[g * 4];
             if (g > 0)
                 for (size_t k = 0; k < 4; ++k)
                     for (size_t j = 0; j < code[k].n; ++j)
@@ -114,8 +138,8 @@ public:
     }
 
 private:
-    static constexpr size_t kCorsie = 32; // the lanes of a vector; a queue is worked in whole vectors
-    struct Coda {
+    static constexpr size_t kCorsie = 8; // a queue is worked in whole vectors of eight
+    struct Fila {
         alignas(64) double stabilita[kCapienza + kCorsie]; // S before, then S after
         alignas(64) double difficolta[kCapienza + kCorsie];
         alignas(64) int32_t giorni[kCapienza + kCorsie];
@@ -124,9 +148,9 @@ private:
     };
     // Puts the S after in place of the S before in the four queues of a
     // generation: right, wrong; right, wrong on the same day.
-    static void Lavora(Coda* code);
+    static void Lavora(Fila* code);
 
-    std::vector<Coda> code_;
+    std::vector<Fila> code_;
     size_t n_ = 0;
 };
 
