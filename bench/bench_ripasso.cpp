@@ -62,11 +62,11 @@ namespace {
 constexpr int32_t kQuesiti = 5000;
 constexpr int32_t kRisposte = 1000000;
 constexpr int32_t kGiorni = 400;
-constexpr int kRipetizioni = 9;
+constexpr int kRipetizioni = 9; // rounds of three runs each of the reader and the replay
 
-template <class F> double MiglioreMs(F&& lavoro)
+template <class F> double MiglioreMs(F&& lavoro, int ripetizioni = 3)
 {
-    return misura::MiglioreProcessoreMs(lavoro, kRipetizioni);
+    return misura::MiglioreProcessoreMs(lavoro, ripetizioni);
 }
 
 int Riproduzione()
@@ -88,26 +88,31 @@ int Riproduzione()
     cDocumento banca;
     banca.LoadFromText(percorsoBanca);
 
+    // The two alternate, so that a machine busy for a while slows both alike.
     int64_t risposte = 0;
-    const double soloLog = MiglioreMs([&] {
-        cLogUso log(kQuesiti);
-        risposte = 0;
-        if (!log.Carica(percorsoLog, [&](cLogUso::TipoRiga tipo) { risposte += tipo == cLogUso::TipoRiga::Risposta; }))
-            std::abort();
-    });
     cRipasso ripasso(banca);
-    const double riproduzione = MiglioreMs([&] {
-        if (!ripasso.Carica(percorsoLog))
-            std::abort();
-    });
+    double soloLog = 1e300, riproduzione = 1e300;
+    for (int giro = 0; giro < kRipetizioni; ++giro) {
+        soloLog = std::min(soloLog, MiglioreMs([&] {
+            cLogUso log(kQuesiti);
+            risposte = 0;
+            if (!log.Carica(percorsoLog, [&](cLogUso::TipoRiga tipo) { risposte += tipo == cLogUso::TipoRiga::Risposta; }))
+                std::abort();
+        }));
+        riproduzione = std::min(riproduzione, MiglioreMs([&] {
+            if (!ripasso.Carica(percorsoLog))
+                std::abort();
+        }));
+    }
     ImpostazioniRipasso impostazioni;
     RiepilogoRipasso riepilogo;
-    const double piano = MiglioreMs([&] { riepilogo = Riepiloga(ripasso, impostazioni, oggi, CodiciRipasso(ripasso)); });
+    const double piano
+        = MiglioreMs([&] { riepilogo = Riepiloga(ripasso, impostazioni, oggi, CodiciRipasso(ripasso)); }, kRipetizioni);
     std::remove(percorsoLog.c_str());
     std::remove(percorsoBanca.c_str());
 
     std::printf("usage log of %lld answers over %d days, bank of %d questions; best of %d runs, processor time\n",
-        static_cast<long long>(risposte), kGiorni, kQuesiti, kRipetizioni);
+        static_cast<long long>(risposte), kGiorni, kQuesiti, 3 * kRipetizioni);
     std::printf("  log reader alone (cLogUso):        %8.1f ms\n", soloLog);
     std::printf("  replay into the memory (cRipasso): %8.1f ms  (%.2fx the log reader; goal <= 1.5x)\n", riproduzione,
         riproduzione / soloLog);

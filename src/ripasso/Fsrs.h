@@ -52,7 +52,11 @@ inline double DifficoltaDopo(double difficolta, bool esatta)
     // Linear damping: the nearer D is to 10, the less a wrong answer adds (a
     // right one, rating 3, adds nothing before the pull towards D0(4)).
     const double d1 = difficolta + detail::kPasso[esatta] * (10.0 - difficolta);
-    return std::min(std::max(detail::kVerso + detail::kResto * d1, 1.0), 10.0);
+    // Kept within 1 to 10 as std::max and std::min would, in a form that needs no
+    // branch: D sits at 1 for every question answered right again and again.
+    const double d = detail::kVerso + detail::kResto * d1;
+    const double almeno = d > 1.0 ? d : 1.0;
+    return almeno < 10.0 ? almeno : 10.0;
 }
 
 // Later answers of different questions, worked out side by side: the S after
