@@ -135,33 +135,27 @@ TEST(Fsrs, CalcoloInBloccoComeLeFormule)
     std::uniform_real_distribution<double> dd(1.0, 10.0);
     const int32_t giorni[] = { 0, 1, 2, 7, 30, 365, 36500 };
     fsrs::Blocco blocco;
-    std::vector<fsrs::Memoria> prima, attese;
-    std::vector<fsrs::Memoria> dopo(fsrs::Blocco::kCapienza);
+    std::vector<fsrs::Memoria> attese, soli;
     double peggiore = 0;
+    const auto calcola = [&] {
+        blocco.Calcola([](int32_t) { return 0.0; },
+            [&](int32_t chi, double s) {
+                const auto i = static_cast<size_t>(chi);
+                peggiore = std::max(peggiore, std::abs(s / attese[i].stabilita - 1));
+                // One answer alone gives the same bits as in a block.
+                EXPECT_EQ(s, soli[i].stabilita) << chi;
+            });
+    };
     for (int k = 0; k < 20000; ++k) {
         const fsrs::Memoria m { std::exp(logS(caso)), dd(caso) };
         const int32_t t = giorni[caso() % std::size(giorni)];
         const bool esatta = caso() % 2;
-        blocco.Aggiungi(m, t, esatta);
+        blocco.Aggiungi(0, m, t, esatta, k);
         attese.push_back(DopoSecondoLeFormule(m, t, esatta));
-        const fsrs::Memoria unaAllaVolta = fsrs::Dopo(m, t, esatta);
-        if (blocco.Pieno() || k == 19999) {
-            const size_t n = blocco.Passi();
-            blocco.Calcola(dopo.data());
-            for (size_t i = 0; i < n; ++i) {
-                const auto& a = attese[attese.size() - n + i];
-                peggiore = std::max(peggiore, std::abs(dopo[i].stabilita / a.stabilita - 1));
-                EXPECT_NEAR(dopo[i].difficolta, a.difficolta, 1e-13);
-            }
-        }
-        // One answer alone gives the same bits as in a block.
-        if (k % 97 == 0) {
-            fsrs::Blocco uno;
-            fsrs::Memoria solo;
-            uno.Aggiungi(m, t, esatta);
-            uno.Calcola(&solo);
-            EXPECT_EQ(solo.stabilita, unaAllaVolta.stabilita);
-        }
+        soli.push_back(fsrs::Dopo(m, t, esatta));
+        EXPECT_NEAR(soli.back().difficolta, attese.back().difficolta, 1e-13);
+        if (blocco.Pieno() || k == 19999)
+            calcola();
     }
     // A wrong answer at S near 0.001 subtracts 1 from (S + 1)^w13, which is
     // barely above 1: one unit in the last place there is 1e-13 of the result,
