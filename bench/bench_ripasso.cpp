@@ -4,10 +4,13 @@
 //    memory of every question, cRipasso) against the log reader alone on the
 //    same log (cLogUso, as qbench_andamento measures it); goal <= 1.5x. The
 //    model's exp and log, five or six per answer, each waiting on the one
-//    before, took the replay to about 4x with the C library's. Worked out side
-//    by side for a block of answers, in vectors of eight (fsrs::Blocco), they
-//    cost some 9 ns an answer with AVX-512, and gathering the answers into
-//    blocks and their results back some 14 more: about 2.7x in all.
+//    before, took the replay to about 4x with the C library's. The replay now
+//    takes the answers a few hundred at a time, sorts each into a queue of its
+//    kind as it comes, and works the queues 32 lanes at a time (fsrs::Blocco):
+//    about 1.9x. What is left is some 100 instructions an answer of keeping
+//    each question's state, and 35 of arithmetic, against the reader's 220 a
+//    line. The two alternate, and a fingerprint of the memory shows that a
+//    change of the replay left its results alone to the bit.
 // 2. A simulated candidate studying 90 days by each order of the set-up window,
 //    and the share of the bank it recalls on day 90, with the review's settings a
 //    candidate would leave alone (retention 0.90, 20 new a day, no exam date) or
