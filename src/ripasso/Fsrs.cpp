@@ -7,7 +7,7 @@
 // A replay of years of answers spends most of its time in the model's exp and
 // log, five or six per answer, each waiting on the one before. The answers of
 // different questions are independent, so they are worked out side by side,
-// eight to a vector, with an exp and a log of our own that run in vector
+// 32 or 8 to a vector, with an exp and a log of our own that run in vector
 // registers. They agree with the C library's to about one unit in the last
 // place over the ranges the model reaches (see Exp and Log). This file is built
 // without contraction into fused multiply-adds, so every instruction set the
