@@ -30,9 +30,9 @@
 //   --ritenzione R, --nuovi N, --esame DAY   the candidate's review settings (the
 //                                    program's defaults otherwise; DAY 90 is the last day)
 
+#include "Banca.h"
 #include "DataLog.h"
 #include "Misura.h"
-#include "Banca.h"
 
 #include "model/cDocumento.h"
 #include "model/cQuesiti.h"
@@ -44,8 +44,8 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -74,8 +74,8 @@ template <class F> double MiglioreMs(F&& lavoro, int ripetizioni = 3)
 
 int Riproduzione()
 {
-    const std::string base = (std::filesystem::temp_directory_path() / ("bench_ripasso_" + std::to_string(getpid())))
-                                 .string();
+    const std::string base
+        = (std::filesystem::temp_directory_path() / ("bench_ripasso_" + std::to_string(getpid()))).string();
     const std::string percorsoBanca = base + ".dat", percorsoLog = base + ".log";
     {
         std::ofstream banca(percorsoBanca, std::ios::binary);
@@ -99,7 +99,8 @@ int Riproduzione()
         soloLog = std::min(soloLog, MiglioreMs([&] {
             cLogUso log(kQuesiti);
             risposte = 0;
-            if (!log.Carica(percorsoLog, [&](cLogUso::TipoRiga tipo) { risposte += tipo == cLogUso::TipoRiga::Risposta; }))
+            if (!log.Carica(
+                    percorsoLog, [&](cLogUso::TipoRiga tipo) { risposte += tipo == cLogUso::TipoRiga::Risposta; }))
                 std::abort();
         }));
         riproduzione = std::min(riproduzione, MiglioreMs([&] {
@@ -124,8 +125,9 @@ int Riproduzione()
     uint64_t impronta = 1469598103934665603ULL;
     for (int32_t c = 1; c <= ripasso.Quesiti(); ++c) {
         const cRipasso::Quesito& q = ripasso.Stato(c);
-        for (const uint64_t v : { std::bit_cast<uint64_t>(q.memoria.stabilita), std::bit_cast<uint64_t>(q.memoria.difficolta),
-                 static_cast<uint64_t>(q.ultimo), static_cast<uint64_t>(q.risposte), static_cast<uint64_t>(q.lapsus) })
+        for (const uint64_t v :
+            { std::bit_cast<uint64_t>(q.memoria.stabilita), std::bit_cast<uint64_t>(q.memoria.difficolta),
+                static_cast<uint64_t>(q.ultimo), static_cast<uint64_t>(q.risposte), static_cast<uint64_t>(q.lapsus) })
             impronta = (impronta ^ v) * 1099511628211ULL;
     }
     std::printf("  fingerprint of the memory:         %016llx\n\n", static_cast<unsigned long long>(impronta));
@@ -149,8 +151,8 @@ double kFattoreMin = 2.0, kFattoreMax = 5.0;
 constexpr int32_t kRisposteQuesito = 4;
 
 enum class Ordine { Casuale, PrimaErrate, MenoProposti, Ripasso };
-const char* const kNomi[] = { "Casuale", "Prima le risposte errate", "Prima i quesiti meno proposti",
-    "Ripasso programmato" };
+const char* const kNomi[]
+    = { "Casuale", "Prima le risposte errate", "Prima i quesiti meno proposti", "Ripasso programmato" };
 
 struct Studente {
     // The candidate's hidden memory of each question.
@@ -260,8 +262,9 @@ double Studia(int32_t quesiti, int32_t n, Ordine ordine, uint32_t seme, const Im
 
 int Studio(const ImpostazioniRipasso& impostazioni, bool obiettivo = true)
 {
-    std::printf("simulated candidate, 90 days; share of the bank recalled on day 90 (mean of 3 candidates);\n"
-                "first half-life %.1f to %.1f days, growth %.1f to %.1fx after a recalled answer, halved after a lapse\n",
+    std::printf(
+        "simulated candidate, 90 days; share of the bank recalled on day 90 (mean of 3 candidates);\n"
+        "first half-life %.1f to %.1f days, growth %.1f to %.1fx after a recalled answer, halved after a lapse\n",
         kPrimaMin, kPrimaMax, kFattoreMin, kFattoreMax);
     std::printf("review settings: retention %.2f, %d new a day, exam date %s\n", impostazioni.ritenzione,
         impostazioni.nuoviAlGiorno,
@@ -311,15 +314,16 @@ int main(int argc, char** argv)
             kFattoreMin = std::atof(argv[++i]);
             kFattoreMax = std::atof(argv[++i]);
         } else if (opzione == "--ritenzione" && valore)
-            impostazioni.ritenzione
-                = std::clamp(std::atof(argv[++i]), ImpostazioniRipasso::kRitenzioneMinima, ImpostazioniRipasso::kRitenzioneMassima);
+            impostazioni.ritenzione = std::clamp(
+                std::atof(argv[++i]), ImpostazioniRipasso::kRitenzioneMinima, ImpostazioniRipasso::kRitenzioneMassima);
         else if (opzione == "--nuovi" && valore)
             impostazioni.nuoviAlGiorno = std::max(0, std::atoi(argv[++i]));
         else if (opzione == "--esame" && valore)
             impostazioni.dataEsame = std::atoi(argv[++i]);
         else {
             std::fprintf(stderr,
-                "use: bench_ripasso [--studio | --riproduzione] [--curva A B C D] [--ritenzione R] [--nuovi N] [--esame DAY]\n");
+                "use: bench_ripasso [--studio | --riproduzione] [--curva A B C D] [--ritenzione R] [--nuovi N] "
+                "[--esame DAY]\n");
             return 2;
         }
     }

@@ -54,12 +54,12 @@ template <class V, size_t N> [[gnu::always_inline]] inline V Horner(V x, const s
 }
 
 // 1/13!, 1/12!, …, 1/2!, 1, 1.
-constexpr std::array<double, 14> kTaylorExp = { 1.0 / 6227020800.0, 1.0 / 479001600.0, 1.0 / 39916800.0,
-    1.0 / 3628800.0, 1.0 / 362880.0, 1.0 / 40320.0, 1.0 / 5040.0, 1.0 / 720.0, 1.0 / 120.0, 1.0 / 24.0, 1.0 / 6.0, 0.5,
-    1.0, 1.0 };
+constexpr std::array<double, 14> kTaylorExp
+    = { 1.0 / 6227020800.0, 1.0 / 479001600.0, 1.0 / 39916800.0, 1.0 / 3628800.0, 1.0 / 362880.0, 1.0 / 40320.0,
+          1.0 / 5040.0, 1.0 / 720.0, 1.0 / 120.0, 1.0 / 24.0, 1.0 / 6.0, 0.5, 1.0, 1.0 };
 // 2/23, 2/21, …, 2/3: 2 atanh(s) = 2s + s·z·(this in z = s²).
-constexpr std::array<double, 11> kSerieAtanh = { 2.0 / 23, 2.0 / 21, 2.0 / 19, 2.0 / 17, 2.0 / 15, 2.0 / 13, 2.0 / 11,
-    2.0 / 9, 2.0 / 7, 2.0 / 5, 2.0 / 3 };
+constexpr std::array<double, 11> kSerieAtanh
+    = { 2.0 / 23, 2.0 / 21, 2.0 / 19, 2.0 / 17, 2.0 / 15, 2.0 / 13, 2.0 / 11, 2.0 / 9, 2.0 / 7, 2.0 / 5, 2.0 / 3 };
 
 // e^x for |x| < 700 (the model's arguments stay within ±40): x = n·ln2 + r with
 // |r| <= ln2/2, e^r by its Taylor series to r^13/13! (the next term is below
@@ -138,8 +138,8 @@ template <class V> [[gnu::always_inline]] inline V Limita(V s)
 }
 
 // R(t, S) for t >= 1.
-template <size_t N> [[gnu::always_inline]] inline typename Corsie<N>::D RichiamoV(
-    typename Corsie<N>::D t, typename Corsie<N>::D s)
+template <size_t N>
+[[gnu::always_inline]] inline typename Corsie<N>::D RichiamoV(typename Corsie<N>::D t, typename Corsie<N>::D s)
 {
     return Exp<N>(-w[20] * Log<N>(1.0 + kFattore * t / s));
 }
@@ -148,8 +148,8 @@ template <size_t N> [[gnu::always_inline]] inline typename Corsie<N>::D Richiamo
 // place of the S before.
 
 // Right answers t >= 1 days after the previous one.
-template <size_t N> [[gnu::always_inline]] inline void Esatta(
-    double* stab, const double* diff, const int32_t* giorni, size_t i)
+template <size_t N>
+[[gnu::always_inline]] inline void Esatta(double* stab, const double* diff, const int32_t* giorni, size_t i)
 {
     using Vd = typename Corsie<N>::D;
     const Vd s = Carica<N>(stab + i), d = Carica<N>(diff + i);
@@ -159,8 +159,8 @@ template <size_t N> [[gnu::always_inline]] inline void Esatta(
 }
 
 // Wrong answers t >= 1 days after the previous one.
-template <size_t N> [[gnu::always_inline]] inline void Errata(
-    double* stab, const double* diff, const int32_t* giorni, size_t i)
+template <size_t N>
+[[gnu::always_inline]] inline void Errata(double* stab, const double* diff, const int32_t* giorni, size_t i)
 {
     using Vd = typename Corsie<N>::D;
     const Vd s = Carica<N>(stab + i), d = Carica<N>(diff + i);

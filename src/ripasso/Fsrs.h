@@ -14,8 +14,8 @@
 // ("Good"), a wrong one as rating 1 ("Again"); the model has no other ratings here.
 namespace fsrs {
 
-inline constexpr std::array<double, 21> kPesi = { 0.212, 1.2931, 2.3065, 8.2956, 6.4133, 0.8334, 3.0194, 0.001,
-    1.8722, 0.1666, 0.796, 1.4835, 0.0614, 0.2629, 1.6483, 0.6014, 1.8729, 0.5425, 0.0912, 0.0658, 0.1542 };
+inline constexpr std::array<double, 21> kPesi = { 0.212, 1.2931, 2.3065, 8.2956, 6.4133, 0.8334, 3.0194, 0.001, 1.8722,
+    0.1666, 0.796, 1.4835, 0.0614, 0.2629, 1.6483, 0.6014, 1.8729, 0.5425, 0.0912, 0.0658, 0.1542 };
 
 inline constexpr double kStabilitaMinima = 0.001;
 inline constexpr double kStabilitaMassima = 36500;
@@ -83,40 +83,16 @@ public:
     // question to Calcola. Not when Pieno().
     void Aggiungi(size_t generazione, const Memoria& prima, int32_t giorni, bool esatta, int32_t chi)
     {
-        const size_t coda = Coda(generazione, giorni, esatta);
-        Scrivi(coda, code_[coda].n++, prima, giorni, chi);
-        ++n_;
-    }
-    // The same in two steps, for a loop that keeps the counts itself (in
-    // registers, where a count in memory would make each answer wait for the
-    // one before): the queue of an answer, 0 to 7, ...
-    static size_t Coda(size_t generazione, int32_t giorni, bool esatta)
-    {
         // The kind by arithmetic: right and wrong come in no order a branch could guess.
         const size_t stessoGiorno = static_cast<uint32_t>(giorni - 1) >> 31;
-        return generazione * 4 + stessoGiorno * 2 + !esatta;
-    }
-    // ... the answer put at `posto` in its queue, and at the end the number in each.
-    void Scrivi(size_t coda, size_t posto, const Memoria& prima, int32_t giorni, int32_t chi)
-    {
-        Fila& c = code_[coda];
-        c.stabilita[posto] = prima.stabilita;
-        c.difficolta[posto] = prima.difficolta;
-        c.giorni[posto] = giorni;
-        c.chi[posto] = chi;
-    }
-    void Quante(size_t (&quante)[kGenerazioni * 4]) const
-    {
-        for (size_t k = 0; k < kGenerazioni * 4; ++k)
-            quante[k] = code_[k].n;
-    }
-    void Conta(const size_t (&quante)[kGenerazioni * 4])
-    {
-        n_ = 0;
-        for (size_t k = 0; k < kGenerazioni * 4; ++k) {
-            code_[k].n = quante[k];
-            n_ += quante[k];
-        }
+        Fila& c = code_[generazione * 4 + stessoGiorno * 2 + !esatta];
+        const size_t j = c.n;
+        c.stabilita[j] = prima.stabilita;
+        c.difficolta[j] = prima.difficolta;
+        c.giorni[j] = giorni;
+        c.chi[j] = chi;
+        c.n = j + 1;
+        ++n_;
     }
     size_t Passi() const { return n_; }
     bool Pieno() const { return n_ == kCapienza; }

@@ -91,28 +91,6 @@ void cRipasso::Elabora()
     uint32_t* const marche = marca_.data();
     const Grezza* const grezze = grezze_;
     uint32_t lotto = lotto_;
-    // The counts of the block's queues stay in registers: those of the first
-    // generation, which takes nearly every answer, 16 bits each in one word.
-    constexpr size_t kCode = fsrs::Blocco::kGenerazioni * 4;
-    size_t quante[kCode];
-    blocco_.Quante(quante);
-    uint64_t prima = 0;
-    for (size_t c = 0; c < 4; ++c)
-        prima |= static_cast<uint64_t>(quante[c]) << (16 * c);
-    size_t inBlocco = blocco_.Passi();
-    const auto conta = [&] {
-        for (size_t c = 0; c < 4; ++c)
-            quante[c] = prima >> (16 * c) & 0xffff;
-        blocco_.Conta(quante);
-    };
-    const auto svuota = [&] {
-        conta();
-        Svuota();
-        lotto = lotto_;
-        prima = 0;
-        std::fill(std::begin(quante), std::end(quante), 0);
-        inBlocco = 0;
-    };
     for (size_t k = 0; k < n; ++k) {
         // The state of a question a few answers on, fetched while this one is worked.
         __builtin_prefetch(stati + std::min(static_cast<uint32_t>(grezze[k + kAvanti].codice), ultimo), 1);
@@ -132,22 +110,16 @@ void cRipasso::Elabora()
         // second generation, and a third empties the block first.
         size_t generazione = 0;
         if (marche[codice] >> 1 == lotto) [[unlikely]] {
-            if (marche[codice] & 1)
-                svuota();
-            else
+            if (marche[codice] & 1) {
+                Svuota();
+                lotto = lotto_;
+            } else
                 generazione = 1;
         }
         // A day before the last answer's is the clock put back: the same day.
         const int32_t dopo = giorno - q.ultimo;
         const int32_t trascorsi = dopo & ~(dopo >> 31);
-        const size_t coda = fsrs::Blocco::Coda(generazione, trascorsi, esatta);
-        size_t posto;
-        if (generazione == 0) [[likely]] {
-            posto = prima >> (16 * coda) & 0xffff;
-            prima += uint64_t { 1 } << (16 * coda);
-        } else
-            posto = quante[coda]++;
-        blocco_.Scrivi(coda, posto, q.memoria, trascorsi, codice);
+        blocco_.Aggiungi(generazione, q.memoria, trascorsi, esatta, codice);
         marche[codice] = lotto << 1 | static_cast<uint32_t>(generazione);
         q.memoria.difficolta = fsrs::DifficoltaDopo(q.memoria.difficolta, esatta);
         q.ultimo += trascorsi;
@@ -155,10 +127,11 @@ void cRipasso::Elabora()
         q.lapsus += static_cast<int32_t>(!esatta & q.ultimaEsatta);
         ++q.risposte;
         q.ultimaEsatta = esatta;
-        if (++inBlocco == fsrs::Blocco::kCapienza) [[unlikely]]
-            svuota();
+        if (blocco_.Pieno()) [[unlikely]] {
+            Svuota();
+            lotto = lotto_;
+        }
     }
-    conta();
 }
 
 void cRipasso::Svuota()

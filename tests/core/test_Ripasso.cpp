@@ -82,8 +82,8 @@ TEST(Fsrs, RichiamoEIntervallo)
     struct Intervallo {
         double stabilita, ritenzione, giorni;
     };
-    for (const auto& c : { Intervallo { 10, 0.9, 10.0 }, Intervallo { 2.3065, 0.97, 0.513815 },
-             Intervallo { 0.212, 0.7, 1.969037 } })
+    for (const auto& c :
+        { Intervallo { 10, 0.9, 10.0 }, Intervallo { 2.3065, 0.97, 0.513815 }, Intervallo { 0.212, 0.7, 1.969037 } })
         EXPECT_NEAR(fsrs::Intervallo(c.stabilita, c.ritenzione), c.giorni, 1e-5) << c.stabilita;
 }
 
@@ -116,9 +116,10 @@ fsrs::Memoria DopoSecondoLeFormule(const fsrs::Memoria& m, int32_t t, bool esatt
         nuova = std::max(s * std::exp(w[17] * (g - 3 + w[18])) * std::pow(s, -w[19]), esatta ? s : 0.0);
     else {
         const double r = std::pow(1 + f * t / s, -w[20]);
-        nuova = esatta ? s * (1 + std::exp(w[8]) * (11 - d) * std::pow(s, -w[9]) * (std::exp(w[10] * (1 - r)) - 1))
-                       : std::min(w[11] * std::pow(d, -w[12]) * (std::pow(s + 1, w[13]) - 1) * std::exp(w[14] * (1 - r)),
-                           s / std::exp(w[17] * w[18]));
+        nuova = esatta
+            ? s * (1 + std::exp(w[8]) * (11 - d) * std::pow(s, -w[9]) * (std::exp(w[10] * (1 - r)) - 1))
+            : std::min(w[11] * std::pow(d, -w[12]) * (std::pow(s + 1, w[13]) - 1) * std::exp(w[14] * (1 - r)),
+                s / std::exp(w[17] * w[18]));
     }
     const double d0Facile = w[4] - std::exp(w[5] * 3) + 1;
     const double d1 = d - w[6] * (g - 3) * (10 - d) / 9;
@@ -320,12 +321,10 @@ TEST(Ripasso, LaDataDellEsameAlzaIlLimiteDeiNuovi)
         int32_t limite;
     };
     const Caso casi[] = {
-        { std::nullopt, 1 },
-        { 100 + 7 + 3, 1 }, // ceil(3 / 3)
+        { std::nullopt, 1 }, { 100 + 7 + 3, 1 }, // ceil(3 / 3)
         { 100 + 7 + 2, 2 }, // ceil(3 / 2)
         { 100 + 8, 3 }, // a week or less before the exam: all of them
-        { 100, 3 },
-        { 99, 1 }, // an exam behind is none
+        { 100, 3 }, { 99, 1 }, // an exam behind is none
     };
     for (const auto& c : casi) {
         imp.dataEsame = c.esame;
@@ -402,8 +401,8 @@ TEST(Ripasso, ImpostazioniLetteConIlorLimiti)
 
 // ---- the review in the test builder, the session file and the bank tool
 
-#include "ProvaTrainer.h"
 #include "Comandi.h"
+#include "ProvaTrainer.h"
 
 #include "trainer/ModCostruisciTest.h"
 #include "trainer/ModSessione.h"
@@ -420,8 +419,8 @@ protected:
     void SetUp() override
     {
         ProvaTrainer::SetUp();
-        ScriviBanca({ "Alfa", "Beta" }, { { 10, 1, 1 }, { 11, 1, 1 }, { 12, 1, 1 }, { 13, 2, 9 }, { 14, 2, 1 },
-                                            { 15, 2, 1 } });
+        ScriviBanca(
+            { "Alfa", "Beta" }, { { 10, 1, 1 }, { 11, 1, 1 }, { 12, 1, 1 }, { 13, 2, 9 }, { 14, 2, 1 }, { 15, 2, 1 } });
         dir.Scrivi("prova.log",
             "DOM:01/12/2026 10:00|0|prova.dat|0|30|False|True|0|0|1\r\n"
             "DOM:01/12/2026 10:00:05|1|1\r\n"
@@ -545,7 +544,8 @@ TEST_F(ProvaRipasso, ProgressDaIlRipassoEDataDellEsame)
                         "\"learned\": 0, \"mean_recall\": "),
         std::string::npos)
         << json;
-    EXPECT_NE(json.find("\"forecast\": [{\"date\": \"2026-12-12\", \"due\": 2}, {\"date\": \"2026-12-13\", \"due\": 1}"),
+    EXPECT_NE(
+        json.find("\"forecast\": [{\"date\": \"2026-12-12\", \"due\": 2}, {\"date\": \"2026-12-13\", \"due\": 1}"),
         std::string::npos);
     EXPECT_NE(json.find("{\"date\": \"2027-01-10\", \"due\": 0}]}}"), std::string::npos) << json;
 }
