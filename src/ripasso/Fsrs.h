@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // The memory model behind the spaced review: FSRS-6 with its published default
 // weights, fitted on hundreds of millions of flashcard reviews. A question's
 // memory is its stability S (the days until the chance of recalling it falls to
@@ -55,8 +59,13 @@ inline double DifficoltaDopo(double difficolta, bool esatta)
     // Kept within 1 to 10 as std::max and std::min would, in a form that needs no
     // branch: D sits at 1 for every question answered right again and again.
     const double d = detail::kVerso + detail::kResto * d1;
+#if defined(__SSE2__)
+    // maxsd and minsd give what the comparisons below give, NaN included.
+    return _mm_cvtsd_f64(_mm_min_sd(_mm_max_sd(_mm_set_sd(d), _mm_set_sd(1.0)), _mm_set_sd(10.0)));
+#else
     const double almeno = d > 1.0 ? d : 1.0;
     return almeno < 10.0 ? almeno : 10.0;
+#endif
 }
 
 // Later answers of different questions, worked out side by side: the S after
@@ -69,7 +78,7 @@ inline double DifficoltaDopo(double difficolta, bool esatta)
 // the first, with the S the first gave it.
 class Blocco {
 public:
-    static constexpr size_t kCapienza = 512; // answers in all
+    static constexpr size_t kCapienza = 512; // answers in a queue
     static constexpr size_t kGenerazioni = 2;
 
     Blocco()
@@ -80,8 +89,8 @@ public:
     // An answer whose question has none waiting (generation 0), or one in
     // generation 0 (generation 1: `prima.stabilita` is not read, Calcola asks
     // for the S the earlier answer left). `giorni` as for Dopo; `chi` names the
-    // question to Calcola. Not when Pieno().
-    void Aggiungi(size_t generazione, const Memoria& prima, int32_t giorni, bool esatta, int32_t chi)
+    // question to Calcola. Not when Pieno(), which it returns after.
+    bool Aggiungi(size_t generazione, const Memoria& prima, int32_t giorni, bool esatta, int32_t chi)
     {
         // The kind by arithmetic: right and wrong come in no order a branch could guess.
         const size_t stessoGiorno = static_cast<uint32_t>(giorni - 1) >> 31;
@@ -92,10 +101,23 @@ public:
         c.giorni[j] = giorni;
         c.chi[j] = chi;
         c.n = j + 1;
-        ++n_;
+        return j + 1 == kCapienza;
     }
-    size_t Passi() const { return n_; }
-    bool Pieno() const { return n_ == kCapienza; }
+    size_t Passi() const
+    {
+        size_t n = 0;
+        for (const Fila& c : code_)
+            n += c.n;
+        return n;
+    }
+    // A queue is full.
+    bool Pieno() const
+    {
+        for (const Fila& c : code_)
+            if (c.n == kCapienza)
+                return true;
+        return false;
+    }
     // Works out every answer added, generation by generation: leggi(chi) gives
     // the S before of an answer of generation 1, dai(chi, S after) takes each
     // result. Empties the block.
@@ -114,7 +136,6 @@ public:
                 code[k].n = 0;
             }
         }
-        n_ = 0;
     }
 
 private:
@@ -131,7 +152,6 @@ private:
     static void Lavora(Fila* code);
 
     std::vector<Fila> code_;
-    size_t n_ = 0;
 };
 
 } // namespace fsrs

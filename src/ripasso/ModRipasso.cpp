@@ -18,8 +18,7 @@ constexpr int32_t kSettimana = 7;
 
 bool Risposto(const cRipasso& ripasso, int32_t codice)
 {
-    return codice >= 1 && codice <= ripasso.Quesiti() && !ripasso.Escluso(codice)
-        && ripasso.Stato(codice).risposte > 0;
+    return codice >= 1 && codice <= ripasso.Quesiti() && !ripasso.Escluso(codice) && ripasso.Stato(codice).risposte > 0;
 }
 
 bool Nuovo(const cRipasso& ripasso, int32_t codice)
@@ -53,9 +52,8 @@ std::optional<int32_t> LeggiDataIso(const std::string& testo)
     const auto numero = [&](size_t da, size_t quanti, int32_t& valore) {
         const char* inizio = testo.data() + da;
         const auto [fine, errore] = std::from_chars(inizio, inizio + quanti, valore);
-        return errore == std::errc() && fine == inizio + quanti && std::all_of(inizio, inizio + quanti, [](char c) {
-            return c >= '0' && c <= '9';
-        });
+        return errore == std::errc() && fine == inizio + quanti
+            && std::all_of(inizio, inizio + quanti, [](char c) { return c >= '0' && c <= '9'; });
     };
     if (!numero(0, 4, anno) || !numero(5, 2, mese) || !numero(8, 2, giorno) || anno < 1970 || mese < 1 || mese > 12
         || giorno < 1)
@@ -100,7 +98,8 @@ std::vector<VoceRipasso> OrdineRipasso(
     std::vector<VoceRipasso> voci;
     for (const int32_t codice : codici)
         if (Risposto(ripasso, codice))
-            voci.push_back({ codice, ripasso.Richiamo(codice, oggi), ripasso.Scadenza(codice, impostazioni.ritenzione) });
+            voci.push_back(
+                { codice, ripasso.Richiamo(codice, oggi), ripasso.Scadenza(codice, impostazioni.ritenzione) });
     std::stable_sort(voci.begin(), voci.end(), [oggi](const VoceRipasso& a, const VoceRipasso& b) {
         const bool dovutaA = a.scadenza <= oggi, dovutaB = b.scadenza <= oggi;
         if (dovutaA != dovutaB)

@@ -2,9 +2,9 @@
 
 #include "model/cDocumento.h"
 #include "model/cQuesiti.h"
-#include "trainer/RegoleConcorso.h"
 #include "stats/cLogUso.h"
 #include "trainer/ModTessalio.h"
+#include "trainer/RegoleConcorso.h"
 
 #include <cstdio>
 

@@ -92,13 +92,14 @@ void cRipasso::Elabora()
     const Grezza* const grezze = grezze_;
     uint32_t lotto = lotto_;
     for (size_t k = 0; k < n; ++k) {
-        // The state of a question a few answers on, fetched while this one is worked.
-        __builtin_prefetch(stati + std::min(static_cast<uint32_t>(grezze[k + kAvanti].codice), ultimo), 1);
         const auto [codice, giorno, esatta] = grezze[k];
-        if (static_cast<uint32_t>(codice) > ultimo || esclusi[codice])
+        if (static_cast<uint32_t>(codice) > ultimo)
             continue;
         Quesito& q = stati[codice];
+        // A question left out keeps no answer: it is looked for only among those with none.
         if (q.risposte == 0) [[unlikely]] {
+            if (esclusi[codice])
+                continue;
             q.memoria = fsrs::Prima(esatta);
             q.primo = giorno;
             q.ultimo = giorno;
@@ -119,7 +120,7 @@ void cRipasso::Elabora()
         // A day before the last answer's is the clock put back: the same day.
         const int32_t dopo = giorno - q.ultimo;
         const int32_t trascorsi = dopo & ~(dopo >> 31);
-        blocco_.Aggiungi(generazione, q.memoria, trascorsi, esatta, codice);
+        const bool pieno = blocco_.Aggiungi(generazione, q.memoria, trascorsi, esatta, codice);
         marche[codice] = lotto << 1 | static_cast<uint32_t>(generazione);
         q.memoria.difficolta = fsrs::DifficoltaDopo(q.memoria.difficolta, esatta);
         q.ultimo += trascorsi;
@@ -127,7 +128,7 @@ void cRipasso::Elabora()
         q.lapsus += static_cast<int32_t>(!esatta & q.ultimaEsatta);
         ++q.risposte;
         q.ultimaEsatta = esatta;
-        if (blocco_.Pieno()) [[unlikely]] {
+        if (pieno) [[unlikely]] {
             Svuota();
             lotto = lotto_;
         }

@@ -67,8 +67,7 @@ public:
 
 private:
     // The answers of the log are taken as they come and worked a few hundred at
-    // a time, in a loop of their own (Elabora), which can fetch each question's
-    // state ahead of its answer. Later answers of different questions go into a
+    // a time, in a loop of their own (Elabora). Later answers of different questions go into a
     // block whose stabilities are computed together (fsrs::Blocco); D moves at
     // once. A question's S is final once the block is emptied, as Concludi does
     // for Carica, LeggiTesto, Risposta and Finisci before they return.
@@ -92,7 +91,6 @@ private:
         bool esatta = false;
     };
     static constexpr size_t kGrezze = 256;
-    static constexpr size_t kAvanti = 8; // answers ahead whose state is fetched
 
     std::vector<Quesito> quesiti_; // index 0 unused
     std::vector<uint8_t> esclusi_;
@@ -101,6 +99,6 @@ private:
     // Per question: the block its last answer waits in, times two, plus its generation.
     std::vector<uint32_t> marca_;
     uint32_t lotto_ = 1;
-    Grezza grezze_[kGrezze + kAvanti]; // the last kAvanti stay empty
+    Grezza grezze_[kGrezze];
     size_t nGrezze_ = 0;
 };
