@@ -44,13 +44,30 @@ template <> struct Corsie<8> {
 };
 constexpr size_t kLarghe = 32, kStrette = 8;
 
-// c[0]·x^(N−1) + c[1]·x^(N−2) + … + c[N−1], by Horner's rule.
-template <class V, size_t N> [[gnu::always_inline]] inline V Horner(V x, const std::array<double, N>& c)
+// c[0]·x^(N−1) + c[1]·x^(N−2) + … + c[N−1], by Estrin's scheme: pairs of terms,
+// then pairs of pairs with x², x⁴, x⁸. Horner's rule would be one chain of N
+// steps, each waiting on the one before; this is four short ones, which keep
+// the processor's arithmetic units busy.
+template <class V, size_t N> [[gnu::always_inline]] inline V Estrin(V x, const std::array<double, N>& c)
 {
-    V p = x * c[0] + c[1];
-    for (size_t k = 2; k < N; ++k)
-        p = p * x + c[k];
-    return p;
+    // a[k], the coefficient of x^k.
+    constexpr size_t kPaia = (N + 1) / 2;
+    V q[kPaia];
+    for (size_t j = 0; j < kPaia; ++j) {
+        const size_t basso = N - 1 - 2 * j; // index of x^(2j) in c
+        q[j] = 2 * j + 1 < N ? c[basso] + x * c[basso - 1] : V {} + c[basso];
+    }
+    V potenza = x * x;
+    size_t n = kPaia;
+    while (n > 1) {
+        const size_t m = (n + 1) / 2;
+        for (size_t j = 0; j < m; ++j)
+            q[j] = 2 * j + 1 < n ? q[2 * j] + q[2 * j + 1] * potenza : q[2 * j];
+        n = m;
+        if (n > 1)
+            potenza = potenza * potenza;
+    }
+    return q[0];
 }
 
 // 1/13!, 1/12!, …, 1/2!, 1, 1.
@@ -74,7 +91,7 @@ template <size_t N> [[gnu::always_inline]] inline typename Corsie<N>::D Exp(type
     const Vd t = x * kLog2e + kArrotonda;
     const Vd n = t - kArrotonda;
     const Vd r = (x - n * kLn2Alto) - n * kLn2Basso;
-    const Vd p = Horner(r, kTaylorExp);
+    const Vd p = Estrin(r, kTaylorExp);
     // The low bits of t hold n; n + 1023 in the exponent field is 2^n.
     const Vu due = ((Vu)t - 0x4338000000000000ULL + 1023) << 52;
     return p * (Vd)due;
@@ -98,7 +115,7 @@ template <size_t N> [[gnu::always_inline]] inline typename Corsie<N>::D Log(type
     const Vd f = m - 1.0;
     const Vd s = f / (f + 2.0);
     const Vd z = s * s;
-    const Vd p = Horner(z, kSerieAtanh);
+    const Vd p = Estrin(z, kSerieAtanh);
     return kd * 6.93147180369123816490e-01 + (kd * 1.90821492927058770002e-10 + (s * (z * p) + 2.0 * s));
 }
 
@@ -121,14 +138,32 @@ template <class V> [[gnu::always_inline]] inline void Scrivi(double* p, V v)
     std::memcpy(p, &v, sizeof v);
 }
 
+// a < b ? a : b (the smaller) or a < b ? b : a, lane by lane, eight lanes at a
+// time: GCC would work the widest vectors one lane at a time. No lambda here:
+// a helper that is not always inlined would take vectors across a call, and
+// the kernels' clones for each instruction set would not agree on how.
+template <bool kMinimo, class V> [[gnu::always_inline]] inline V Estremo(V a, V b)
+{
+    using V8 = Corsie<8>::D;
+    V r;
+    for (size_t k = 0; k < sizeof(V) / sizeof(V8); ++k) {
+        V8 x, y;
+        std::memcpy(&x, reinterpret_cast<const char*>(&a) + k * sizeof(V8), sizeof(V8));
+        std::memcpy(&y, reinterpret_cast<const char*>(&b) + k * sizeof(V8), sizeof(V8));
+        const V8 z = kMinimo ? (x < y ? x : y) : (x < y ? y : x);
+        std::memcpy(reinterpret_cast<char*>(&r) + k * sizeof(V8), &z, sizeof(V8));
+    }
+    return r;
+}
+
 template <class V> [[gnu::always_inline]] inline V Minimo(V a, V b)
 {
-    return a < b ? a : b;
+    return Estremo<true>(a, b);
 }
 
 template <class V> [[gnu::always_inline]] inline V Massimo(V a, V b)
 {
-    return a < b ? b : a;
+    return Estremo<false>(a, b);
 }
 
 // S kept within its bounds, as Stabilita below.
