@@ -93,8 +93,7 @@ public:
     bool Aggiungi(size_t generazione, const Memoria& prima, int32_t giorni, bool esatta, int32_t chi)
     {
         // The kind by arithmetic: right and wrong come in no order a branch could guess.
-        const size_t stessoGiorno = static_cast<uint32_t>(giorni - 1) >> 31;
-        Fila& c = code_[generazione * 4 + stessoGiorno * 2 + !esatta];
+        Fila& c = code_[generazione * 4 + static_cast<size_t>(giorni <= 0) * 2 + !esatta];
         const size_t j = c.n;
         c.stabilita[j] = prima.stabilita;
         c.difficolta[j] = prima.difficolta;
