@@ -7,10 +7,10 @@
 //    before, took the replay to about 4x with the C library's. The replay now
 //    takes the answers a few hundred at a time, sorts each into a queue of its
 //    kind as it comes, and works the queues 32 lanes at a time (fsrs::Blocco):
-//    about 1.9x. What is left is some 100 instructions an answer of keeping
-//    each question's state, and 35 of arithmetic, against the reader's 220 a
-//    line. The two alternate, and a fingerprint of the memory shows that a
-//    change of the replay left its results alone to the bit.
+//    about 1.8x. What is left is some 80 instructions an answer of keeping each
+//    question's state (6 ns) and 5 ns of arithmetic, against the reader's 220
+//    instructions (13 ns) a line. The two alternate, and a fingerprint of the
+//    memory shows whether a change of the replay left its results alone to the bit.
 // 2. A simulated candidate studying 90 days by each order of the set-up window,
 //    and the share of the bank it recalls on day 90, with the review's settings a
 //    candidate would leave alone (retention 0.90, 20 new a day, no exam date) or
