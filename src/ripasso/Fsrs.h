@@ -50,7 +50,9 @@ inline const double kVerso = kPesi[7] * kD0Facile, kResto = 1.0 - kPesi[7];
 } // namespace detail
 
 // D after a later answer: it depends on neither S nor the days between, so a
-// replay moves it at once and leaves only S to the block below.
+// replay moves it at once and leaves only S to the block below. A file that
+// calls it is built with -ffp-contract=off, as Fsrs.cpp is: a fused
+// multiply-add here would give other bits than a build without one.
 inline double DifficoltaDopo(double difficolta, bool esatta)
 {
     // Linear damping: the nearer D is to 10, the less a wrong answer adds (a

@@ -167,32 +167,64 @@ TEST(Fsrs, CalcoloInBloccoComeLeFormule)
 TEST(Ripasso, IlRegistroInBloccoComeRispostaPerRisposta)
 {
     // Questions that come back within a block, same-day repeats and a clock
-    // put back: the replay of the text gives the bits of one answer at a time.
-    std::mt19937 caso(3);
-    std::string log;
-    cRipasso unaAllaVolta(40, {});
-    int32_t giorno = cLogUso::GiornoDaData(2026, 1, 1);
-    for (int k = 0; k < 3000; ++k) {
-        if (caso() % 50 == 0)
-            giorno += caso() % 5 == 0 ? -2 : 1 + static_cast<int32_t>(caso() % 4);
-        const int32_t codice = 1 + static_cast<int32_t>(caso() % (k < 1500 ? 40 : 3));
-        const bool esatta = caso() % 3 != 0;
-        int32_t anno, mese, gg;
-        cLogUso::DataDaGiorno(giorno, anno, mese, gg);
-        char riga[64];
-        std::snprintf(riga, sizeof riga, "DOM:%02d/%02d/%04d 10:00:00|%d|%d\r\n", gg, mese, anno, codice, esatta);
-        log += riga;
-        unaAllaVolta.Risposta(codice, giorno, esatta);
-    }
-    cRipasso inBlocco(40, {});
-    inBlocco.LeggiTesto(log);
-    for (int32_t c = 1; c <= 40; ++c) {
-        const auto &a = inBlocco.Stato(c), &b = unaAllaVolta.Stato(c);
-        EXPECT_EQ(a.memoria.stabilita, b.memoria.stabilita) << c;
-        EXPECT_EQ(a.memoria.difficolta, b.memoria.difficolta) << c;
-        EXPECT_EQ(a.ultimo, b.ultimo) << c;
-        EXPECT_EQ(a.risposte, b.risposte) << c;
-        EXPECT_EQ(a.lapsus, b.lapsus) << c;
+    // put back: the replay of the text gives the bits of one answer at a time,
+    // and those of the model's own Prima and Dopo one after another.
+    struct Caso {
+        const char* nome;
+        int32_t (*codice)(int k, std::mt19937& caso);
+    };
+    const Caso casi[] = {
+        { "a caso, poi tre quesiti",
+            [](int k, std::mt19937& caso) { return 1 + static_cast<int32_t>(caso() % (k < 1500 ? 40 : 3)); } },
+        // Twice in a row: 256 questions fill the block exactly on a second answer.
+        { "a coppie", [](int k, std::mt19937&) { return 1 + (k / 2) % 300; } },
+        // A third answer empties the block first; the threes straddle the reads of 256.
+        { "a terne", [](int k, std::mt19937&) { return 1 + (k / 3) % 300; } },
+        { "sempre lo stesso", [](int, std::mt19937&) { return 7; } },
+        // More questions than the block holds, each once per round.
+        { "in giro", [](int k, std::mt19937&) { return 1 + k % 520; } },
+    };
+    for (const auto& c : casi) {
+        std::mt19937 caso(3);
+        std::string log;
+        std::vector<bool> esclusi(601, false);
+        esclusi[5] = true;
+        cRipasso unaAllaVolta(600, esclusi);
+        std::vector<fsrs::Memoria> modello(601);
+        std::vector<int32_t> ultimo(601, 0), risposte(601, 0);
+        int32_t giorno = cLogUso::GiornoDaData(2026, 1, 1);
+        for (int k = 0; k < 3000; ++k) {
+            if (caso() % 50 == 0)
+                giorno += caso() % 5 == 0 ? -2 : 1 + static_cast<int32_t>(caso() % 4);
+            const int32_t codice = c.codice(k, caso);
+            const bool esatta = caso() % 3 != 0;
+            int32_t anno, mese, gg;
+            cLogUso::DataDaGiorno(giorno, anno, mese, gg);
+            char riga[64];
+            std::snprintf(riga, sizeof riga, "DOM:%02d/%02d/%04d 10:00:00|%d|%d\r\n", gg, mese, anno, codice, esatta);
+            log += riga;
+            unaAllaVolta.Risposta(codice, giorno, esatta);
+            const auto i = static_cast<size_t>(codice);
+            if (esclusi[i])
+                continue;
+            const int32_t trascorsi = std::max(0, giorno - ultimo[i]);
+            modello[i] = risposte[i]++ == 0 ? fsrs::Prima(esatta) : fsrs::Dopo(modello[i], trascorsi, esatta);
+            ultimo[i] = risposte[i] == 1 ? giorno : ultimo[i] + trascorsi;
+        }
+        cRipasso inBlocco(600, esclusi);
+        inBlocco.LeggiTesto(log);
+        for (int32_t q = 1; q <= 600; ++q) {
+            const auto &a = inBlocco.Stato(q), &b = unaAllaVolta.Stato(q);
+            const auto i = static_cast<size_t>(q);
+            EXPECT_EQ(a.memoria.stabilita, b.memoria.stabilita) << c.nome << " " << q;
+            EXPECT_EQ(a.memoria.difficolta, b.memoria.difficolta) << c.nome << " " << q;
+            EXPECT_EQ(a.memoria.stabilita, modello[i].stabilita) << c.nome << " " << q;
+            EXPECT_EQ(a.memoria.difficolta, modello[i].difficolta) << c.nome << " " << q;
+            EXPECT_EQ(a.ultimo, b.ultimo) << c.nome << " " << q;
+            EXPECT_EQ(a.ultimo, ultimo[i]) << c.nome << " " << q;
+            EXPECT_EQ(a.risposte, risposte[i]) << c.nome << " " << q;
+            EXPECT_EQ(a.lapsus, b.lapsus) << c.nome << " " << q;
+        }
     }
 }
 
