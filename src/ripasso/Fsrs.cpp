@@ -48,7 +48,7 @@ constexpr size_t kLarghe = 32, kStrette = 8;
 // then pairs of pairs with x², x⁴, x⁸. Horner's rule would be one chain of N
 // steps, each waiting on the one before; this is four short ones, which keep
 // the processor's arithmetic units busy.
-template <class V, size_t N> [[gnu::always_inline]] inline V Estrin(V x, const std::array<double, N>& c)
+template <class V, size_t N> [[gnu::always_inline]] inline V Estrin(const V& x, const std::array<double, N>& c)
 {
     // a[k], the coefficient of x^k.
     constexpr size_t kPaia = (N + 1) / 2;
@@ -81,7 +81,7 @@ constexpr std::array<double, 11> kSerieAtanh
 // e^x for |x| < 700 (the model's arguments stay within ±40): x = n·ln2 + r with
 // |r| <= ln2/2, e^r by its Taylor series to r^13/13! (the next term is below
 // 2^-53 of the sum), 2^n put straight into the exponent bits.
-template <size_t N> [[gnu::always_inline]] inline typename Corsie<N>::D Exp(typename Corsie<N>::D x)
+template <size_t N> [[gnu::always_inline]] inline typename Corsie<N>::D Exp(const typename Corsie<N>::D& x)
 {
     using Vd = typename Corsie<N>::D;
     using Vu = typename Corsie<N>::U;
@@ -100,7 +100,7 @@ template <size_t N> [[gnu::always_inline]] inline typename Corsie<N>::D Exp(type
 // ln x for a positive normal x (the model's are 0.001 to 10^12): x = 2^k · m
 // with m in [√½, √2), ln m = 2 atanh(s), s = (m − 1)/(m + 1), |s| <= 0.1716,
 // by its series to s^23 (the next term is below 2^-53 of the sum).
-template <size_t N> [[gnu::always_inline]] inline typename Corsie<N>::D Log(typename Corsie<N>::D x)
+template <size_t N> [[gnu::always_inline]] inline typename Corsie<N>::D Log(const typename Corsie<N>::D& x)
 {
     using Vd = typename Corsie<N>::D;
     using Vu = typename Corsie<N>::U;
@@ -133,7 +133,7 @@ template <size_t N> [[gnu::always_inline]] inline typename Corsie<N>::D CaricaGi
     return __builtin_convertvector(v, typename Corsie<N>::D);
 }
 
-template <class V> [[gnu::always_inline]] inline void Scrivi(double* p, V v)
+template <class V> [[gnu::always_inline]] inline void Scrivi(double* p, const V& v)
 {
     std::memcpy(p, &v, sizeof v);
 }
@@ -142,7 +142,7 @@ template <class V> [[gnu::always_inline]] inline void Scrivi(double* p, V v)
 // time: GCC would work the widest vectors one lane at a time. No lambda here:
 // a helper that is not always inlined would take vectors across a call, and
 // the kernels' clones for each instruction set would not agree on how.
-template <bool kMinimo, class V> [[gnu::always_inline]] inline V Estremo(V a, V b)
+template <bool kMinimo, class V> [[gnu::always_inline]] inline V Estremo(const V& a, const V& b)
 {
     using V8 = Corsie<8>::D;
     V r;
@@ -156,25 +156,26 @@ template <bool kMinimo, class V> [[gnu::always_inline]] inline V Estremo(V a, V 
     return r;
 }
 
-template <class V> [[gnu::always_inline]] inline V Minimo(V a, V b)
+template <class V> [[gnu::always_inline]] inline V Minimo(const V& a, const V& b)
 {
     return Estremo<true>(a, b);
 }
 
-template <class V> [[gnu::always_inline]] inline V Massimo(V a, V b)
+template <class V> [[gnu::always_inline]] inline V Massimo(const V& a, const V& b)
 {
     return Estremo<false>(a, b);
 }
 
 // S kept within its bounds, as Stabilita below.
-template <class V> [[gnu::always_inline]] inline V Limita(V s)
+template <class V> [[gnu::always_inline]] inline V Limita(const V& s)
 {
     return Minimo(Massimo(s, V {} + kStabilitaMinima), V {} + kStabilitaMassima);
 }
 
 // R(t, S) for t >= 1.
 template <size_t N>
-[[gnu::always_inline]] inline typename Corsie<N>::D RichiamoV(typename Corsie<N>::D t, typename Corsie<N>::D s)
+[[gnu::always_inline]] inline typename Corsie<N>::D RichiamoV(
+    const typename Corsie<N>::D& t, const typename Corsie<N>::D& s)
 {
     return Exp<N>(-w[20] * Log<N>(1.0 + kFattore * t / s));
 }
