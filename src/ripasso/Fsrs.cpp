@@ -223,31 +223,46 @@ template <size_t N> [[gnu::always_inline]] inline void Stesso(double* stab, doub
 #define TESSALIO_CLONI
 #endif
 
-TESSALIO_CLONI void Esatte(double* stab, const double* diff, const int32_t* giorni, size_t n)
+// Right and wrong answers a day or more apart, right and wrong on the same day
+// (with the answer's factor, and a floor of 1 for a right one, 0 for a wrong one).
+enum class Tipo { Esatte, Errate, StessoGiorno };
+
+template <Tipo kTipo, size_t N>
+[[gnu::always_inline]] inline void Passo(double* stab, const double* diff, const int32_t* giorni, size_t i)
 {
-    size_t i = 0;
-    for (; i + kLarghe <= n; i += kLarghe)
-        Esatta<kLarghe>(stab, diff, giorni, i);
-    for (; i < n; i += kStrette)
-        Esatta<kStrette>(stab, diff, giorni, i);
+    if constexpr (kTipo == Tipo::Esatte)
+        Esatta<N>(stab, diff, giorni, i);
+    else if constexpr (kTipo == Tipo::Errate)
+        Errata<N>(stab, diff, giorni, i);
+    else
+        Stesso<N>(stab, diff[0], diff[1], i);
 }
 
-TESSALIO_CLONI void Errate(double* stab, const double* diff, const int32_t* giorni, size_t n)
+// Wide steps while they fit, then narrow ones.
+template <Tipo kTipo>
+[[gnu::always_inline]] inline void Percorri(double* stab, const double* diff, const int32_t* giorni, size_t n)
 {
     size_t i = 0;
     for (; i + kLarghe <= n; i += kLarghe)
-        Errata<kLarghe>(stab, diff, giorni, i);
+        Passo<kTipo, kLarghe>(stab, diff, giorni, i);
     for (; i < n; i += kStrette)
-        Errata<kStrette>(stab, diff, giorni, i);
+        Passo<kTipo, kStrette>(stab, diff, giorni, i);
 }
 
-TESSALIO_CLONI void StessoGiorno(double* stab, double fattore, double pavimento, size_t n)
+// One queue: for answers on the same day, `diff` holds the factor and the floor.
+TESSALIO_CLONI void Coda(Tipo tipo, double* stab, const double* diff, const int32_t* giorni, size_t n)
 {
-    size_t i = 0;
-    for (; i + kLarghe <= n; i += kLarghe)
-        Stesso<kLarghe>(stab, fattore, pavimento, i);
-    for (; i < n; i += kStrette)
-        Stesso<kStrette>(stab, fattore, pavimento, i);
+    switch (tipo) {
+    case Tipo::Esatte:
+        Percorri<Tipo::Esatte>(stab, diff, giorni, n);
+        break;
+    case Tipo::Errate:
+        Percorri<Tipo::Errate>(stab, diff, giorni, n);
+        break;
+    case Tipo::StessoGiorno:
+        Percorri<Tipo::StessoGiorno>(stab, diff, giorni, n);
+        break;
+    }
 }
 
 double Stabilita(double s)
@@ -296,20 +311,12 @@ void Blocco::Lavora(Fila* code)
             c.difficolta[j] = 5.0;
             c.giorni[j] = 1;
         }
-        switch (tipo) {
-        case 0:
-            Esatte(c.stabilita, c.difficolta, c.giorni, pieno);
-            break;
-        case 1:
-            Errate(c.stabilita, c.difficolta, c.giorni, pieno);
-            break;
-        case 2:
-            StessoGiorno(c.stabilita, kStessoGiornoEsatta, 1.0, pieno);
-            break;
-        default:
-            StessoGiorno(c.stabilita, kStessoGiornoErrata, 0.0, pieno);
-            break;
-        }
+        // Right, wrong; right, wrong on the same day.
+        const double stessoGiorno[2] = { tipo == 2 ? kStessoGiornoEsatta : kStessoGiornoErrata, tipo == 2 ? 1.0 : 0.0 };
+        if (tipo < 2)
+            Coda(tipo == 0 ? Tipo::Esatte : Tipo::Errate, c.stabilita, c.difficolta, c.giorni, pieno);
+        else
+            Coda(Tipo::StessoGiorno, c.stabilita, stessoGiorno, c.giorni, pieno);
     }
 }
 
