@@ -34,6 +34,7 @@ cRipasso::cRipasso(int32_t quesiti, std::vector<bool> esclusi)
         esclusi_[i] = esclusi[i];
     esclusi_[0] = 1;
     marca_.assign(quesiti_.size(), 0);
+    ultimaEsatta_.assign(quesiti_.size(), 0);
 }
 
 void cRipasso::Azzera()
@@ -41,6 +42,7 @@ void cRipasso::Azzera()
     nGrezze_ = 0; // whatever a failed reading left waiting
     Svuota();
     std::fill(quesiti_.begin(), quesiti_.end(), Quesito {});
+    std::fill(ultimaEsatta_.begin(), ultimaEsatta_.end(), 0);
     scartate_ = 0;
 }
 
@@ -89,6 +91,7 @@ void cRipasso::Elabora()
     Quesito* const stati = quesiti_.data();
     const uint8_t* const esclusi = esclusi_.data();
     uint32_t* const marche = marca_.data();
+    uint8_t* const ultimaEsatta = ultimaEsatta_.data();
     const Grezza* const grezze = grezze_;
     uint32_t lotto = lotto_;
     for (size_t k = 0; k < n; ++k) {
@@ -104,7 +107,7 @@ void cRipasso::Elabora()
             q.primo = giorno;
             q.ultimo = giorno;
             q.risposte = 1;
-            q.ultimaEsatta = esatta;
+            ultimaEsatta[codice] = esatta;
             continue;
         }
         // A question whose answer waits in the block: its next goes into the
@@ -125,9 +128,9 @@ void cRipasso::Elabora()
         q.memoria.difficolta = fsrs::DifficoltaDopo(q.memoria.difficolta, esatta);
         q.ultimo += trascorsi;
         // Without a branch: right and wrong come in no order a branch could guess.
-        q.lapsus += static_cast<int32_t>(!esatta & q.ultimaEsatta);
+        q.lapsus += static_cast<int32_t>(!esatta & ultimaEsatta[codice]);
         ++q.risposte;
-        q.ultimaEsatta = esatta;
+        ultimaEsatta[codice] = esatta;
         if (pieno) [[unlikely]] {
             Svuota();
             lotto = lotto_;

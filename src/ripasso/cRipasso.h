@@ -19,13 +19,14 @@ class cDocumento;
 // outside the bank and annulled questions take no part.
 class cRipasso {
 public:
-    struct Quesito {
+    // 32 bytes on a 32-byte boundary: the state of a question never spans two
+    // cache lines, and the replay reads and writes one per answer.
+    struct alignas(32) Quesito {
         fsrs::Memoria memoria;
         int32_t primo = 0; // day of the first answer, days since 1 January 1970
         int32_t ultimo = 0; // day of the last answer
         int32_t risposte = 0; // 0: never answered
         int32_t lapsus = 0; // wrong answers right after a right one
-        bool ultimaEsatta = false;
     };
 
     // Annulled questions of `banca` are left out.
@@ -98,6 +99,7 @@ private:
     fsrs::Blocco blocco_;
     // Per question: the block its last answer waits in, times two, plus its generation.
     std::vector<uint32_t> marca_;
+    std::vector<uint8_t> ultimaEsatta_; // per question: its last answer was right
     uint32_t lotto_ = 1;
     Grezza grezze_[kGrezze];
     size_t nGrezze_ = 0;
