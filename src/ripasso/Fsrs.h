@@ -1,6 +1,5 @@
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -18,8 +17,8 @@
 // ("Good"), a wrong one as rating 1 ("Again"); the model has no other ratings here.
 namespace fsrs {
 
-inline constexpr std::array<double, 21> kPesi = { 0.212, 1.2931, 2.3065, 8.2956, 6.4133, 0.8334, 3.0194, 0.001, 1.8722,
-    0.1666, 0.796, 1.4835, 0.0614, 0.2629, 1.6483, 0.6014, 1.8729, 0.5425, 0.0912, 0.0658, 0.1542 };
+inline constexpr std::array<double, 21> kPesi = { 0.212, 1.2931, 2.3065, 8.2956, 6.4133, 0.8334, 3.0194, 0.001,
+    1.8722, 0.1666, 0.796, 1.4835, 0.0614, 0.2629, 1.6483, 0.6014, 1.8729, 0.5425, 0.0912, 0.0658, 0.1542 };
 
 inline constexpr double kStabilitaMinima = 0.001;
 inline constexpr double kStabilitaMassima = 36500;
@@ -91,7 +90,8 @@ public:
     // An answer whose question has none waiting (generation 0), or one in
     // generation 0 (generation 1: `prima.stabilita` is not read, Calcola asks
     // for the S the earlier answer left). `giorni` as for Dopo; `chi` names the
-    // question to Calcola. Not when Pieno(), which it returns after.
+    // question to Calcola. Not when Pieno(). Returns Pieno() after it: the
+    // block must then be emptied before the next answer.
     bool Aggiungi(size_t generazione, const Memoria& prima, int32_t giorni, bool esatta, int32_t chi)
     {
         // The kind by arithmetic: right and wrong come in no order a branch could guess.

@@ -68,10 +68,11 @@ public:
 
 private:
     // The answers of the log are taken as they come and worked a few hundred at
-    // a time, in a loop of their own (Elabora). Later answers of different questions go into a
-    // block whose stabilities are computed together (fsrs::Blocco); D moves at
-    // once. A question's S is final once the block is emptied, as Concludi does
-    // for Carica, LeggiTesto, Risposta and Finisci before they return.
+    // a time, in a loop of their own (Elabora). Later answers of different
+    // questions go into a block whose stabilities are computed together
+    // (fsrs::Blocco); D moves at once. A question's S is final once the block is
+    // emptied, as Concludi does for Carica, LeggiTesto, Risposta and Finisci
+    // before they return.
     void Accoda(int32_t codice, int32_t giorno, bool esatta)
     {
         grezze_[nGrezze_] = { codice, giorno, esatta };
