@@ -128,7 +128,7 @@ void cRipasso::Elabora()
         q.memoria.difficolta = fsrs::DifficoltaDopo(q.memoria.difficolta, esatta);
         q.ultimo += trascorsi;
         // Without a branch: right and wrong come in no order a branch could guess.
-        q.lapsus += static_cast<int32_t>(!esatta & ultimaEsatta[codice]);
+        q.lapsus += static_cast<int32_t>(static_cast<uint8_t>(!esatta) & ultimaEsatta[codice]);
         ++q.risposte;
         ultimaEsatta[codice] = esatta;
         if (pieno) [[unlikely]] {
