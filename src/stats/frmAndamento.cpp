@@ -209,7 +209,6 @@ frmAndamento::frmAndamento(const std::string& fileBanca, QWidget* parent)
     resize(980, 760);
     AdattaAlloSchermo(this);
     CentraSulloSchermo(this);
-    Disegna(); // empty until the files are read
 }
 
 frmAndamento::~frmAndamento() = default;
@@ -217,23 +216,52 @@ frmAndamento::~frmAndamento() = default;
 void frmAndamento::showEvent(QShowEvent* evento)
 {
     QDialog::showEvent(evento);
-    if (daCaricare_)
+    if (!daCaricare_)
+        return;
+    // A log read in a moment is read before the first drawing, which then has
+    // the charts; a long one once the window is on screen, under the runner.
+    // A message about the reading waits until the window is on screen.
+    if (!LogGrande()) {
+        avvisiInAttesa_ = true;
+        Leggi();
         QTimer::singleShot(0, this, [this] {
-            if (daCaricare_)
-                Carica();
+            avvisiInAttesa_ = false;
+            Avvisa();
         });
+        return;
+    }
+    Disegna(); // empty until the files are read
+    QTimer::singleShot(0, this, [this] {
+        if (daCaricare_)
+            Carica();
+    });
+}
+
+bool frmAndamento::LogGrande() const
+{
+    struct stat info { };
+    const std::string log = FileSystem().PercorsoLog(fileBanca_);
+    return !log.empty() && stat(log.c_str(), &info) == 0 && info.st_size > logGrande_;
 }
 
 void frmAndamento::Carica()
 {
+    Leggi();
+    Avvisa();
+}
+
+void frmAndamento::Leggi()
+{
     daCaricare_ = false;
-    struct stat info { };
-    const std::string log = FileSystem().PercorsoLog(fileBanca_);
-    if (!log.empty() && stat(log.c_str(), &info) == 0 && info.st_size > kLogGrande)
+    if (LogGrande())
         EseguiModale(*this);
     else
         Calcola();
     Disegna();
+}
+
+void frmAndamento::Avvisa()
+{
     if (!errore_.empty())
         piattaforma::MessageBox().Mostra("Impossibile leggere l'andamento della preparazione: " + errore_ + ".",
             "Tessalio", piattaforma::Icona::Errore);

@@ -34,13 +34,21 @@ public:
     void Execute() override { Calcola(); }
     void Abort() override { }
 
-    // A log larger than this is read under the progress runner.
-    static constexpr int64_t kLogGrande = 4 << 20;
+    // A log larger than this is read under the progress runner, once the window
+    // is on screen; a smaller one before the window is first drawn, so that it
+    // shows at once with its charts rather than empty first. 64 MB is some two
+    // million answers, a fraction of a second's reading.
+    static constexpr int64_t kLogGrande = int64_t { 64 } << 20;
     static constexpr int32_t kGiorniGrafico = 60;
 
     // Reads the files and draws; the window does it by itself when first shown.
     void Carica();
+    // The size above which the log is read under the progress runner (kLogGrande).
+    void SogliaLogGrande(int64_t byte) { logGrande_ = byte; }
+    // Read and drawn.
     bool Caricata() const { return !daCaricare_; }
+    // Read, drawn and any message about the reading shown.
+    bool Avvisata() const { return !daCaricare_ && !avvisiInAttesa_; }
     const Andamento& Figure() const { return figure_; }
     const cRisultatiSimulazione& Simulazioni() const { return simulazioni_; }
     const RiepilogoRipasso& Ripasso() const { return ripasso_; }
@@ -49,6 +57,9 @@ protected:
     void showEvent(QShowEvent* evento) override;
 
 private:
+    bool LogGrande() const;
+    void Leggi();
+    void Avvisa();
     void Calcola();
     void Disegna();
     void DisegnaGiorni();
@@ -62,6 +73,8 @@ private:
 
     std::string fileBanca_;
     bool daCaricare_ = true;
+    int64_t logGrande_ = kLogGrande;
+    bool avvisiInAttesa_ = false;
     int32_t oggi_ = 0;
     Andamento figure_;
     cRisultatiSimulazione simulazioni_;

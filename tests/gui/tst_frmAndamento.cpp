@@ -67,7 +67,7 @@ class TestFrmAndamento : public QObject {
     {
         auto* w = new frmAndamento(andamento::kBanca);
         w->show();
-        if (!QTest::qWaitFor([&] { return w->Caricata(); }, 5000))
+        if (!QTest::qWaitFor([&] { return w->Avvisata(); }, 5000))
             qFatal("the progress window never loaded");
         return w;
     }
@@ -173,14 +173,38 @@ private slots:
         QVERIFY(w->isVisible());
     }
 
+    void logPiccoloPrimaDelDisegno()
+    {
+        // Read as the window is shown, before anything is drawn; a message about
+        // the reading comes once the window is on screen.
+        std::filesystem::remove(amb->cartella.File(andamento::kBanca));
+        auto* w = new frmAndamento(andamento::kBanca);
+        w->show();
+        QVERIFY(w->Caricata());
+        QVERIFY(amb->piattaforma.messageBox.mostrati.empty());
+        QVERIFY(QTest::qWaitFor([&] { return w->Avvisata(); }, 5000));
+        QCOMPARE(amb->piattaforma.messageBox.mostrati.size(), size_t { 1 });
+
+        andamento::Scrivi(amb->cartella);
+        std::unique_ptr<frmAndamento> letta(new frmAndamento(andamento::kBanca));
+        letta->show();
+        QCOMPARE(letta->Figure().tutti.risposte, int64_t { 9 });
+    }
+
     void logGrandeSottoIlCorridore()
     {
+        // A log over the size is read under the runner, once the window is drawn.
+        constexpr int64_t kSoglia = 1 << 16;
         std::string log;
         const std::string riga = "DOM:11/12/2026 10:00:00|1|1\r\n";
-        while (log.size() <= static_cast<size_t>(frmAndamento::kLogGrande))
+        while (log.size() <= static_cast<size_t>(kSoglia))
             log += riga;
         amb->cartella.Scrivi(andamento::kLog, log);
-        frmAndamento* w = Apri();
+        auto* w = new frmAndamento(andamento::kBanca);
+        w->SogliaLogGrande(kSoglia);
+        w->show();
+        QVERIFY(!w->Caricata());
+        QVERIFY(QTest::qWaitFor([&] { return w->Avvisata(); }, 5000));
         QCOMPARE(amb->piattaforma.pointer.storia, (std::vector<int> { 11, 0 }));
         QCOMPARE(w->Figure().tutti.risposte, static_cast<int64_t>(log.size() / riga.size()));
     }
@@ -217,7 +241,7 @@ private slots:
         andamento::partizione::Scrivi(amb->cartella);
         auto* w = new frmAndamento(andamento::partizione::kBanca);
         w->show();
-        QVERIFY(QTest::qWaitFor([&] { return w->Caricata(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return w->Avvisata(); }, 5000));
         QChart* grafico = Grafico(w, "grArgomenti");
         const auto barre = Barre(grafico);
         QCOMPARE(barre.size(), 4);
@@ -299,7 +323,7 @@ private slots:
         prova::QuandoModale([&](QWidget* modale) {
             auto* w = qobject_cast<frmAndamento*>(modale);
             QVERIFY(w);
-            QVERIFY(QTest::qWaitFor([&] { return w->Caricata(); }, 5000));
+            QVERIFY(QTest::qWaitFor([&] { return w->Avvisata(); }, 5000));
             titolo = w->windowTitle();
             risposte = w->Figure().tutti.risposte;
             w->reject();
