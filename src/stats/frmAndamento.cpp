@@ -223,7 +223,7 @@ void frmAndamento::showEvent(QShowEvent* evento)
     // A message about the reading waits until the window is on screen.
     if (!LogGrande()) {
         avvisiInAttesa_ = true;
-        Leggi();
+        Leggi(false);
         QTimer::singleShot(0, this, [this] {
             avvisiInAttesa_ = false;
             Avvisa();
@@ -246,14 +246,14 @@ bool frmAndamento::LogGrande() const
 
 void frmAndamento::Carica()
 {
-    Leggi();
+    Leggi(LogGrande());
     Avvisa();
 }
 
-void frmAndamento::Leggi()
+void frmAndamento::Leggi(bool sottoIlCorridore)
 {
     daCaricare_ = false;
-    if (LogGrande())
+    if (sottoIlCorridore)
         EseguiModale(*this);
     else
         Calcola();

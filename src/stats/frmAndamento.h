@@ -58,7 +58,7 @@ protected:
 
 private:
     bool LogGrande() const;
-    void Leggi();
+    void Leggi(bool sottoIlCorridore);
     void Avvisa();
     void Calcola();
     void Disegna();
