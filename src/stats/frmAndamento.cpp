@@ -8,6 +8,7 @@
 #include "ripasso/RipassoConcorso.h"
 #include "ripasso/cRipasso.h"
 #include "trainer/RegoleConcorso.h"
+#include "trainer/cMousePointer.h"
 #include "trainer/frmModal.h"
 
 #include <QBarCategoryAxis>
@@ -255,8 +256,12 @@ void frmAndamento::Leggi(bool sottoIlCorridore)
     daCaricare_ = false;
     if (sottoIlCorridore)
         EseguiModale(*this);
-    else
+    else {
+        // Some tenths of a second at most, before the window shows.
+        cMousePointer puntatore;
+        puntatore.SetWait();
         Calcola();
+    }
     Disegna();
 }
 

@@ -131,8 +131,8 @@ private slots:
         QVERIFY(categorie);
         QCOMPARE(categorie->categories(), QStringList({ "Attualità", "Informatica", "Diritto" }));
         QVERIFY(amb->piattaforma.messageBox.mostrati.empty());
-        // A small log is read at once, without the progress runner.
-        QVERIFY(amb->piattaforma.pointer.storia.empty());
+        // A small log is read at once under the busy pointer, without the progress runner.
+        QCOMPARE(amb->piattaforma.pointer.storia, (std::vector<int> { 11, 0 }));
     }
 
     void senzaStoria()
