@@ -98,7 +98,8 @@ Esito SalvaRegoleConcorso(const cConcorso& concorso, const cRegoleProva& regole)
     };
     // A date that does not read stays as the user wrote it until one replaces it.
     if (regole.DataEsame || regole.DataEsameIllegibile.empty())
-        valori.emplace_back(Chiave("EsameData", concorso), regole.DataEsame ? DataIso(*regole.DataEsame) : std::string());
+        valori.emplace_back(
+            Chiave("EsameData", concorso), regole.DataEsame ? DataIso(*regole.DataEsame) : std::string());
     return piattaforma::Settings().ScriviInsieme(valori);
 }
 
