@@ -186,7 +186,9 @@ Esito ImportaBanca(const std::string& sorgente, const std::string& banca, const 
     if (scritto)
         scritto = file.Sostituisci();
     if (!scritto) {
-        esito.errori.push_back(banca + ": " + scritto.Descrizione());
+        // First, as a whole file's reasons are: a long list of bad rows is cut
+        // short where it is shown, and this one must not be cut.
+        esito.errori.insert(esito.errori.begin(), banca + ": " + scritto.Descrizione());
         return esito;
     }
     esito.scritto = true;

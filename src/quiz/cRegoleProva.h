@@ -24,6 +24,10 @@ struct cRegoleProva {
     // The day of the exam, days since 1 January 1970; none: not known. The
     // review plans its new questions towards it.
     std::optional<int32_t> DataEsame;
+    // A stored date that does not read, as it was written: kept where it is
+    // stored while DataEsame is none, so a change of the other rules never
+    // loses it; only a date given (or none asked for) replaces it.
+    std::string DataEsameIllegibile;
 
     bool operator==(const cRegoleProva&) const = default;
 

@@ -54,6 +54,7 @@ frmRegoleProva::frmRegoleProva(
     const std::string& descrizione, const cRegoleProva& regole, int32_t ponibili, QWidget* parent)
     : QDialog(parent)
     , ponibili_(ponibili)
+    , dataIllegibile_(regole.DataEsameIllegibile)
 {
     setObjectName(QStringLiteral("frmRegoleProva"));
     setWindowTitle(QStringLiteral("Regole della prova"));
@@ -179,6 +180,8 @@ std::optional<cRegoleProva> frmRegoleProva::Regole(std::string* problema) const
         if (!letta)
             return male("Data dell'esame non indicata correttamente!");
         regole.DataEsame = *letta;
+    } else {
+        regole.DataEsameIllegibile = dataIllegibile_;
     }
     if (const std::string perche = regole.Problema(); !perche.empty())
         return male("Regole non valide: " + perche + ".");

@@ -43,6 +43,7 @@ void RegistraConcorsiUtente()
         Concorsi.back().PuntiOmessa = voce.PuntiOmessa;
         Concorsi.back().Soglia = voce.Soglia;
         Concorsi.back().DataEsame = voce.DataEsame;
+        Concorsi.back().DataEsameIllegibile = voce.DataEsameIllegibile;
     }
 }
 

@@ -31,6 +31,7 @@ public:
     int64_t PuntiOmessa = 0;
     std::optional<int64_t> Soglia;
     std::optional<int32_t> DataEsame; // a user's competition: from the catalogue
+    std::string DataEsameIllegibile; // and its text there when it does not read
 };
 
 class cTestCorrente {

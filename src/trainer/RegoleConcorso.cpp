@@ -36,6 +36,7 @@ cRegoleProva RegoleConcorso(const cConcorso& concorso)
     regole.PuntiOmessa = concorso.PuntiOmessa;
     regole.Soglia = concorso.Soglia;
     regole.DataEsame = concorso.DataEsame;
+    regole.DataEsameIllegibile = concorso.DataEsameIllegibile;
     if (concorso.Utente)
         return regole;
 
@@ -60,7 +61,10 @@ cRegoleProva RegoleConcorso(const cConcorso& concorso)
         regole.Soglia = soglia;
     if (!regole.Problema().empty())
         regole.Soglia.reset(); // a hand-edited pass mark beyond any score is no pass mark
-    regole.DataEsame = LeggiDataIso(settings.Leggi(Chiave("EsameData", concorso), ""));
+    const std::string data = settings.Leggi(Chiave("EsameData", concorso), "");
+    regole.DataEsame = LeggiDataIso(data);
+    if (!regole.DataEsame && data.find_first_not_of(" \t") != std::string::npos)
+        regole.DataEsameIllegibile = data;
     return regole;
 }
 
@@ -80,18 +84,23 @@ Esito SalvaRegoleConcorso(const cConcorso& concorso, const cRegoleProva& regole)
         voce.PuntiOmessa = regole.PuntiOmessa;
         voce.Soglia = regole.Soglia;
         voce.DataEsame = regole.DataEsame;
+        voce.DataEsameIllegibile = regole.DataEsameIllegibile;
         return catalogo.ImpostaRegole(concorso.Codice, voce);
     }
     // All seven or none: rules half written would score the exam by neither set.
-    return piattaforma::Settings().ScriviInsieme({
+    std::vector<std::pair<std::string, std::string>> valori {
         { Chiave("EsameDomande", concorso), std::to_string(regole.Domande) },
         { Chiave("EsameMinuti", concorso), std::to_string(regole.Minuti) },
         { Chiave("EsamePuntiEsatta", concorso), TestoPunti(regole.PuntiEsatta) },
         { Chiave("EsamePuntiErrata", concorso), TestoPunti(regole.PuntiErrata) },
         { Chiave("EsamePuntiOmessa", concorso), TestoPunti(regole.PuntiOmessa) },
         { Chiave("EsameSoglia", concorso), regole.Soglia ? TestoPunti(*regole.Soglia) : std::string() },
-        { Chiave("EsameData", concorso), regole.DataEsame ? DataIso(*regole.DataEsame) : std::string() },
-    });
+    };
+    // A date that does not read stays as the user wrote it until one replaces it.
+    if (regole.DataEsame || regole.DataEsameIllegibile.empty())
+        valori.emplace_back(
+            Chiave("EsameData", concorso), regole.DataEsame ? DataIso(*regole.DataEsame) : std::string());
+    return piattaforma::Settings().ScriviInsieme(valori);
 }
 
 const cConcorso* TrovaConcorso(const std::string& codice)
@@ -125,5 +134,7 @@ std::string DescriviRegole(const cRegoleProva& r)
     testo += "punteggio minimo: " + (r.Soglia ? decimale(*r.Soglia) : std::string("nessuno")) + "\n";
     if (r.DataEsame)
         testo += "data dell'esame: " + DataIso(*r.DataEsame) + "\n";
+    else if (!r.DataEsameIllegibile.empty())
+        testo += "data dell'esame: illeggibile (\"" + r.DataEsameIllegibile + "\")\n";
     return testo;
 }

@@ -312,10 +312,14 @@ void cCatalogoConcorsi::Interpreta(const std::string& testo)
         else if (chiave == "SOGLIA")
             punti(voce->Soglia);
         else if (chiave == "DATAESAME") {
-            if (const auto data = LeggiDataIso(valore))
+            if (const auto data = LeggiDataIso(valore)) {
                 voce->DataEsame = data;
-            else if (!valore.empty())
+                voce->DataEsameIllegibile.clear();
+            } else if (!valore.empty()) {
                 problema(numero, "valore non valido per " + std::string(riga.substr(0, uguale)) + ": ignorato");
+                if (!voce->DataEsame) // kept for the next rewrite, as the user wrote it
+                    voce->DataEsameIllegibile = valore;
+            }
         }
         // Other keys are left alone: a later version may add some.
     });
@@ -383,6 +387,8 @@ std::string cCatalogoConcorsi::Testo() const
                 testo += "Soglia=" + TestoPunti(*voce.Soglia) + "\n";
             if (voce.DataEsame)
                 testo += "DataEsame=" + DataIso(*voce.DataEsame) + "\n";
+            else if (!voce.DataEsameIllegibile.empty())
+                testo += "DataEsame=" + voce.DataEsameIllegibile + "\n";
         }
     return testo;
 }
@@ -590,6 +596,7 @@ Esito cCatalogoConcorsi::ImpostaRegole(const std::string& codice, const cVoceCat
     trovata->PuntiOmessa = regole.PuntiOmessa;
     trovata->Soglia = regole.Soglia;
     trovata->DataEsame = regole.DataEsame;
+    trovata->DataEsameIllegibile = regole.DataEsame ? std::string() : regole.DataEsameIllegibile;
     if (auto salvato = Salva(); !salvato) {
         *trovata = prima;
         return salvato;

@@ -20,4 +20,5 @@ struct cVoceCatalogo {
     int64_t PuntiOmessa = 0;
     std::optional<int64_t> Soglia;
     std::optional<int32_t> DataEsame; // days since 1 January 1970
+    std::string DataEsameIllegibile; // a DataEsame= value that does not read: written back as it is
 };

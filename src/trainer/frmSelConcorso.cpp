@@ -307,8 +307,9 @@ void frmSelConcorso::ImportaBanca()
         std::string testo = "Impossibile importare " + *sorgente + ":";
         for (size_t i = 0; i < esito.errori.size() && i < kRigheErrateMostrate; ++i)
             testo += "\n" + esito.errori[i];
-        if (esito.errori.size() > kRigheErrateMostrate)
-            testo += "\n... e altri " + std::to_string(esito.errori.size() - kRigheErrateMostrate) + " errori.";
+        // The rows past the ones the import lists are counted there, not listed.
+        if (const size_t tutti = esito.errori.size() + esito.erroriNonElencati; tutti > kRigheErrateMostrate)
+            testo += "\n... e altri " + std::to_string(tutti - kRigheErrateMostrate) + " errori.";
         if (esito.errori.empty())
             testo += "\nil file non contiene quesiti leggibili.";
         box.Mostra(testo, kAttenzione, piattaforma::Icona::Errore);

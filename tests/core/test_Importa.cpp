@@ -638,6 +638,31 @@ TEST(ImportaComando, CodiciDiUscita)
     EXPECT_NE(errori.str().find("nessuna banca scritta (--skip-bad"), std::string::npos);
 }
 
+// However long the list of bad rows, the reason the bank could not be written
+// is among the lines shown.
+TEST(ImportaComando, IlMotivoDellaScritturaFallitaNonFinisceTraLeAltre)
+{
+    TempDir dir;
+    std::string csv = "Domanda;A;B;Esatta\r\nBuona?;a;b;A\r\n";
+    for (int k = 0; k < 60; ++k)
+        csv += "Errata?;a;b;F\r\n";
+    dir.Scrivi("s.csv", csv);
+    std::filesystem::create_directories(dir.File("cartella.dat"));
+    const struct {
+        std::string banca, motivo;
+    } casi[] = {
+        { dir.File("cartella.dat"), "impossibile sostituire il file (al posto del file c'è una cartella)" },
+        { dir.File("manca/b.dat"), "impossibile creare il file nella cartella (la cartella non esiste)" },
+    };
+    for (const auto& c : casi) {
+        std::ostringstream uscita, errori;
+        EXPECT_EQ(banca::Import({ dir.File("s.csv"), c.banca, "--skip-bad" }, uscita, errori), 1);
+        EXPECT_NE(errori.str().find(c.banca + ": " + c.motivo + "\n"), std::string::npos) << errori.str();
+        EXPECT_NE(errori.str().find("... e altre 11 segnalazioni\n"), std::string::npos) << errori.str();
+        EXPECT_TRUE(errori.str().ends_with("nessuna banca scritta\n")) << errori.str();
+    }
+}
+
 TEST(ImportaComando, FileOltreIlLimiteDelSistema)
 {
     // A limit on the size of files (ulimit -f) is a full disk that also sends

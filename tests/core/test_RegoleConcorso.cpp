@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <sstream>
 
 namespace {
@@ -193,6 +194,55 @@ TEST_F(RegoleEsame, DataDellEsameNelleImpostazioniENelCatalogo)
     ASSERT_TRUE(catalogo.Carica());
     EXPECT_FALSE(catalogo.Voci()[0].DataEsame.has_value());
     EXPECT_EQ(catalogo.Problemi().size(), 1u);
+}
+
+// A stored exam date that does not read is shown as such and stays as it was
+// through every other change of the rules; only --exam-date replaces or removes it.
+TEST_F(RegoleEsame, UnaDataDanneggiataRestaFinchéNonLaSiCambia)
+{
+    std::string uscita, errori;
+    ASSERT_EQ(Comando({ "add", dir.File("nuova.dat"), "--code", "PEN", "--description", "Penitenziaria" }, uscita,
+                  errori),
+        0)
+        << errori;
+    auto& impostazioni = piattaforma.settings.valori;
+    const struct {
+        const char* codice;
+        std::function<void(const std::string&)> danneggia; // stores the date as the user wrote it
+        std::function<bool(const std::string&)> conserva; // whether the date's text is stored as it was
+    } posti[] = {
+        { "C1", [&](const std::string& d) { impostazioni["EsameData_C1"] = d; },
+            [&](const std::string& d) { return impostazioni["EsameData_C1"] == d; } },
+        { "PEN",
+            [&](const std::string& d) {
+                std::string testo = Catalogo();
+                if (const auto dove = testo.find("DataEsame="); dove != std::string::npos)
+                    testo.erase(dove, testo.find('\n', dove) + 1 - dove);
+                dir.Scrivi("dati-utente/banche/concorsi.ini", testo + "DataEsame=" + d + "\n");
+            },
+            [&](const std::string& d) { return Catalogo().find("\nDataEsame=" + d + "\n") != std::string::npos; } },
+    };
+    for (const auto& posto : posti) {
+        SCOPED_TRACE(posto.codice);
+        for (const std::string danneggiata : { "2027-13-45", "domani" }) {
+            posto.danneggia(danneggiata);
+            ASSERT_EQ(Comando({ "rules", posto.codice }, uscita, errori), 0) << errori;
+            EXPECT_NE(uscita.find("data dell'esame: illeggibile (\"" + danneggiata + "\")\n"), std::string::npos)
+                << uscita;
+            ASSERT_EQ(Comando({ "rules", posto.codice, "--minutes", "45" }, uscita, errori), 0) << errori;
+            EXPECT_NE(uscita.find("minuti: 45\n"), std::string::npos) << uscita;
+            EXPECT_TRUE(posto.conserva(danneggiata)) << Catalogo();
+            EXPECT_NE(uscita.find("data dell'esame: illeggibile"), std::string::npos) << uscita;
+        }
+        ASSERT_EQ(Comando({ "rules", posto.codice, "--exam-date", "2027-03-15" }, uscita, errori), 0) << errori;
+        EXPECT_TRUE(posto.conserva("2027-03-15")) << Catalogo();
+        posto.danneggia("domani");
+        ASSERT_EQ(Comando({ "rules", posto.codice, "--exam-date=none" }, uscita, errori), 0) << errori;
+        EXPECT_EQ(uscita.find("data dell'esame"), std::string::npos) << uscita;
+        EXPECT_FALSE(posto.conserva("domani")) << Catalogo();
+    }
+    EXPECT_EQ(Catalogo().find("DataEsame"), std::string::npos) << Catalogo();
+    EXPECT_EQ(impostazioni["EsameData_C1"], "");
 }
 
 } // namespace

@@ -591,6 +591,13 @@ private slots:
             << QStringList { "banca.dat", "t.pdf", "--key", "manca/k.json" } << "impossibile scrivere";
         QTest::newRow("first past the end")
             << QStringList { "banca.dat", "t.pdf", "--order", "original", "--first", "900" } << "nessun quesito";
+        // The first question counts only in the official order, as in the trainer.
+        QTest::newRow("first, random order")
+            << QStringList { "banca.dat", "t.pdf", "--first", "510" } << "--first vale solo con --order original";
+        QTest::newRow("first, = form, order named") << QStringList { "banca.dat", "t.pdf", "--order=random",
+            "--first=1" } << "--first vale solo con --order original";
+        QTest::newRow("first, review") << QStringList { "banca.dat", "t.pdf", "--first", "2", "--order", "ripasso" }
+                                       << "--first vale solo con --order original";
         QTest::newRow("unknown option") << QStringList { "banca.dat", "t.pdf", "--colour", "red" } << "sconosciuta";
         QTest::newRow("value missing") << QStringList { "banca.dat", "t.pdf", "--seed" } << "manca il valore";
         QTest::newRow("value missing, = form")

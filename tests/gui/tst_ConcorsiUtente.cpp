@@ -235,6 +235,30 @@ private slots:
             QVERIFY2(voce.path().filename().string().rfind("importa-", 0) != 0, voce.path().c_str());
     }
 
+    // Past the rows the import lists word for word, the ones only counted count
+    // too in "... e altri M errori.".
+    void piuDiDiecimilaRigheErrateContateTutte()
+    {
+        const std::string sorgente = amb->cartella.File("molte.txt");
+        amb->cartella.Scrivi("molte.txt", Leggi(kAiken));
+        amb->piattaforma.fileDialog.nomi.push_back(sorgente);
+        AccettaAnteprima([&](QWidget* dialogo) {
+            std::string errate = "Buona?\nA. Prima\nB. Seconda\nANSWER: A\n\n";
+            for (int k = 0; k < 10005; ++k)
+                errate += "Domanda?\nA. Prima\nB. Seconda\nANSWER: E\n\n";
+            amb->cartella.Scrivi("molte.txt", errate);
+            Controllo<QLineEdit>(dialogo, "txtCodice")->setText("MOLTE");
+            Controllo<QPushButton>(dialogo, "cmdOK")->click();
+        });
+        QPointer<frmSelConcorso> w = Apri();
+        Controllo<QPushButton>(w, "cmdImporta")->click();
+        const auto& mostrati = amb->piattaforma.messageBox.mostrati;
+        QCOMPARE(mostrati.size(), size_t(1));
+        const std::string& testo = mostrati[0].testo;
+        QVERIFY2(testo.ends_with(" risposte\n... e altri 9995 errori."),
+            testo.substr(testo.size() - std::min<size_t>(testo.size(), 120)).c_str());
+    }
+
     // From the set-up window, "Concorsi..." leads back to the competition window,
     // where a competition of the user's can be removed (after asking) or another imported.
     void dallaFinestraDelleImpostazioniSiRimuoveUnConcorso()

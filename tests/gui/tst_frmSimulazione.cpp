@@ -143,6 +143,20 @@ private slots:
         QCOMPARE(amb->piattaforma.settings.valori["EsameData_PRV"], std::string("2027-03-15"));
     }
 
+    // A stored date that does not read shows an empty field; left empty, the
+    // rules come back with it as it was (nothing to save), a date typed replaces it.
+    void unaDataIllegibileTornaComeEraSeIlCampoRestaVuoto()
+    {
+        cRegoleProva salvate;
+        salvate.DataEsameIllegibile = "domani";
+        frmRegoleProva d("Concorso", salvate);
+        QCOMPARE(Controllo<QLineEdit>(&d, "txtDataEsame")->text(), QString());
+        QCOMPARE(d.Regole(), std::optional<cRegoleProva>(salvate));
+        Controllo<QLineEdit>(&d, "txtDataEsame")->setText(QStringLiteral("15/03/2027"));
+        const auto nuove = d.Regole();
+        QVERIFY(nuove && nuove->DataEsame && nuove->DataEsameIllegibile.empty());
+    }
+
     // A bank with fewer questions that can be asked than the rules want: the
     // rules window says so before "Inizia", the test has all of them and no
     // annulled one, and the outcome says why it was shorter. Nothing is written

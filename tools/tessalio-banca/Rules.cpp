@@ -80,6 +80,7 @@ int Regole(const std::string& codice, const ValoriRegole& valori, std::ostream& 
         }
     }
     if (valori.dataEsame) {
+        regole.DataEsameIllegibile.clear();
         if (*valori.dataEsame == "none" || *valori.dataEsame == "nessuna") {
             regole.DataEsame.reset();
         } else if (const auto data = LeggiDataIso(*valori.dataEsame)) {

@@ -390,6 +390,10 @@ int Stampa(const std::vector<std::string>& parole, std::ostream& uscita, std::os
     o.ripasso = ordine == "ripasso";
     if (o.oggi && !o.ripasso)
         return Fallisce(errori, "--date vale solo con --order ripasso");
+    // As in the trainer, a first question belongs to the official order only:
+    // in another it would be ignored without a word.
+    if (riga.Data("--first") && !o.originale)
+        return Fallisce(errori, "--first vale solo con --order original");
     o.formato = impaginazione == "columns" ? 2 : 1;
     o.mescola = !nonMescolare;
     const auto tipoUscita = TipoDaNomeFile(o.uscita);
