@@ -351,7 +351,9 @@ BancaScritta ScrittoreBanca::Fine(const std::vector<Segnalazione>& erroriLettura
         + static_cast<int>(erroriOltre);
     esito.scartate = cattive;
     if (tenuti_.empty() && !fileIntero) {
-        esito.errori.push_back({ 0, "nessun quesito da importare" });
+        // The whole file's reason, first as they are: a long list of bad rows is
+        // cut short where it is shown.
+        esito.errori.insert(esito.errori.begin(), { 0, "nessun quesito da importare" });
         fileIntero = true;
     }
     if (fileIntero || (cattive > 0 && !scartaErrate_))

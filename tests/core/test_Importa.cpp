@@ -663,6 +663,24 @@ TEST(ImportaComando, IlMotivoDellaScritturaFallitaNonFinisceTraLeAltre)
     }
 }
 
+// A file whose rows are all bad says so first, before the list of its rows is cut.
+TEST(ImportaComando, NessunQuesitoDaImportarePrimaDelleRigheErrate)
+{
+    TempDir dir;
+    std::string csv = "Domanda;A;B;Esatta\r\n";
+    for (int k = 0; k < 60; ++k)
+        csv += "Errata?;a;b;F\r\n";
+    dir.Scrivi("s.csv", csv);
+    for (const std::vector<std::string>& argomenti : { std::vector<std::string> { dir.File("s.csv"), dir.File("b.dat") },
+             std::vector<std::string> { dir.File("s.csv"), dir.File("b.dat"), "--skip-bad" } }) {
+        std::ostringstream uscita, errori;
+        EXPECT_EQ(banca::Import(argomenti, uscita, errori), 1);
+        EXPECT_TRUE(errori.str().starts_with(dir.File("s.csv") + ": nessun quesito da importare\n")) << errori.str();
+        EXPECT_NE(errori.str().find("... e altre 11 segnalazioni\n"), std::string::npos) << errori.str();
+        EXPECT_FALSE(std::filesystem::exists(dir.File("b.dat")));
+    }
+}
+
 TEST(ImportaComando, FileOltreIlLimiteDelSistema)
 {
     // A limit on the size of files (ulimit -f) is a full disk that also sends
