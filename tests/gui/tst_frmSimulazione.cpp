@@ -14,6 +14,8 @@
 #include "stats/frmAndamento.h"
 #include "trainer/ModCostruisciTest.h"
 #include "trainer/QtMain.h"
+#include "trainer/RegoleConcorso.h"
+#include "trainer/cCatalogoConcorsi.h"
 #include "trainer/frmStart.h"
 
 #include <QChart>
@@ -155,6 +157,46 @@ private slots:
         Controllo<QLineEdit>(&d, "txtDataEsame")->setText(QStringLiteral("15/03/2027"));
         const auto nuove = d.Regole();
         QVERIFY(nuove && nuove->DataEsame && nuove->DataEsameIllegibile.empty());
+    }
+
+    // A competition of the user's: the rules typed are the ones the next opening
+    // shows and keeps, without a restart; a date typed over one that did not read stays.
+    void leRegoleDiUnConcorsoDellUtenteValgonoSubito()
+    {
+        amb->ScriviBanca({ "Primo", "Secondo" }, prova::Domande(12, 2), "sorgente.dat");
+        cCatalogoConcorsi catalogo;
+        QVERIFY(catalogo.Carica());
+        cVoceCatalogo voce;
+        voce.Codice = "MIO";
+        voce.Descrizione = "Il mio concorso";
+        voce.DomandeEsame = 5;
+        QVERIFY(catalogo.Aggiungi(amb->cartella.File("sorgente.dat"), voce).ok());
+        const std::string elenco = "dati-utente/banche/concorsi.ini";
+        amb->cartella.Scrivi(elenco, amb->cartella.Leggi(elenco) + "DataEsame=domani\n");
+        RegistraConcorsiUtente();
+        QVERIFY(TrovaConcorso("MIO"));
+        TestCorrente.FileConcorso = TrovaConcorso("MIO")->NomeFile;
+
+        frmRegoleProva::ImpostaAllaApertura([](frmRegoleProva& d) {
+            Controllo<QLineEdit>(&d, "txtDataEsame")->setText(QStringLiteral("15/03/2027"));
+            Controllo<QLineEdit>(&d, "txtMinuti")->setText(QStringLiteral("45"));
+            QTest::mouseClick(Controllo<QPushButton>(&d, "cmdInizia"), Qt::LeftButton);
+        });
+        QVERIFY(AvviaSimulazione(nullptr, TrovaConcorso("MIO")));
+        QString data, minuti;
+        frmRegoleProva::ImpostaAllaApertura([&](frmRegoleProva& d) {
+            data = Controllo<QLineEdit>(&d, "txtDataEsame")->text();
+            minuti = Controllo<QLineEdit>(&d, "txtMinuti")->text();
+            Controllo<QLineEdit>(&d, "txtDomande")->setText(QStringLiteral("6"));
+            QTest::mouseClick(Controllo<QPushButton>(&d, "cmdInizia"), Qt::LeftButton);
+        });
+        QVERIFY(AvviaSimulazione(nullptr, TrovaConcorso("MIO")));
+        QCOMPARE(data, QStringLiteral("15/03/2027"));
+        QCOMPARE(minuti, QStringLiteral("45"));
+        const std::string testo = amb->cartella.Leggi(elenco);
+        QVERIFY2(testo.find("\nDomandeEsame=6\nMinutiEsame=45\nDataEsame=2027-03-15\n") != std::string::npos
+                && testo.find("domani") == std::string::npos,
+            testo.c_str());
     }
 
     // A bank with fewer questions that can be asked than the rules want: the
