@@ -200,6 +200,7 @@ void cCatalogoConcorsi::Interpreta(const std::string& testo)
     danneggiate_.clear();
     problemi_.clear();
     size_t danneggiate = 0;
+    size_t dateTenute = 0; // exam dates that do not read, written back as they are
     const std::string nome = PercorsoCatalogo().empty() ? std::string(kNomeCatalogo) : PercorsoCatalogo();
     auto problema = [&](int riga, const std::string& cosa) {
         problemi_.push_back(nome + ":" + std::to_string(riga) + ": " + cosa);
@@ -224,9 +225,11 @@ void cCatalogoConcorsi::Interpreta(const std::string& testo)
             problema(rigaSezione,
                 "concorso " + voce->Codice + " danneggiato: File=" + voce->NomeFile + " non è la sua banca "
                     + NomeBanca(voce->Codice) + "; resta nell'elenco ma non si può usare");
+            dateTenute += !voce->DataEsameIllegibile.empty();
             danneggiate_.push_back(std::move(*voce));
             ++danneggiate;
         } else {
+            dateTenute += !voce->DataEsameIllegibile.empty();
             voci_.push_back(std::move(*voce));
         }
         voce.reset();
@@ -324,8 +327,9 @@ void cCatalogoConcorsi::Interpreta(const std::string& testo)
         // Other keys are left alone: a later version may add some.
     });
     chiudi();
-    // A damaged section is written back as it was read: only lines left out need a copy.
-    daSalvareConCopia_ = problemi_.size() > danneggiate;
+    // A damaged section, and an exam date that does not read, are written back as
+    // they were read: only lines left out need a copy (which a needless one would replace).
+    daSalvareConCopia_ = problemi_.size() > danneggiate + dateTenute;
 }
 
 const cVoceCatalogo* cCatalogoConcorsi::Trova(const std::string& codice) const

@@ -232,6 +232,46 @@ TEST_F(CatalogoUtente, CatalogoGuastoTieneLeVociBuoneEConservaLOriginale)
     EXPECT_NE(riletto.Problemi()[0].find("FUGA danneggiato"), std::string::npos) << riletto.Problemi()[0];
 }
 
+// An exam date that does not read is written back as it was read: it needs no
+// copy, so the copy that holds the lines left out is not replaced by a later rewrite.
+TEST_F(CatalogoUtente, UnaDataIllegibileTenutaNonRifaLaCopia)
+{
+    const std::string inizio = "[UNO]\r\nDescrizione=Uno\r\nFile=UNO.dat\r\n";
+    const struct {
+        const char* date; // the section's DataEsame= lines
+        bool copia; // a line of them is left out
+    } casi[] = {
+        { "DataEsame=domani\r\n", false },
+        { "DataEsame=ieri\r\nDataEsame=domani\r\n", true },
+        { "DataEsame=2027-03-15\r\nDataEsame=domani\r\n", true },
+        { "DataEsame=domani\r\nDataEsame=2027-03-15\r\n", true },
+    };
+    auto cambiaIMinuti = [&](int32_t minuti) {
+        cCatalogoConcorsi catalogo;
+        ASSERT_TRUE(catalogo.Carica());
+        cVoceCatalogo regole = *catalogo.Trova("UNO");
+        regole.MinutiEsame = minuti;
+        ASSERT_TRUE(catalogo.ImpostaRegole("UNO", regole));
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.date);
+        fs::remove(NelCatalogo("concorsi.ini.bak"));
+        const std::string guasto = inizio + caso.date;
+        ScriviCatalogo(guasto);
+        cambiaIMinuti(10);
+        EXPECT_EQ(fs::exists(NelCatalogo("concorsi.ini.bak")), caso.copia);
+        if (caso.copia)
+            EXPECT_EQ(dir.Leggi("dati-utente/banche/concorsi.ini.bak"), guasto);
+    }
+    // A stray line goes to the copy at the first rewrite and stays there through the next.
+    const std::string guasto = inizio + "spazzatura\r\nDataEsame=domani\r\n";
+    ScriviCatalogo(guasto);
+    cambiaIMinuti(10);
+    cambiaIMinuti(20);
+    EXPECT_EQ(dir.Leggi("dati-utente/banche/concorsi.ini.bak"), guasto);
+    EXPECT_NE(LeggiCatalogo().find("\nMinutiEsame=20\nDataEsame=domani\n"), std::string::npos) << LeggiCatalogo();
+}
+
 TEST_F(CatalogoUtente, CatalogoIllegibileNonVieneRiscritto)
 {
     fs::create_directories(NelCatalogo("concorsi.ini")); // a folder where the file should be
