@@ -66,6 +66,8 @@ public:
     // Sections that name a bank file other than <CODE>.dat: kept, never used.
     const std::vector<cVoceCatalogo>& Danneggiate() const { return danneggiate_; }
     const std::vector<std::string>& Problemi() const { return problemi_; }
+    // Lines were left out: the next rewrite keeps the file as it is in a ".bak" copy.
+    bool CopiaPrimaDiRiscrivere() const { return daSalvareConCopia_; }
     const cVoceCatalogo* Trova(const std::string& codice) const;
 
     // The file name Aggiungi() gives the bank of `codice`.

@@ -270,6 +270,19 @@ TEST_F(CatalogoUtente, UnaDataIllegibileTenutaNonRifaLaCopia)
     cambiaIMinuti(20);
     EXPECT_EQ(dir.Leggi("dati-utente/banche/concorsi.ini.bak"), guasto);
     EXPECT_NE(LeggiCatalogo().find("\nMinutiEsame=20\nDataEsame=domani\n"), std::string::npos) << LeggiCatalogo();
+
+    // "add" speaks of the copy only when it makes one.
+    for (const bool stray : { false, true }) {
+        fs::remove(NelCatalogo("concorsi.ini.bak"));
+        ScriviCatalogo(inizio + (stray ? "spazzatura\r\n" : "") + "DataEsame=domani\r\n");
+        std::ostringstream uscita, errori;
+        ASSERT_EQ(banca::Esegui({ "add", Sorgente(), "--code", stray ? "DUE" : "TRE", "--description", "Altro" }, {},
+                      uscita, errori),
+            0)
+            << errori.str();
+        EXPECT_EQ(errori.str().find("righe tralasciate") != std::string::npos, stray) << errori.str();
+        EXPECT_EQ(fs::exists(NelCatalogo("concorsi.ini.bak")), stray);
+    }
 }
 
 TEST_F(CatalogoUtente, CatalogoIllegibileNonVieneRiscritto)

@@ -74,7 +74,7 @@ int Add(const std::vector<std::string>& parole, std::ostream& uscita, std::ostre
         return 1;
     }
     Avvisi(catalogo, errori);
-    const bool copiaGuasti = !catalogo.Problemi().empty();
+    const bool copiaGuasti = catalogo.CopiaPrimaDiRiscrivere();
     if (auto aggiunto = catalogo.Aggiungi(banca, voce); !aggiunto) {
         errori << "tessalio-banca: " << aggiunto.Descrizione() << "\n";
         return 1;
