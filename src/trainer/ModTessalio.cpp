@@ -36,15 +36,20 @@ void RegistraConcorsiUtente()
             continue;
         RegistraConcorso(voce.Codice, voce.Descrizione, catalogo.PercorsoBanca(voce), "", -1);
         Concorsi.back().Utente = true;
-        Concorsi.back().DomandeEsame = voce.DomandeEsame;
-        Concorsi.back().DurataEsame = voce.MinutiEsame;
-        Concorsi.back().PuntiEsatta = voce.PuntiEsatta;
-        Concorsi.back().PuntiErrata = voce.PuntiErrata;
-        Concorsi.back().PuntiOmessa = voce.PuntiOmessa;
-        Concorsi.back().Soglia = voce.Soglia;
-        Concorsi.back().DataEsame = voce.DataEsame;
-        Concorsi.back().DataEsameIllegibile = voce.DataEsameIllegibile;
+        ImpostaRegoleUtente(Concorsi.back(), voce);
     }
+}
+
+void ImpostaRegoleUtente(cConcorso& concorso, const cVoceCatalogo& voce)
+{
+    concorso.DomandeEsame = voce.DomandeEsame;
+    concorso.DurataEsame = voce.MinutiEsame;
+    concorso.PuntiEsatta = voce.PuntiEsatta;
+    concorso.PuntiErrata = voce.PuntiErrata;
+    concorso.PuntiOmessa = voce.PuntiOmessa;
+    concorso.Soglia = voce.Soglia;
+    concorso.DataEsame = voce.DataEsame;
+    concorso.DataEsameIllegibile = voce.DataEsameIllegibile;
 }
 
 void RegistraConcorso(const std::string& codice, const std::string& descrizione, const std::string& nomeFile,

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+struct cVoceCatalogo;
+
 // The trainer's shared state: the competition catalogue, the exam-simulation
 // sets, the record of the current test and the objects of the test being taken.
 
@@ -72,6 +74,8 @@ void InizializzaConcorsi();
 // Appends the user's competitions (see cCatalogoConcorsi); a code already in
 // the list is left out. Problems of the catalogue file are not reported here.
 void RegistraConcorsiUtente();
+// A user's competition takes the exam rules of its catalogue entry.
+void ImpostaRegoleUtente(cConcorso& concorso, const cVoceCatalogo& voce);
 void RegistraConcorso(const std::string& codice, const std::string& descrizione, const std::string& nomeFile,
                       const std::string& url, int32_t dimensione);
 void SvuotaSetEsame();

@@ -89,17 +89,10 @@ Esito SalvaRegoleConcorso(const cConcorso& concorso, const cRegoleProva& regole)
             return salvato;
         // The trainer read the catalogue when it started: its entry follows what
         // was written, or the next opening would show the old rules and save them back.
-        for (cConcorso& c : Concorsi)
-            if (c.Utente && Maiuscolo(c.Codice) == Maiuscolo(concorso.Codice)) {
-                c.DomandeEsame = regole.Domande;
-                c.DurataEsame = regole.Minuti;
-                c.PuntiEsatta = regole.PuntiEsatta;
-                c.PuntiErrata = regole.PuntiErrata;
-                c.PuntiOmessa = regole.PuntiOmessa;
-                c.Soglia = regole.Soglia;
-                c.DataEsame = regole.DataEsame;
-                c.DataEsameIllegibile = regole.DataEsame ? std::string() : regole.DataEsameIllegibile;
-            }
+        if (const cVoceCatalogo* scritta = catalogo.Trova(concorso.Codice))
+            for (cConcorso& c : Concorsi)
+                if (c.Utente && Maiuscolo(c.Codice) == Maiuscolo(concorso.Codice))
+                    ImpostaRegoleUtente(c, *scritta);
         return Esito::Ok();
     }
     // All seven or none: rules half written would score the exam by neither set.

@@ -260,8 +260,9 @@ TEST_F(CatalogoUtente, UnaDataIllegibileTenutaNonRifaLaCopia)
         ScriviCatalogo(guasto);
         cambiaIMinuti(10);
         EXPECT_EQ(fs::exists(NelCatalogo("concorsi.ini.bak")), caso.copia);
-        if (caso.copia)
+        if (caso.copia) {
             EXPECT_EQ(dir.Leggi("dati-utente/banche/concorsi.ini.bak"), guasto);
+        }
     }
     // A stray line goes to the copy at the first rewrite and stays there through the next.
     const std::string guasto = inizio + "spazzatura\r\nDataEsame=domani\r\n";
