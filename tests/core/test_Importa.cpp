@@ -722,7 +722,8 @@ TEST(ImportaComando, IlMotivoDellaScritturaFallitaNonFinisceTraLeAltre)
     }
 }
 
-// A file whose rows are all bad says so first, before the list of its rows is cut.
+// A file whose rows are all bad says so first, before the list of its rows is
+// cut, and suggests no --skip-bad, which would leave nothing to import.
 TEST(ImportaComando, NessunQuesitoDaImportarePrimaDelleRigheErrate)
 {
     TempDir dir;
@@ -737,6 +738,7 @@ TEST(ImportaComando, NessunQuesitoDaImportarePrimaDelleRigheErrate)
         EXPECT_TRUE(errori.str().starts_with(dir.File("s.csv") + ": nessun quesito da importare\n")) << errori.str();
         EXPECT_NE(errori.str().find("... e altre 11 segnalazioni\n"), std::string::npos) << errori.str();
         EXPECT_FALSE(std::filesystem::exists(dir.File("b.dat")));
+        EXPECT_TRUE(errori.str().ends_with("\nnessuna banca scritta\n")) << errori.str();
     }
 }
 
