@@ -33,6 +33,7 @@ struct Esito {
     int argomenti = 0;
     int risposte = 0; // the most answers a question has
     int scartate = 0; // bad rows (left out when written)
+    int buone = 0; // good rows, written or not; 0 when a fault of the whole file stops the import
     std::vector<std::string> avvisi; // "SOURCE:ROW: ..." questions of kinds a bank cannot hold, left out, and
                                      // notes on questions kept (partial credit dropped, bytes read as Windows-1252)
     // Rows beyond the first ten thousand of `errori` and of `avvisi`: counted, not listed.

@@ -49,7 +49,7 @@ Lettura LeggiAiken(std::string_view byte)
     int numeroRiga = 0;
     auto chiudi = [&](const char* motivo) {
         if (aperto && !scarta && motivo)
-            lettura.errori.push_back({ q.riga, motivo });
+            lettura.Errore({ q.riga, motivo });
         q = QuesitoImportato {};
         aperto = false;
         scarta = false;
@@ -67,7 +67,7 @@ Lettura LeggiAiken(std::string_view byte)
         dopoVuota = false;
         if (riga.starts_with("ANSWER:")) {
             if (!aperto) {
-                lettura.errori.push_back({ numeroRiga, "\"ANSWER:\" senza domanda" });
+                lettura.Errore({ numeroRiga, "\"ANSWER:\" senza domanda" });
             } else if (!scarta) {
                 q.corretta = std::string(Rifila(riga.substr(7)));
                 lettura.quesiti.push_back(std::move(q));
@@ -98,7 +98,7 @@ Lettura LeggiAiken(std::string_view byte)
             lettura.note.push_back({ numeroRiga,
                 "riga \"" + std::string(riga.substr(0, 60)) + (riga.size() > 60 ? "..." : "") + "\" ignorata" });
         } else {
-            lettura.errori.push_back(
+            lettura.Errore(
                 { q.riga, "riga " + std::to_string(numeroRiga) + ": né una risposta né \"ANSWER:\"" });
             scarta = true;
         }

@@ -197,13 +197,13 @@ private:
         const size_t apre = TrovaLibero(t, "{");
         if (apre == std::string_view::npos) {
             if (!Rifila(t).empty())
-                lettura_.avvisi.push_back({ riga, "testo senza risposte (descrizione): saltato" });
+                lettura_.Avviso({ riga, "testo senza risposte (descrizione): saltato" });
             return prossimo;
         }
         const size_t chiude = TrovaLibero(t, "}", apre + 1);
         const size_t altro = TrovaLibero(t, "{", apre + 1);
         if (chiude == std::string_view::npos || (altro != std::string_view::npos && altro < chiude)) {
-            lettura_.errori.push_back({ riga, "\"{\" senza \"}\"" });
+            lettura_.Errore({ riga, "\"{\" senza \"}\"" });
             return prossimo;
         }
         // After the answers: the rest of their line, and the lines below when they
@@ -219,7 +219,7 @@ private:
             }
         }
         if (TrovaLibero(dopo, "{") != std::string_view::npos) {
-            lettura_.avvisi.push_back({ riga, "quesito con più spazi da completare: saltato" });
+            lettura_.Avviso({ riga, "quesito con più spazi da completare: saltato" });
             return preso;
         }
         const std::string_view prima = t.substr(0, apre);
@@ -231,7 +231,7 @@ private:
             risposte = Rifila(risposte.substr(0, generale));
         }
         if (const std::string tipo = Tipo(risposte); !tipo.empty()) {
-            lettura_.avvisi.push_back({ riga, "quesito " + tipo + ": saltato" });
+            lettura_.Avviso({ riga, "quesito " + tipo + ": saltato" });
             return preso;
         }
         QuesitoImportato q;
@@ -302,15 +302,15 @@ private:
             }
         }
         if (giuste > 1) {
-            lettura_.avvisi.push_back({ riga, "quesito con più risposte esatte: saltato" });
+            lettura_.Avviso({ riga, "quesito con più risposte esatte: saltato" });
             return false;
         }
         if (giuste == 0 && parziali > 0) {
-            lettura_.avvisi.push_back({ riga, "quesito a risposte multiple con punteggi parziali: saltato" });
+            lettura_.Avviso({ riga, "quesito a risposte multiple con punteggi parziali: saltato" });
             return false;
         }
         if (giuste == 0) {
-            lettura_.errori.push_back({ riga, "nessuna risposta esatta (\"=\")" });
+            lettura_.Errore({ riga, "nessuna risposta esatta (\"=\")" });
             return false;
         }
         if (parziali > 0)

@@ -179,6 +179,7 @@ Esito ImportaBanca(const std::string& sorgente, const std::string& banca, const 
     esito.erroriNonElencati = scritta.erroriOltre;
     esito.avvisiNonElencati = scritta.avvisiOltre + lettura.avvisiOltre;
     esito.scartate = scritta.scartate;
+    esito.buone = scritta.buone;
     if (!daScrivere)
         return esito;
     if (scritto)

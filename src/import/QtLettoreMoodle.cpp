@@ -204,7 +204,7 @@ Lettura LeggiMoodle(std::string_view byte)
         else if (giuste == 0)
             salta = parziali > 0 ? "quesito con soli punteggi parziali" : "quesito senza risposta da 100";
         if (!salta.empty()) {
-            lettura.avvisi.push_back({ riga, salta + ": saltato" });
+            lettura.Avviso({ riga, salta + ": saltato" });
             continue;
         }
         if (parziali > 0) {

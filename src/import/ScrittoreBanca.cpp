@@ -356,6 +356,7 @@ BancaScritta ScrittoreBanca::Fine(const std::vector<Segnalazione>& erroriLettura
         esito.errori.insert(esito.errori.begin(), { 0, "nessun quesito da importare" });
         fileIntero = true;
     }
+    esito.buone = fileIntero ? 0 : static_cast<int>(tenuti_.size());
     if (fileIntero || (cattive > 0 && !scartaErrate_))
         return esito;
 

@@ -27,6 +27,9 @@ struct BancaScritta {
     int risposte = 0; // the most answers a question has: the bank's NR:
     int risposteMinime = 0; // the fewest
     int scartate = 0;
+    // The good questions, written or not: what leaving the bad rows out would
+    // write (0 when a fault of the whole file stops it anyway).
+    int buone = 0;
     // Reports past kSegnalazioniElencate in `errori` and `avvisi`, counted only.
     size_t erroriOltre = 0;
     size_t avvisiOltre = 0;

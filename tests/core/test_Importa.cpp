@@ -3,6 +3,9 @@
 
 #include "import/Anteprima.h"
 #include "import/ImportaBanca.h"
+#include "import/LettoreAiken.h"
+#include "import/LettoreGift.h"
+#include "import/QtLettoreMoodle.h"
 #include "import/ScrittoreBanca.h"
 #include "import/Tabella.h"
 #include "import/TestoImportato.h"
@@ -301,6 +304,62 @@ TEST(Importa, MoltissimeRigheErrateContateSoltanto)
     EXPECT_EQ(banca::Import({ dir.File("molte.csv"), dir.File("b.dat"), "--skip-bad" }, uscita, errori), 0);
     EXPECT_NE(errori.str().find("... e altre 9952 segnalazioni\n"), std::string::npos);
     EXPECT_NE(errori.str().find("... e altri 9952 avvisi\n"), std::string::npos);
+}
+
+// The text formats' readers keep the same first ten thousand of each list and
+// count the rest, so a hostile file costs a count, not a message per question,
+// and the totals still add up.
+TEST(Importa, MoltissimiQuesitiSaltatiNeiFormatiDiTesto)
+{
+    constexpr size_t kMolti = importa::kSegnalazioniElencate + 2;
+    const std::string moodleBuono = "<question type=\"multichoice\"><questiontext><text>Buona?</text></questiontext>"
+                                    "<answer fraction=\"100\"><text>a</text></answer>"
+                                    "<answer fraction=\"0\"><text>b</text></answer></question>\n";
+    const struct {
+        std::string nome, inizio, errata, saltata, fine;
+        importa::Lettura (*leggi)(std::string_view);
+        bool erroriDelLettore, saltate;
+    } casi[] = {
+        { "molte.gift", "Buona? {=a ~b}\n\n", "Errata? {~a ~b}\n\n", "Vero? {T}\n\n", "", importa::LeggiGift, true,
+            true },
+        { "molte.aiken", "Buona?\nA. a\nB. b\nANSWER: A\n\n", "Errata?\nA. a\nB. b\n\n", "",
+            "Ultima?\nA. a\nB. b\nANSWER: B\n", importa::LeggiAiken, true, false },
+        // Moodle's reader finds no bad rows of its own: the writer judges the empty question.
+        { "molte.xml", "<quiz>\n" + moodleBuono,
+            "<question type=\"multichoice\"><answer fraction=\"100\"><text>a</text></answer>"
+            "<answer fraction=\"0\"><text>b</text></answer></question>\n",
+            "<question type=\"truefalse\"><questiontext><text>Vero?</text></questiontext></question>\n", "</quiz>\n",
+            importa::LeggiMoodle, false, true },
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        std::string testo = c.inizio;
+        for (size_t k = 0; k < kMolti; ++k)
+            testo += c.errata + c.saltata;
+        testo += c.fine;
+        const importa::Lettura lettura = c.leggi(testo);
+        EXPECT_EQ(lettura.errori.size(), c.erroriDelLettore ? importa::kSegnalazioniElencate : 0u);
+        EXPECT_EQ(lettura.errori.size() + lettura.erroriOltre, c.erroriDelLettore ? kMolti : 0u);
+        EXPECT_EQ(lettura.avvisi.size(), c.saltate ? importa::kSegnalazioniElencate : 0u);
+        EXPECT_EQ(lettura.avvisi.size() + lettura.avvisiOltre, c.saltate ? kMolti : 0u);
+
+        TempDir dir;
+        dir.Scrivi(c.nome, testo);
+        importa::Opzioni opzioni;
+        opzioni.scartaErrate = true;
+        const auto esito = importa::ImportaBanca(dir.File(c.nome), dir.File("b.dat"), opzioni);
+        ASSERT_TRUE(esito.scritto) << esito.errori.front();
+        EXPECT_EQ(esito.scartate, static_cast<int>(kMolti));
+        EXPECT_EQ(esito.errori.size() + esito.erroriNonElencati, kMolti);
+        EXPECT_EQ(esito.errori.size(), importa::kSegnalazioniElencate);
+        EXPECT_EQ(esito.avvisi.size() + esito.avvisiNonElencati, c.saltate ? kMolti : 0u);
+        EXPECT_NE(esito.riepilogo.find(", " + std::to_string(kMolti) + " righe errate scartate"), std::string::npos)
+            << esito.riepilogo;
+        EXPECT_EQ(esito.riepilogo.find(", " + std::to_string(kMolti) + " quesiti di altro tipo saltati")
+                != std::string::npos,
+            c.saltate)
+            << esito.riepilogo;
+    }
 }
 
 // Questions of two to five answers go into one bank, each with its own answer
@@ -663,7 +722,8 @@ TEST(ImportaComando, IlMotivoDellaScritturaFallitaNonFinisceTraLeAltre)
     }
 }
 
-// A file whose rows are all bad says so first, before the list of its rows is cut.
+// A file whose rows are all bad says so first, before the list of its rows is
+// cut, and suggests no --skip-bad, which would leave nothing to import.
 TEST(ImportaComando, NessunQuesitoDaImportarePrimaDelleRigheErrate)
 {
     TempDir dir;
@@ -678,6 +738,7 @@ TEST(ImportaComando, NessunQuesitoDaImportarePrimaDelleRigheErrate)
         EXPECT_TRUE(errori.str().starts_with(dir.File("s.csv") + ": nessun quesito da importare\n")) << errori.str();
         EXPECT_NE(errori.str().find("... e altre 11 segnalazioni\n"), std::string::npos) << errori.str();
         EXPECT_FALSE(std::filesystem::exists(dir.File("b.dat")));
+        EXPECT_TRUE(errori.str().ends_with("\nnessuna banca scritta\n")) << errori.str();
     }
 }
 

@@ -224,10 +224,19 @@ TEST_F(RegoleEsame, UnaDataDanneggiataRestaFinchéNonLaSiCambia)
     };
     for (const auto& posto : posti) {
         SCOPED_TRACE(posto.codice);
-        for (const std::string danneggiata : { "2027-13-45", "domani" }) {
+        // As written, but for what would reach the terminal as a control: C0, DEL, C1, stray bytes.
+        const struct {
+            std::string danneggiata, mostrata;
+        } date[] = {
+            { "2027-13-45", "2027-13-45" },
+            { "domani", "domani" },
+            { "\x1b]0;titolo\x07\x1b[2J\tdopodomani\x7f", "?]0;titolo??[2J?dopodomani?" },
+            { "luned\xC3\xAC \xC2\x9B" "31m \x9B" "31m \xC2", "lunedì ?31m ?31m ?" },
+        };
+        for (const auto& [danneggiata, mostrata] : date) {
             posto.danneggia(danneggiata);
             ASSERT_EQ(Comando({ "rules", posto.codice }, uscita, errori), 0) << errori;
-            EXPECT_NE(uscita.find("data dell'esame: illeggibile (\"" + danneggiata + "\")\n"), std::string::npos)
+            EXPECT_NE(uscita.find("data dell'esame: illeggibile (\"" + mostrata + "\")\n"), std::string::npos)
                 << uscita;
             ASSERT_EQ(Comando({ "rules", posto.codice, "--minutes", "45" }, uscita, errori), 0) << errori;
             EXPECT_NE(uscita.find("minuti: 45\n"), std::string::npos) << uscita;
@@ -243,6 +252,15 @@ TEST_F(RegoleEsame, UnaDataDanneggiataRestaFinchéNonLaSiCambia)
     }
     EXPECT_EQ(Catalogo().find("DataEsame"), std::string::npos) << Catalogo();
     EXPECT_EQ(impostazioni["EsameData_C1"], "");
+
+    // The description and the catalogue's complaints quote what they found there.
+    std::string testo = Catalogo();
+    testo.replace(testo.find("=Penitenziaria"), 14, "=Penit\xC2\x9B" "enziaria");
+    dir.Scrivi("dati-utente/banche/concorsi.ini", testo + "[\x1b[2J]\n");
+    ASSERT_EQ(Comando({ "rules", "PEN" }, uscita, errori), 0) << errori;
+    EXPECT_TRUE(uscita.starts_with("PEN - Penit?enziaria\n")) << uscita;
+    EXPECT_NE(errori.find("codice non valido: ?[2J\n"), std::string::npos) << errori;
+    EXPECT_EQ(errori.find('\x1b'), std::string::npos) << errori;
 }
 
 } // namespace

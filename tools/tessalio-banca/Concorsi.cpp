@@ -1,6 +1,7 @@
 #include "Concorsi.h"
 
 #include "RigaComando.h"
+#include "Terminale.h"
 #include "TrovaBanca.h"
 
 #include "platform/cFileSystem.h"
@@ -21,7 +22,7 @@ using kQualsiasi = std::numeric_limits<int32_t>;
 void Avvisi(const cCatalogoConcorsi& catalogo, std::ostream& errori)
 {
     for (const auto& problema : catalogo.Problemi())
-        errori << "attenzione: " << problema << "\n";
+        errori << "attenzione: " << Stampabile(problema) << "\n";
 }
 
 // Points with up to four decimals, after a comma or a point ("-0,33").

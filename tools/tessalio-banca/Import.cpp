@@ -64,9 +64,9 @@ int Import(const std::vector<std::string>& parole, std::ostream& uscita, std::os
     if (const size_t altri = esito.avvisi.size() + esito.avvisiNonElencati; altri > kRigheMostrate)
         errori << "... e altri " << altri - kRigheMostrate << " avvisi\n";
     if (!esito.scritto) {
-        errori << "nessuna banca scritta"
-               << (esito.scartate > 0 && !opzioni.scartaErrate ? " (--skip-bad lascia fuori le righe errate)" : "")
-               << "\n";
+        // Leaving the bad rows out helps only when some good ones are left.
+        const bool consiglio = esito.scartate > 0 && esito.buone > 0 && !opzioni.scartaErrate;
+        errori << "nessuna banca scritta" << (consiglio ? " (--skip-bad lascia fuori le righe errate)" : "") << "\n";
         return 1;
     }
     uscita << banca << ": " << esito.riepilogo << "\n";

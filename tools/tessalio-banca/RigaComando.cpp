@@ -166,7 +166,8 @@ std::optional<std::string> RigaComando::Interpreta(const std::vector<std::string
                 return nome + " non vuole un valore";
         } else if (uguale != std::string::npos) {
             valore = parola.substr(uguale + 1);
-        } else if (i + 1 < parole.size() && !PareOpzione(parole[i + 1])) {
+        } else if (i + 1 < parole.size() && !parole[i + 1].starts_with("--")) {
+            // "--" too: it ends the options, so it is no value.
             valore = parole[++i];
         }
         if (!opzione->segnaposto.empty() && valore.empty())

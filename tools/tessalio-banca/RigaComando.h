@@ -19,8 +19,8 @@ namespace banca {
 //
 // Every option takes "--opt value" and "--opt=value" alike and may be given
 // once: a repeated option is refused, since the two values would have to be
-// chosen between. A value that starts with "--" is taken as a missing value
-// (write "--opt=--x" to mean it); "--" ends the options. "--help" prints the
+// chosen between. A value that starts with "--" ("--" itself too) is taken as
+// a missing value (write "--opt=--x" to mean it); "--" ends the options. "--help" prints the
 // synopsis built from the same declarations.
 class RigaComando {
 public:

@@ -1,6 +1,7 @@
 #include "Rules.h"
 
 #include "RigaComando.h"
+#include "Terminale.h"
 
 #include "model/Numeri.h"
 #include "platform/Piattaforma.h"
@@ -48,7 +49,7 @@ int Regole(const std::string& codice, const ValoriRegole& valori, std::ostream& 
     if (auto letto = catalogo.Carica(); !letto)
         errori << "attenzione: " << letto.Descrizione() << "\n";
     for (const auto& problema : catalogo.Problemi())
-        errori << "attenzione: " << problema << "\n";
+        errori << "attenzione: " << Stampabile(problema) << "\n";
     InizializzaConcorsi();
     const cConcorso* concorso = TrovaConcorso(codice);
     if (!concorso) {
@@ -103,7 +104,10 @@ int Regole(const std::string& codice, const ValoriRegole& valori, std::ostream& 
             return 1;
         regole = RegoleConcorso(*concorso);
     }
-    uscita << concorso->Codice << " - " << concorso->Descrizione << "\n" << DescriviRegole(regole);
+    // A date that does not read is shown as it was written, which may be anything;
+    // a description is checked for line breaks only.
+    regole.DataEsameIllegibile = Stampabile(regole.DataEsameIllegibile);
+    uscita << concorso->Codice << " - " << Stampabile(concorso->Descrizione) << "\n" << DescriviRegole(regole);
     return 0;
 }
 

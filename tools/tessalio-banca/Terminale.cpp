@@ -1,0 +1,28 @@
+#include "Terminale.h"
+
+#include "import/TestoImportato.h"
+
+namespace banca {
+
+std::string Stampabile(std::string_view utf8)
+{
+    std::string s;
+    s.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size();) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        size_t lunghezza = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        if (lunghezza > 1
+            && (i + lunghezza > utf8.size() || !importa::Utf8Valido(utf8.substr(i, lunghezza))))
+            lunghezza = 0; // a stray byte: a terminal set to another encoding could read it as a control
+        const bool controllo = lunghezza == 0 || c < 0x20 || c == 0x7F
+            || (c == 0xC2 && static_cast<unsigned char>(utf8[i + 1]) < 0xA0); // U+0080..U+009F
+        if (controllo)
+            s += '?';
+        else
+            s.append(utf8.substr(i, lunghezza));
+        i += lunghezza == 0 ? 1 : lunghezza;
+    }
+    return s;
+}
+
+} // namespace banca
