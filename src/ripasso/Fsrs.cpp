@@ -216,10 +216,8 @@ template <size_t N> [[gnu::always_inline]] inline void Stesso(double* stab, doub
     Scrivi(stab + i, Limita(Massimo(s * fattore * Exp<N>(-w[19] * Log<N>(s)), s * pavimento)));
 }
 
-// Every kernel runs over arrays whose length is a multiple of kStrette. The
-// clones' resolver runs while the program is being loaded, before
-// ThreadSanitizer's runtime is ready to see it: a build with it has none.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
+// Every kernel runs over arrays whose length is a multiple of kStrette.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #define TESSALIO_CLONI [[gnu::target_clones("default", "arch=x86-64-v3", "arch=x86-64-v4")]]
 #else
 #define TESSALIO_CLONI
