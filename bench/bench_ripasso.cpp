@@ -43,7 +43,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -73,22 +72,6 @@ template <class F> double MiglioreMs(F&& lavoro, int ripetizioni = 3)
     return misura::MiglioreProcessoreMs(lavoro, ripetizioni);
 }
 
-// The best processor time and the best time on the clock of a few runs.
-struct Tempi {
-    double processore = 1e300, orologio = 1e300;
-    template <class F> void Misura(F&& lavoro, int ripetizioni = 3)
-    {
-        for (int i = 0; i < ripetizioni; ++i) {
-            const double inizio = misura::ProcessoreMs();
-            const auto partenza = std::chrono::steady_clock::now();
-            lavoro();
-            orologio = std::min(orologio,
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - partenza).count());
-            processore = std::min(processore, misura::ProcessoreMs() - inizio);
-        }
-    }
-};
-
 int Riproduzione()
 {
     const std::string base
@@ -109,23 +92,21 @@ int Riproduzione()
     banca.LoadFromText(percorsoBanca);
 
     // The two alternate, so that a machine busy for a while slows both alike.
-    // Processor time counts both threads of the replay; the clock, what the
-    // candidate waits for.
     int64_t risposte = 0;
     cRipasso ripasso(banca);
-    Tempi soloLog, riproduzione;
+    double soloLog = 1e300, riproduzione = 1e300;
     for (int giro = 0; giro < kRipetizioni; ++giro) {
-        soloLog.Misura([&] {
+        soloLog = std::min(soloLog, MiglioreMs([&] {
             cLogUso log(kQuesiti);
             risposte = 0;
             if (!log.Carica(
                     percorsoLog, [&](cLogUso::TipoRiga tipo) { risposte += tipo == cLogUso::TipoRiga::Risposta; }))
                 std::abort();
-        });
-        riproduzione.Misura([&] {
+        }));
+        riproduzione = std::min(riproduzione, MiglioreMs([&] {
             if (!ripasso.Carica(percorsoLog))
                 std::abort();
-        });
+        }));
     }
     ImpostazioniRipasso impostazioni;
     RiepilogoRipasso riepilogo;
@@ -134,14 +115,11 @@ int Riproduzione()
     std::remove(percorsoLog.c_str());
     std::remove(percorsoBanca.c_str());
 
-    std::printf("usage log of %lld answers over %d days, bank of %d questions; best of %d runs\n",
+    std::printf("usage log of %lld answers over %d days, bank of %d questions; best of %d runs, processor time\n",
         static_cast<long long>(risposte), kGiorni, kQuesiti, 3 * kRipetizioni);
-    std::printf("                                     processor      clock\n");
-    std::printf("  log reader alone (cLogUso):        %6.1f ms  %6.1f ms\n", soloLog.processore, soloLog.orologio);
-    std::printf("  replay into the memory (cRipasso): %6.1f ms  %6.1f ms\n", riproduzione.processore,
-        riproduzione.orologio);
-    std::printf("  replay / log reader:               %6.2fx    %6.2fx   (goal <= 1.5x)\n",
-        riproduzione.processore / soloLog.processore, riproduzione.orologio / soloLog.orologio);
+    std::printf("  log reader alone (cLogUso):        %8.1f ms\n", soloLog);
+    std::printf("  replay into the memory (cRipasso): %8.1f ms  (%.2fx the log reader; goal <= 1.5x)\n", riproduzione,
+        riproduzione / soloLog);
     std::printf("  today's figures over the bank:     %8.2f ms  (%d due today)\n", piano, riepilogo.daRipassare);
     // The same log gives the same memory, to the bit, on every build and processor.
     uint64_t impronta = 1469598103934665603ULL;

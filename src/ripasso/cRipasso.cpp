@@ -5,15 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <condition_variable>
-#include <memory>
-#include <mutex>
-#include <system_error>
-#include <thread>
-
-#if defined(__linux__)
-#include <sched.h>
-#endif
 
 namespace {
 
@@ -28,127 +19,7 @@ std::vector<bool> Annullate(const cDocumento& banca)
     return esclusi;
 }
 
-// Whether a second thread can run beside this one: the processors this process
-// may use, not those of the machine.
-bool DueProcessori()
-{
-#if defined(__linux__)
-    cpu_set_t insieme;
-    CPU_ZERO(&insieme);
-    if (sched_getaffinity(0, sizeof insieme, &insieme) == 0)
-        return CPU_COUNT(&insieme) >= 2;
-#endif
-    return std::thread::hardware_concurrency() >= 2;
-}
-
 } // namespace
-
-// Reading a log line and working out its answer take about as long as each
-// other, so a long log is read on this thread while a second one works the
-// answers, a batch at a time, in the log's order. A short log, or a process
-// with one processor, has its answers worked here: a thread costs more to start
-// than a few thousand answers take. Either way the memory comes out the same to
-// the bit. The batches wait in a ring; the reader waits when the ring is full.
-class cRipasso::Filiera {
-public:
-    explicit Filiera(cRipasso& memoria)
-        : memoria_(memoria)
-        , lotti_(std::make_unique_for_overwrite<Grezza[]>(kLotto * kLotti))
-        , lotto_(lotti_.get())
-    {
-    }
-    Filiera(const Filiera&) = delete;
-    Filiera& operator=(const Filiera&) = delete;
-    ~Filiera() { Chiudi(); }
-
-    void Accoda(int32_t codice, int32_t giorno, bool esatta)
-    {
-        lotto_[n_] = { codice, giorno, esatta };
-        if (++n_ == kLotto)
-            Consegna();
-    }
-
-    // Works whatever is left and waits for the second thread to finish.
-    void Chiudi()
-    {
-        if (!filo_.joinable()) {
-            memoria_.Elabora(lotto_, n_);
-            n_ = 0;
-            return;
-        }
-        {
-            const std::lock_guard blocco(mutex_);
-            // The batch being filled always has its place in the ring.
-            conteggi_[pronti_ % kLotti] = n_;
-            pronti_ += n_ > 0;
-            chiusa_ = true;
-        }
-        n_ = 0;
-        cambio_.notify_all();
-        filo_.join();
-    }
-
-private:
-    static constexpr size_t kLotto = 8192; // answers in a batch
-    static constexpr size_t kLotti = 4;
-
-    void Consegna()
-    {
-        if (!filo_.joinable() && !Avvia()) {
-            memoria_.Elabora(lotto_, n_);
-            n_ = 0;
-            return;
-        }
-        std::unique_lock blocco(mutex_);
-        conteggi_[pronti_ % kLotti] = n_;
-        ++pronti_;
-        cambio_.notify_all();
-        cambio_.wait(blocco, [this] { return pronti_ - fatti_ < kLotti; });
-        lotto_ = lotti_.get() + pronti_ % kLotti * kLotto;
-        n_ = 0;
-    }
-
-    bool Avvia()
-    {
-        if (!DueProcessori())
-            return false;
-        try {
-            filo_ = std::thread([this] { Lavora(); });
-        } catch (const std::system_error&) {
-            return false; // no thread to be had: the answers are worked here
-        }
-        return true;
-    }
-
-    void Lavora()
-    {
-        std::unique_lock blocco(mutex_);
-        for (;;) {
-            cambio_.wait(blocco, [this] { return fatti_ < pronti_ || chiusa_; });
-            if (fatti_ == pronti_)
-                return;
-            const size_t posto = fatti_ % kLotti;
-            const size_t n = conteggi_[posto];
-            blocco.unlock();
-            memoria_.Elabora(lotti_.get() + posto * kLotto, n);
-            blocco.lock();
-            ++fatti_;
-            cambio_.notify_all();
-        }
-    }
-
-    cRipasso& memoria_;
-    std::unique_ptr<Grezza[]> lotti_;
-    Grezza* lotto_; // the batch being filled
-    size_t n_ = 0;
-    std::thread filo_;
-    std::mutex mutex_;
-    std::condition_variable cambio_;
-    size_t conteggi_[kLotti] = {};
-    size_t pronti_ = 0; // batches handed over
-    size_t fatti_ = 0; // batches worked
-    bool chiusa_ = false;
-};
 
 cRipasso::cRipasso(const cDocumento& banca)
     : cRipasso(banca.Quesiti()->Count(), Annullate(banca))
@@ -179,16 +50,12 @@ Esito cRipasso::Carica(const std::string& percorsoLog)
 {
     Azzera();
     cLogUso log(Quesiti());
-    Esito letto = Esito::Ok();
-    {
-        Filiera filiera(*this);
-        letto = log.Carica(percorsoLog, [&](cLogUso::TipoRiga tipo) {
-            if (tipo == cLogUso::TipoRiga::Risposta) {
-                const cLogUso::Risposta& r = log.UltimaRisposta();
-                filiera.Accoda(r.codice, r.quando.giorno, r.esatta);
-            }
-        });
-    }
+    const Esito letto = log.Carica(percorsoLog, [&](cLogUso::TipoRiga tipo) {
+        if (tipo == cLogUso::TipoRiga::Risposta) {
+            const cLogUso::Risposta& r = log.UltimaRisposta();
+            Accoda(r.codice, r.quando.giorno, r.esatta);
+        }
+    });
     Concludi();
     scartate_ = log.RigheScartate();
     return letto;
@@ -198,15 +65,12 @@ void cRipasso::LeggiTesto(std::string_view testo)
 {
     Azzera();
     cLogUso log(Quesiti());
-    {
-        Filiera filiera(*this);
-        log.LeggiTesto(testo, [&](cLogUso::TipoRiga tipo) {
-            if (tipo == cLogUso::TipoRiga::Risposta) {
-                const cLogUso::Risposta& r = log.UltimaRisposta();
-                filiera.Accoda(r.codice, r.quando.giorno, r.esatta);
-            }
-        });
-    }
+    log.LeggiTesto(testo, [&](cLogUso::TipoRiga tipo) {
+        if (tipo == cLogUso::TipoRiga::Risposta) {
+            const cLogUso::Risposta& r = log.UltimaRisposta();
+            Accoda(r.codice, r.quando.giorno, r.esatta);
+        }
+    });
     Concludi();
     scartate_ = log.RigheScartate();
 }
@@ -217,8 +81,10 @@ void cRipasso::Risposta(int32_t codice, int32_t giorno, bool esatta)
     Concludi();
 }
 
-void cRipasso::Elabora(const Grezza* const grezze, const size_t n)
+void cRipasso::Elabora()
 {
+    const size_t n = nGrezze_;
+    nGrezze_ = 0;
     const auto ultimo = static_cast<uint32_t>(Quesiti());
     // Everything the loop reads, in locals, so that no store of the loop makes
     // the compiler fetch it again.
@@ -226,6 +92,7 @@ void cRipasso::Elabora(const Grezza* const grezze, const size_t n)
     const uint8_t* const esclusi = esclusi_.data();
     uint32_t* const marche = marca_.data();
     uint8_t* const ultimaEsatta = ultimaEsatta_.data();
+    const Grezza* const grezze = grezze_;
     uint32_t lotto = lotto_;
     for (size_t k = 0; k < n; ++k) {
         const auto [codice, giorno, esatta] = grezze[k];

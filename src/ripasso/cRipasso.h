@@ -79,24 +79,13 @@ private:
         if (++nGrezze_ == kGrezze)
             Elabora();
     }
-    void Elabora()
-    {
-        const size_t n = nGrezze_;
-        nGrezze_ = 0;
-        Elabora(grezze_, n);
-    }
-    struct Grezza;
-    void Elabora(const Grezza* grezze, size_t n);
+    void Elabora();
     void Svuota();
     void Concludi()
     {
         Elabora();
         Svuota();
     }
-
-    // A long log's answers go to a second thread, which works them while this
-    // one goes on reading (cRipasso.cpp).
-    class Filiera;
 
     struct Grezza {
         int32_t codice = 0;

@@ -193,8 +193,7 @@ TEST(Ripasso, IlRegistroInBloccoComeRispostaPerRisposta)
         std::vector<fsrs::Memoria> modello(601);
         std::vector<int32_t> ultimo(601, 0), risposte(601, 0);
         int32_t giorno = cLogUso::GiornoDaData(2026, 1, 1);
-        // Enough answers for a replay of the text to work them on a second thread.
-        for (int k = 0; k < 20000; ++k) {
+        for (int k = 0; k < 3000; ++k) {
             if (caso() % 50 == 0)
                 giorno += caso() % 5 == 0 ? -2 : 1 + static_cast<int32_t>(caso() % 4);
             const int32_t codice = c.codice(k, caso);
