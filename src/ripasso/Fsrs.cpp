@@ -322,7 +322,8 @@ void Blocco::Lavora(Fila* code)
 
 Memoria Dopo(const Memoria& prima, int32_t giorni, bool esatta)
 {
-    Blocco blocco;
+    // A block is some 100 KB: one per thread, emptied by every Calcola.
+    thread_local Blocco blocco;
     blocco.Aggiungi(0, prima, giorni, esatta, 0);
     Memoria dopo { 0, DifficoltaDopo(prima.difficolta, esatta) };
     blocco.Calcola([](int32_t) { return 0.0; }, [&](int32_t, double s) { dopo.stabilita = s; });
