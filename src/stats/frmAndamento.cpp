@@ -130,8 +130,7 @@ frmAndamento::frmAndamento(const std::string& fileBanca, QWidget* parent)
     lbTotali->setFont(Carattere("Arial", 10, true));
     lbTotali->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    lbNessunaStoria = new QLabel(
-        QStringLiteral("Non c'è ancora nessuna cronologia: le risposte date nei test compariranno qui."), this);
+    lbNessunaStoria = new QLabel(this);
     lbNessunaStoria->setObjectName(QStringLiteral("lbNessunaStoria"));
     lbNessunaStoria->setFont(Carattere("Arial", 10, false, true));
     ColoreTesto(lbNessunaStoria, QColor(128, 0, 128));
@@ -293,6 +292,7 @@ void frmAndamento::Calcola()
             [this](const cLogUso::Risposta& r) { memoria_->Accoda(r); });
         memoria_->Finisci(figure_.righeScartate);
         errore_ = esito ? std::string() : esito.Descrizione();
+        cronologiaLetta_ = esito.ok();
         CaricaSimulazioni();
         CalcolaRipasso();
     } catch (const std::bad_alloc&) {
@@ -303,6 +303,7 @@ void frmAndamento::Calcola()
         ripasso_ = {};
         errore_.clear();
         memoriaEsaurita_ = true;
+        cronologiaLetta_ = false;
     }
 }
 
@@ -317,7 +318,12 @@ void frmAndamento::Disegna()
     if (figure_.righeScartate > 0)
         totali += QStringLiteral("\nRighe del registro illeggibili, non contate: %1").arg(figure_.righeScartate);
     lbTotali->setText(totali);
-    lbNessunaStoria->setVisible(!daCaricare_ && figure_.tutti.risposte == 0);
+    // A history that could not be read is not an empty one: the line says which,
+    // the message box why.
+    lbNessunaStoria->setText(cronologiaLetta_
+            ? QStringLiteral("Non c'è ancora nessuna cronologia: le risposte date nei test compariranno qui.")
+            : QStringLiteral("Impossibile leggere la cronologia delle risposte."));
+    lbNessunaStoria->setVisible(!daCaricare_ && (!cronologiaLetta_ || figure_.tutti.risposte == 0));
     DisegnaGiorni();
     DisegnaArgomenti();
     DisegnaSimulazioni();

@@ -80,6 +80,7 @@ private:
     cRisultatiSimulazione simulazioni_;
     std::string errore_;
     bool memoriaEsaurita_ = false;
+    bool cronologiaLetta_ = true; // the bank, its statistics and its log read to the end
     std::unique_ptr<cRipasso> memoria_;
     std::vector<int32_t> codici_;
     RiepilogoRipasso ripasso_;

@@ -21,6 +21,8 @@
 #include <memory>
 #include <new>
 
+#include <unistd.h>
+
 using prova::Controllo;
 
 namespace {
@@ -140,6 +142,8 @@ private slots:
         std::filesystem::remove(amb->cartella.File(andamento::kLog));
         frmAndamento* w = Apri();
         QVERIFY(Controllo<QLabel>(w, "lbNessunaStoria")->isVisible());
+        QCOMPARE(Controllo<QLabel>(w, "lbNessunaStoria")->text(),
+            QString("Non c'è ancora nessuna cronologia: le risposte date nei test compariranno qui."));
         QVERIFY(Controllo<QLabel>(w, "lbTotali")->text().contains("In tutto: 0 risposte, 0% esatte"));
         QCOMPARE(Valori(Barre(Grafico(w, "grGiorni"))[0]), QList<qreal>(60, 0));
         QCOMPARE(qobject_cast<QLineSeries*>(Grafico(w, "grGiorni")->series().at(1))->count(), 0);
@@ -153,14 +157,32 @@ private slots:
         QVERIFY(amb->piattaforma.messageBox.mostrati.empty());
     }
 
+    void logIllegibile_data()
+    {
+        QTest::addColumn<bool>("cartella");
+        QTest::newRow("a folder in its place") << true;
+        QTest::newRow("no read permission") << false;
+    }
     void logIllegibile()
     {
-        std::filesystem::remove(amb->cartella.File(andamento::kLog));
-        std::filesystem::create_directory(amb->cartella.File(andamento::kLog));
+        QFETCH(bool, cartella);
+        const std::string log = amb->cartella.File(andamento::kLog);
+        if (cartella) {
+            std::filesystem::remove(log);
+            std::filesystem::create_directory(log);
+        } else {
+            if (geteuid() == 0)
+                QSKIP("root reads a file without read permission");
+            std::filesystem::permissions(log, std::filesystem::perms::none);
+        }
         frmAndamento* w = Apri();
         QCOMPARE(amb->piattaforma.messageBox.mostrati.size(), size_t(1));
         QVERIFY(amb->Testi()[0].find("andamento.log") != std::string::npos);
         QVERIFY(Controllo<QChartView>(w, "grGiorni")->isVisible());
+        // Not "no history yet": the history is there, unread.
+        auto* riga = Controllo<QLabel>(w, "lbNessunaStoria");
+        QVERIFY(riga->isVisible());
+        QCOMPARE(riga->text(), QString("Impossibile leggere la cronologia delle risposte."));
     }
 
     void memoriaEsaurita()
@@ -171,6 +193,8 @@ private slots:
         QCOMPARE(amb->Testi(),
             std::vector<std::string> { "Memoria insufficiente per calcolare l'andamento della preparazione." });
         QVERIFY(w->isVisible());
+        QCOMPARE(Controllo<QLabel>(w, "lbNessunaStoria")->text(),
+            QString("Impossibile leggere la cronologia delle risposte."));
     }
 
     void logPiccoloPrimaDelDisegno()
