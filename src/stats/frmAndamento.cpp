@@ -29,6 +29,7 @@
 #include <QScatterSeries>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -216,24 +217,34 @@ frmAndamento::~frmAndamento() = default;
 void frmAndamento::showEvent(QShowEvent* evento)
 {
     QDialog::showEvent(evento);
-    if (!daCaricare_)
+    if (!daCaricare_ || dopoIlDisegno_)
         return;
     // A log read in a moment is read before the first drawing, which then has
     // the charts; a long one once the window is on screen, under the runner.
-    // A message about the reading waits until the window is on screen.
+    dopoIlDisegno_ = true;
     if (!LogGrande()) {
         avvisiInAttesa_ = true;
         Leggi(false);
-        QTimer::singleShot(0, this, [this] {
-            avvisiInAttesa_ = false;
-            Avvisa();
-        });
+    } else
+        Disegna(); // empty until the files are read
+}
+
+void frmAndamento::paintEvent(QPaintEvent* evento)
+{
+    QDialog::paintEvent(evento);
+    // A message, or the runner, before the window is on screen would sit over
+    // the window that opened this one: they wait for its first drawing, and
+    // leave the drawing itself to end first.
+    if (!dopoIlDisegno_ || !windowHandle() || !windowHandle()->isExposed())
         return;
-    }
-    Disegna(); // empty until the files are read
+    dopoIlDisegno_ = false;
     QTimer::singleShot(0, this, [this] {
         if (daCaricare_)
             Carica();
+        else if (avvisiInAttesa_) {
+            avvisiInAttesa_ = false;
+            Avvisa();
+        }
     });
 }
 
@@ -247,6 +258,7 @@ bool frmAndamento::LogGrande() const
 void frmAndamento::Carica()
 {
     Leggi(LogGrande());
+    avvisiInAttesa_ = false; // told here, not again after the drawing
     Avvisa();
 }
 

@@ -55,6 +55,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* evento) override;
+    void paintEvent(QPaintEvent* evento) override;
 
 private:
     bool LogGrande() const;
@@ -75,6 +76,7 @@ private:
     bool daCaricare_ = true;
     int64_t logGrande_ = kLogGrande;
     bool avvisiInAttesa_ = false;
+    bool dopoIlDisegno_ = false; // the messages, or the reading, wait for the first drawing
     int32_t oggi_ = 0;
     Andamento figure_;
     cRisultatiSimulazione simulazioni_;

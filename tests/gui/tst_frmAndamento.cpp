@@ -2,6 +2,7 @@
 #include "FinestreProva.h"
 
 #include "model/FileTesto.h"
+#include "platform/QtMessageBox.h"
 #include "stats/frmAndamento.h"
 #include "stats/frmStatistiche.h"
 
@@ -13,6 +14,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineSeries>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QtTest>
@@ -57,6 +59,37 @@ QList<QPointF> Marcate(QChart* grafico)
             return punti->points();
     return { { -1, -1 } };
 }
+
+// Qt's own box, closed as soon as it is up, noting where it sat: whether the
+// progress window had been drawn when it came, and the box's parent.
+class ScatolaVera : public piattaforma::IMessageBox {
+public:
+    int mostrate = 0;
+    bool disegnata = false;
+    QWidget* finestra = nullptr;
+    QWidget* genitore = nullptr;
+
+    piattaforma::Risposta Mostra(const std::string& testo, const std::string& titolo, piattaforma::Icona icona,
+        piattaforma::Pulsanti pulsanti, piattaforma::Risposta predefinita) override
+    {
+        ++mostrate;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<frmAndamento*>(w) && w->isVisible())
+                finestra = w;
+        disegnata = finestra && finestra->windowHandle() && finestra->windowHandle()->isExposed();
+        QTimer::singleShot(0, qApp, [this] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                    genitore = box->parentWidget();
+                    box->accept();
+                }
+        });
+        return vera_.Mostra(testo, titolo, icona, pulsanti, predefinita);
+    }
+
+private:
+    QtMessageBox vera_;
+};
 
 } // namespace
 
@@ -183,6 +216,31 @@ private slots:
         auto* riga = Controllo<QLabel>(w, "lbNessunaStoria");
         QVERIFY(riga->isVisible());
         QCOMPARE(riga->text(), QString("Impossibile leggere la cronologia delle risposte."));
+    }
+
+    void messaggioSullaFinestraDisegnata()
+    {
+        // Opened from the statistics, which are the active window until the
+        // progress window takes over: the box must sit on the progress window.
+        std::filesystem::remove(amb->cartella.File(andamento::kLog));
+        std::filesystem::create_directory(amb->cartella.File(andamento::kLog));
+        ScatolaVera scatola;
+        piattaforma::Installa(&scatola);
+        auto* statistiche = new frmStatistiche;
+        statistiche->show();
+        QVERIFY(QTest::qWaitFor([&] { return statistiche->windowTitle() != "Statistiche"; }, 5000));
+        prova::QuandoModale([&](QWidget* modale) {
+            auto* w = qobject_cast<frmAndamento*>(modale);
+            QVERIFY(w);
+            QVERIFY(QTest::qWaitFor([&] { return w->Avvisata() && scatola.mostrate > 0; }, 5000));
+            w->reject();
+        });
+        Controllo<QPushButton>(statistiche, "cmdAndamento")->click();
+        piattaforma::Installa(&amb->piattaforma.messageBox);
+        QCOMPARE(scatola.mostrate, 1);
+        QVERIFY(scatola.genitore);
+        QCOMPARE(scatola.genitore, scatola.finestra);
+        QVERIFY(scatola.disegnata);
     }
 
     void memoriaEsaurita()
