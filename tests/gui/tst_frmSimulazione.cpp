@@ -176,6 +176,9 @@ private slots:
         QTest::newRow("controls, long") << "\"ora\\tx\\x7fy" + QString(50, QLatin1Char('z')) + "\"" << QString()
                                         << QString::fromUtf8("Data dell'esame illeggibile nelle impostazioni: «ora?x?y")
                 + QString(33, QLatin1Char('z')) + QString::fromUtf8("…»; sarà sostituita se ne scegli una.");
+        QTest::newRow("not text for Qt") << "@Invalid()" << QString()
+                                         << QString::fromUtf8("Data dell'esame illeggibile nelle impostazioni: "
+                                                              "«@Invalid()»; sarà sostituita se ne scegli una.");
     }
     void unaDataIllegibileSiVedeERestaNelleImpostazioni()
     {
