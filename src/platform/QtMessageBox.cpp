@@ -36,8 +36,14 @@ piattaforma::Risposta QtMessageBox::Mostra(const std::string& testo, const std::
     QString corpo = DaUtf8(testo);
     corpo.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 
-    // Parented to the active window so the box stays on top of it and modal to it.
-    QMessageBox box(IconaQt(icona), DaUtf8(titolo), corpo, QMessageBox::NoButton, QApplication::activeWindow());
+    // Parented to the window it speaks for, so the box stays on top of it and modal
+    // to it: the modal window in front when there is one (a window just opened
+    // becomes the active one only when the window manager says so), else the
+    // active window.
+    QWidget* genitore = QApplication::activeModalWidget();
+    if (!genitore)
+        genitore = QApplication::activeWindow();
+    QMessageBox box(IconaQt(icona), DaUtf8(titolo), corpo, QMessageBox::NoButton, genitore);
     if (pulsanti == piattaforma::Pulsanti::SiNo) {
         QPushButton* si = box.addButton(QStringLiteral("Sì"), QMessageBox::YesRole);
         QPushButton* no = box.addButton(QStringLiteral("No"), QMessageBox::NoRole);

@@ -247,19 +247,30 @@ bool cImpostazioniIni::LeggiTesto(std::string& testo)
     return false;
 }
 
-std::optional<std::string> cImpostazioniIni::Valore(
-    const std::string& testo, const std::string& gruppo, const std::string& chiave)
+namespace {
+
+// The value of `chiave` in section `gruppo` as written, before any unescaping.
+std::optional<std::string_view> Scritto(std::string_view testo, const std::string& gruppo, const std::string& chiave)
 {
     const std::string cercata = ChiaveIni(chiave);
     std::optional<std::string_view> trovato;
     bool nelGruppo = false;
     for (const Riga& r : Righe(testo)) {
-        const Voce v = Esamina(std::string_view(testo).substr(r.inizio, r.fine - r.inizio));
+        const Voce v = Esamina(testo.substr(r.inizio, r.fine - r.inizio));
         if (v.tipo == Voce::Sezione)
             nelGruppo = v.nome == gruppo;
         else if (v.tipo == Voce::Chiave && nelGruppo && v.nome == cercata)
             trovato = v.valore; // the last one counts, as for Qt
     }
+    return trovato;
+}
+
+} // namespace
+
+std::optional<std::string> cImpostazioniIni::Valore(
+    const std::string& testo, const std::string& gruppo, const std::string& chiave)
+{
+    const auto trovato = Scritto(testo, gruppo, chiave);
     if (!trovato)
         return std::nullopt;
     return Interpreta(*trovato);
@@ -341,6 +352,14 @@ std::string cImpostazioniIni::ConValore(
 std::string cImpostazioniIni::Leggi(const std::string& chiave, const std::string& predefinito)
 {
     return Valore(testo_, gruppo_, chiave).value_or(predefinito);
+}
+
+std::optional<std::string> cImpostazioniIni::NonTesto(const std::string& chiave)
+{
+    const auto trovato = Scritto(testo_, gruppo_, chiave);
+    if (!trovato || Interpreta(*trovato))
+        return std::nullopt;
+    return std::string(Pulita(*trovato));
 }
 
 void cImpostazioniIni::Scrivi(const std::string& chiave, const std::string& valore)

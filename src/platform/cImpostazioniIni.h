@@ -25,6 +25,7 @@ public:
     std::string Leggi(const std::string& chiave, const std::string& predefinito) override;
     // A value that cannot be written is lost; Scritte() turns false.
     void Scrivi(const std::string& chiave, const std::string& valore) override;
+    std::optional<std::string> NonTesto(const std::string& chiave) override;
     // All the values in one rewrite of the file, or none of them.
     Esito ScriviInsieme(const std::vector<std::pair<std::string, std::string>>& valori) override;
 

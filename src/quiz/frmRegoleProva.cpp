@@ -39,6 +39,23 @@ QString Punti(int64_t punti)
     return QString::fromStdString(testo);
 }
 
+// A stored text for a line of the window: printable characters only (a control
+// character shows as '?'), and cut short, so a damaged value cannot garble or
+// stretch the window.
+QString Mostrabile(const std::string& testo)
+{
+    constexpr qsizetype kMassimo = 40;
+    const QList<uint> codici = DaUtf8(testo).toUcs4();
+    QString mostrato;
+    for (qsizetype i = 0; i < codici.size() && i < kMassimo; ++i) {
+        const char32_t c = codici[i];
+        mostrato += QChar::isPrint(c) ? QString::fromUcs4(&c, 1) : QStringLiteral("?");
+    }
+    if (codici.size() > kMassimo)
+        mostrato += QChar(0x2026);
+    return mostrato;
+}
+
 QLineEdit* Campo(QWidget* genitore, const char* nome, const QString& testo, const QString& suggerimento)
 {
     auto* campo = new QLineEdit(testo, genitore);
@@ -88,6 +105,20 @@ frmRegoleProva::frmRegoleProva(
     modulo->addRow(QStringLiteral("Punti per risposta omessa:"), txtOmessa_);
     modulo->addRow(QStringLiteral("Punteggio minimo per superarla:"), txtSoglia_);
     modulo->addRow(QStringLiteral("Data dell'esame:"), txtDataEsame_);
+    // A stored date that does not read is neither shown in the field nor lost:
+    // the user hears of it here.
+    lbDataIllegibile_ = new QLabel(this);
+    lbDataIllegibile_->setObjectName(QStringLiteral("lbDataIllegibile"));
+    lbDataIllegibile_->setWordWrap(true);
+    lbDataIllegibile_->setTextFormat(Qt::PlainText);
+    ColoreTesto(lbDataIllegibile_, QColor(160, 80, 0));
+    if (!dataIllegibile_.empty()) {
+        lbDataIllegibile_->setText(QStringLiteral("Data dell'esame illeggibile nelle impostazioni: «%1»; sarà "
+                                                  "sostituita se ne scegli una.")
+                                       .arg(Mostrabile(dataIllegibile_)));
+        modulo->addRow(QString(), lbDataIllegibile_);
+    } else
+        lbDataIllegibile_->hide();
 
     auto* nota = new QLabel(
         QStringLiteral("Come nella prova vera: ci si sposta liberamente tra i quesiti, si può cambiare o togliere "

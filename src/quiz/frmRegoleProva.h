@@ -40,6 +40,7 @@ private:
     int32_t ponibili_ = -1;
     std::string dataIllegibile_; // the stored date that does not read: kept while the field stays empty
     QLabel* lbDisponibili_ = nullptr;
+    QLabel* lbDataIllegibile_ = nullptr;
     QLabel* lbConcorso_ = nullptr;
     QLineEdit* txtDomande_ = nullptr;
     QLineEdit* txtMinuti_ = nullptr;

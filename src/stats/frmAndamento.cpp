@@ -29,6 +29,7 @@
 #include <QScatterSeries>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -130,8 +131,7 @@ frmAndamento::frmAndamento(const std::string& fileBanca, QWidget* parent)
     lbTotali->setFont(Carattere("Arial", 10, true));
     lbTotali->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    lbNessunaStoria = new QLabel(
-        QStringLiteral("Non c'è ancora nessuna cronologia: le risposte date nei test compariranno qui."), this);
+    lbNessunaStoria = new QLabel(this);
     lbNessunaStoria->setObjectName(QStringLiteral("lbNessunaStoria"));
     lbNessunaStoria->setFont(Carattere("Arial", 10, false, true));
     ColoreTesto(lbNessunaStoria, QColor(128, 0, 128));
@@ -217,24 +217,34 @@ frmAndamento::~frmAndamento() = default;
 void frmAndamento::showEvent(QShowEvent* evento)
 {
     QDialog::showEvent(evento);
-    if (!daCaricare_)
+    if (!daCaricare_ || dopoIlDisegno_)
         return;
     // A log read in a moment is read before the first drawing, which then has
     // the charts; a long one once the window is on screen, under the runner.
-    // A message about the reading waits until the window is on screen.
+    dopoIlDisegno_ = true;
     if (!LogGrande()) {
         avvisiInAttesa_ = true;
         Leggi(false);
-        QTimer::singleShot(0, this, [this] {
-            avvisiInAttesa_ = false;
-            Avvisa();
-        });
+    } else
+        Disegna(); // empty until the files are read
+}
+
+void frmAndamento::paintEvent(QPaintEvent* evento)
+{
+    QDialog::paintEvent(evento);
+    // A message, or the runner, before the window is on screen would sit over
+    // the window that opened this one: they wait for its first drawing, and
+    // leave the drawing itself to end first.
+    if (!dopoIlDisegno_ || !windowHandle() || !windowHandle()->isExposed())
         return;
-    }
-    Disegna(); // empty until the files are read
+    dopoIlDisegno_ = false;
     QTimer::singleShot(0, this, [this] {
         if (daCaricare_)
             Carica();
+        else if (avvisiInAttesa_) {
+            avvisiInAttesa_ = false;
+            Avvisa();
+        }
     });
 }
 
@@ -248,6 +258,7 @@ bool frmAndamento::LogGrande() const
 void frmAndamento::Carica()
 {
     Leggi(LogGrande());
+    avvisiInAttesa_ = false; // told here, not again after the drawing
     Avvisa();
 }
 
@@ -293,6 +304,7 @@ void frmAndamento::Calcola()
             [this](const cLogUso::Risposta& r) { memoria_->Accoda(r); });
         memoria_->Finisci(figure_.righeScartate);
         errore_ = esito ? std::string() : esito.Descrizione();
+        cronologiaLetta_ = esito.ok();
         CaricaSimulazioni();
         CalcolaRipasso();
     } catch (const std::bad_alloc&) {
@@ -303,6 +315,7 @@ void frmAndamento::Calcola()
         ripasso_ = {};
         errore_.clear();
         memoriaEsaurita_ = true;
+        cronologiaLetta_ = false;
     }
 }
 
@@ -317,7 +330,12 @@ void frmAndamento::Disegna()
     if (figure_.righeScartate > 0)
         totali += QStringLiteral("\nRighe del registro illeggibili, non contate: %1").arg(figure_.righeScartate);
     lbTotali->setText(totali);
-    lbNessunaStoria->setVisible(!daCaricare_ && figure_.tutti.risposte == 0);
+    // A history that could not be read is not an empty one: the line says which,
+    // the message box why.
+    lbNessunaStoria->setText(cronologiaLetta_
+            ? QStringLiteral("Non c'è ancora nessuna cronologia: le risposte date nei test compariranno qui.")
+            : QStringLiteral("Impossibile leggere la cronologia delle risposte."));
+    lbNessunaStoria->setVisible(!daCaricare_ && (!cronologiaLetta_ || figure_.tutti.risposte == 0));
     DisegnaGiorni();
     DisegnaArgomenti();
     DisegnaSimulazioni();

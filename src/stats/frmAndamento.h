@@ -55,6 +55,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* evento) override;
+    void paintEvent(QPaintEvent* evento) override;
 
 private:
     bool LogGrande() const;
@@ -75,11 +76,13 @@ private:
     bool daCaricare_ = true;
     int64_t logGrande_ = kLogGrande;
     bool avvisiInAttesa_ = false;
+    bool dopoIlDisegno_ = false; // the messages, or the reading, wait for the first drawing
     int32_t oggi_ = 0;
     Andamento figure_;
     cRisultatiSimulazione simulazioni_;
     std::string errore_;
     bool memoriaEsaurita_ = false;
+    bool cronologiaLetta_ = true; // the bank, its statistics and its log read to the end
     std::unique_ptr<cRipasso> memoria_;
     std::vector<int32_t> codici_;
     RiepilogoRipasso ripasso_;

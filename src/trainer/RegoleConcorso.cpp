@@ -61,7 +61,10 @@ cRegoleProva RegoleConcorso(const cConcorso& concorso)
         regole.Soglia = soglia;
     if (!regole.Problema().empty())
         regole.Soglia.reset(); // a hand-edited pass mark beyond any score is no pass mark
-    const std::string data = settings.Leggi(Chiave("EsameData", concorso), "");
+    // A value Qt would not read as text ("@Invalid()", a "@Variant(...)") is no
+    // date either: damaged like any other, kept as written and shown.
+    const std::string chiaveData = Chiave("EsameData", concorso);
+    const std::string data = settings.NonTesto(chiaveData).value_or(settings.Leggi(chiaveData, ""));
     regole.DataEsame = LeggiDataIso(data);
     if (!regole.DataEsame && data.find_first_not_of(" \t") != std::string::npos)
         regole.DataEsameIllegibile = data;

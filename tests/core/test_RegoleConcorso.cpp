@@ -5,6 +5,7 @@
 #include "Rules.h"
 
 #include "model/FileTesto.h"
+#include "platform/cImpostazioniIni.h"
 #include "ripasso/ModRipasso.h"
 #include "trainer/ModTessalio.h"
 #include "trainer/RegoleConcorso.h"
@@ -261,6 +262,36 @@ TEST_F(RegoleEsame, UnaDataDanneggiataRestaFinchéNonLaSiCambia)
     EXPECT_TRUE(uscita.starts_with("PEN - Penit?enziaria\n")) << uscita;
     EXPECT_NE(errori.find("codice non valido: ?[2J\n"), std::string::npos) << errori;
     EXPECT_EQ(errori.find('\x1b'), std::string::npos) << errori;
+}
+
+// A value Qt does not read as text is a damaged date like any other: "rules"
+// shows it and a change of the other rules leaves it as written. The settings
+// file is written by hand, as a user or Qt's own QSettings may have left it.
+TEST_F(RegoleEsame, UnaDataCheNonELettaComeTestoRestaComeScritta)
+{
+    InizializzaConcorsi();
+    const std::string file = dir.File("Tessalio.ini");
+    for (const std::string& scritta : { std::string("@Invalid()"),
+             std::string("@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x6QPoint\\0\\0\\0\\0\\x1\\0\\0\\0\\x2)"),
+             std::string("2027-03-15, 2027-04-01") }) {
+        SCOPED_TRACE(scritta);
+        dir.Scrivi("Tessalio.ini", "[ORV1]\r\nEsameData_C1=" + scritta + "\r\nEsameMinuti_C1=30\r\n");
+        cImpostazioniIni impostazioni(file, "ORV1");
+        ::piattaforma::Installa(&impostazioni);
+        std::string uscita, errori, testo;
+        EXPECT_EQ(RegoleConcorso(*TrovaConcorso("C1")).DataEsameIllegibile, scritta);
+        ASSERT_EQ(Comando({ "rules", "C1" }, uscita, errori), 0) << errori;
+        EXPECT_NE(uscita.find("data dell'esame: illeggibile (\"" + scritta + "\")\n"), std::string::npos) << uscita;
+        ASSERT_EQ(Comando({ "rules", "C1", "--minutes", "45" }, uscita, errori), 0) << errori;
+        ASSERT_TRUE(LeggiFile(file, testo));
+        EXPECT_NE(testo.find("\r\nEsameData_C1=" + scritta + "\r\n"), std::string::npos) << testo;
+        EXPECT_NE(testo.find("\r\nEsameMinuti_C1=45\r\n"), std::string::npos) << testo;
+        // A date given replaces it.
+        ASSERT_EQ(Comando({ "rules", "C1", "--exam-date", "2027-03-15" }, uscita, errori), 0) << errori;
+        ASSERT_TRUE(LeggiFile(file, testo));
+        EXPECT_NE(testo.find("\r\nEsameData_C1=2027-03-15\r\n"), std::string::npos) << testo;
+        ::piattaforma::Installa(&piattaforma.settings);
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "platform/QtSettings.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
@@ -176,6 +177,28 @@ private slots:
         const Risposta attesa = premiSi ? Risposta::Si : static_cast<Risposta>(predefinita);
         QCOMPARE(predefinito, predefinita == int(Risposta::Si) ? QString("Sì") : QString("No"));
         QCOMPARE(risposta, attesa);
+    }
+
+    void messaggioSullaFinestraModale()
+    {
+        // A modal window just opened is not the active one until the window
+        // manager says so; a box shown meanwhile belongs on it all the same.
+        QWidget dietro;
+        dietro.show();
+        QDialog davanti;
+        davanti.setModal(true);
+        davanti.show();
+        QApplication::setActiveWindow(&dietro);
+        QWidget* genitore = &dietro;
+        QTimer::singleShot(0, qApp, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            genitore = box->parentWidget();
+            box->accept();
+        });
+        QtMessageBox qt;
+        static_cast<piattaforma::IMessageBox&>(qt).Mostra("Impossibile leggere.", "Tessalio", Icona::Errore);
+        QCOMPARE(genitore, &davanti);
     }
 
     void messaggioOk()

@@ -2,6 +2,7 @@
 #include "FinestreProva.h"
 
 #include "model/FileTesto.h"
+#include "platform/QtMessageBox.h"
 #include "stats/frmAndamento.h"
 #include "stats/frmStatistiche.h"
 
@@ -13,6 +14,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineSeries>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QtTest>
@@ -20,6 +22,8 @@
 #include <filesystem>
 #include <memory>
 #include <new>
+
+#include <unistd.h>
 
 using prova::Controllo;
 
@@ -55,6 +59,37 @@ QList<QPointF> Marcate(QChart* grafico)
             return punti->points();
     return { { -1, -1 } };
 }
+
+// Qt's own box, closed as soon as it is up, noting where it sat: whether the
+// progress window had been drawn when it came, and the box's parent.
+class ScatolaVera : public piattaforma::IMessageBox {
+public:
+    int mostrate = 0;
+    bool disegnata = false;
+    QWidget* finestra = nullptr;
+    QWidget* genitore = nullptr;
+
+    piattaforma::Risposta Mostra(const std::string& testo, const std::string& titolo, piattaforma::Icona icona,
+        piattaforma::Pulsanti pulsanti, piattaforma::Risposta predefinita) override
+    {
+        ++mostrate;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<frmAndamento*>(w) && w->isVisible())
+                finestra = w;
+        disegnata = finestra && finestra->windowHandle() && finestra->windowHandle()->isExposed();
+        QTimer::singleShot(0, qApp, [this] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                    genitore = box->parentWidget();
+                    box->accept();
+                }
+        });
+        return vera_.Mostra(testo, titolo, icona, pulsanti, predefinita);
+    }
+
+private:
+    QtMessageBox vera_;
+};
 
 } // namespace
 
@@ -140,6 +175,8 @@ private slots:
         std::filesystem::remove(amb->cartella.File(andamento::kLog));
         frmAndamento* w = Apri();
         QVERIFY(Controllo<QLabel>(w, "lbNessunaStoria")->isVisible());
+        QCOMPARE(Controllo<QLabel>(w, "lbNessunaStoria")->text(),
+            QString("Non c'è ancora nessuna cronologia: le risposte date nei test compariranno qui."));
         QVERIFY(Controllo<QLabel>(w, "lbTotali")->text().contains("In tutto: 0 risposte, 0% esatte"));
         QCOMPARE(Valori(Barre(Grafico(w, "grGiorni"))[0]), QList<qreal>(60, 0));
         QCOMPARE(qobject_cast<QLineSeries*>(Grafico(w, "grGiorni")->series().at(1))->count(), 0);
@@ -153,14 +190,57 @@ private slots:
         QVERIFY(amb->piattaforma.messageBox.mostrati.empty());
     }
 
+    void logIllegibile_data()
+    {
+        QTest::addColumn<bool>("cartella");
+        QTest::newRow("a folder in its place") << true;
+        QTest::newRow("no read permission") << false;
+    }
     void logIllegibile()
     {
-        std::filesystem::remove(amb->cartella.File(andamento::kLog));
-        std::filesystem::create_directory(amb->cartella.File(andamento::kLog));
+        QFETCH(bool, cartella);
+        const std::string log = amb->cartella.File(andamento::kLog);
+        if (cartella) {
+            std::filesystem::remove(log);
+            std::filesystem::create_directory(log);
+        } else {
+            if (geteuid() == 0)
+                QSKIP("root reads a file without read permission");
+            std::filesystem::permissions(log, std::filesystem::perms::none);
+        }
         frmAndamento* w = Apri();
         QCOMPARE(amb->piattaforma.messageBox.mostrati.size(), size_t(1));
         QVERIFY(amb->Testi()[0].find("andamento.log") != std::string::npos);
         QVERIFY(Controllo<QChartView>(w, "grGiorni")->isVisible());
+        // Not "no history yet": the history is there, unread.
+        auto* riga = Controllo<QLabel>(w, "lbNessunaStoria");
+        QVERIFY(riga->isVisible());
+        QCOMPARE(riga->text(), QString("Impossibile leggere la cronologia delle risposte."));
+    }
+
+    void messaggioSullaFinestraDisegnata()
+    {
+        // Opened from the statistics, which are the active window until the
+        // progress window takes over: the box must sit on the progress window.
+        std::filesystem::remove(amb->cartella.File(andamento::kLog));
+        std::filesystem::create_directory(amb->cartella.File(andamento::kLog));
+        ScatolaVera scatola;
+        piattaforma::Installa(&scatola);
+        auto* statistiche = new frmStatistiche;
+        statistiche->show();
+        QVERIFY(QTest::qWaitFor([&] { return statistiche->windowTitle() != "Statistiche"; }, 5000));
+        prova::QuandoModale([&](QWidget* modale) {
+            auto* w = qobject_cast<frmAndamento*>(modale);
+            QVERIFY(w);
+            QVERIFY(QTest::qWaitFor([&] { return w->Avvisata() && scatola.mostrate > 0; }, 5000));
+            w->reject();
+        });
+        Controllo<QPushButton>(statistiche, "cmdAndamento")->click();
+        piattaforma::Installa(&amb->piattaforma.messageBox);
+        QCOMPARE(scatola.mostrate, 1);
+        QVERIFY(scatola.genitore);
+        QCOMPARE(scatola.genitore, scatola.finestra);
+        QVERIFY(scatola.disegnata);
     }
 
     void memoriaEsaurita()
@@ -171,6 +251,8 @@ private slots:
         QCOMPARE(amb->Testi(),
             std::vector<std::string> { "Memoria insufficiente per calcolare l'andamento della preparazione." });
         QVERIFY(w->isVisible());
+        QCOMPARE(Controllo<QLabel>(w, "lbNessunaStoria")->text(),
+            QString("Impossibile leggere la cronologia delle risposte."));
     }
 
     void logPiccoloPrimaDelDisegno()

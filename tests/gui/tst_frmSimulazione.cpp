@@ -6,6 +6,7 @@
 
 #include "model/ModEncoding.h"
 #include "model/cQuesiti.h"
+#include "platform/cImpostazioniIni.h"
 
 #include "quiz/cMotoreQuiz.h"
 #include "quiz/frmEsitoSimulazione.h"
@@ -157,6 +158,57 @@ private slots:
         Controllo<QLineEdit>(&d, "txtDataEsame")->setText(QStringLiteral("15/03/2027"));
         const auto nuove = d.Regole();
         QVERIFY(nuove && nuove->DataEsame && nuove->DataEsameIllegibile.empty());
+    }
+
+    // A stored date that does not read, in a settings file written by hand: the
+    // window says so beside the empty field, in printable characters and cut
+    // short, and a change of the other rules leaves it as written.
+    void unaDataIllegibileSiVedeERestaNelleImpostazioni_data()
+    {
+        QTest::addColumn<QString>("scritta"); // the value in the file
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("riga"); // empty: no line
+        QTest::newRow("a date") << "2027-03-15"
+                                << "15/03/2027" << QString();
+        QTest::newRow("a word") << "domani" << QString()
+                                << QString::fromUtf8("Data dell'esame illeggibile nelle impostazioni: «domani»; "
+                                                     "sarà sostituita se ne scegli una.");
+        QTest::newRow("controls, long") << "\"ora\\tx\\x7fy" + QString(50, QLatin1Char('z')) + "\"" << QString()
+                                        << QString::fromUtf8("Data dell'esame illeggibile nelle impostazioni: «ora?x?y")
+                + QString(33, QLatin1Char('z')) + QString::fromUtf8("…»; sarà sostituita se ne scegli una.");
+        QTest::newRow("not text for Qt") << "@Invalid()" << QString()
+                                         << QString::fromUtf8("Data dell'esame illeggibile nelle impostazioni: "
+                                                              "«@Invalid()»; sarà sostituita se ne scegli una.");
+    }
+    void unaDataIllegibileSiVedeERestaNelleImpostazioni()
+    {
+        QFETCH(QString, scritta);
+        QFETCH(QString, campo);
+        QFETCH(QString, riga);
+        amb->ScriviBanca({ "Diritto" }, prova::Domande(12, 1));
+        const std::string riga1 = "EsameData_PRV=" + scritta.toStdString();
+        amb->cartella.Scrivi("Tessalio.ini", "[ORV1]\r\n" + riga1 + "\r\nEsameMinuti_PRV=30\r\n");
+        cImpostazioniIni impostazioni(amb->cartella.File("Tessalio.ini"), "ORV1");
+        piattaforma::Installa(&impostazioni);
+        TestCorrente.FileConcorso = prova::kBanca;
+        QString testo, data;
+        bool visibile = true;
+        frmRegoleProva::ImpostaAllaApertura([&](frmRegoleProva& d) {
+            data = Controllo<QLineEdit>(&d, "txtDataEsame")->text();
+            testo = Controllo<QLabel>(&d, "lbDataIllegibile")->text();
+            visibile = Controllo<QLabel>(&d, "lbDataIllegibile")->isVisible();
+            Controllo<QLineEdit>(&d, "txtMinuti")->setText(QStringLiteral("45"));
+            QTest::mouseClick(Controllo<QPushButton>(&d, "cmdInizia"), Qt::LeftButton);
+        });
+        const bool avviata = AvviaSimulazione(nullptr, TrovaConcorso("PRV"));
+        piattaforma::Installa(&amb->piattaforma.settings);
+        QVERIFY(avviata);
+        QCOMPARE(data, campo);
+        QCOMPARE(visibile, !riga.isEmpty());
+        QCOMPARE(testo, riga);
+        const std::string file = amb->cartella.Leggi("Tessalio.ini");
+        QVERIFY2(file.find("\r\n" + riga1 + "\r\n") != std::string::npos, file.c_str());
+        QVERIFY2(file.find("\r\nEsameMinuti_PRV=45\r\n") != std::string::npos, file.c_str());
     }
 
     // A competition of the user's: the rules typed are the ones the next opening
