@@ -2,6 +2,7 @@
 
 #include "model/FileTesto.h"
 #include "platform/ScritturaSicura.h"
+#include "platform/cBloccoFile.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -376,7 +377,14 @@ Esito cImpostazioniIni::ScriviInsieme(const std::vector<std::pair<std::string, s
     };
     if (!problema_.empty())
         return fallito("impossibile scrivere le impostazioni dell'utente: " + problema_);
-    // From the file as it is now: another program of ours may have written it meanwhile.
+    // From the file as it is now: another program of ours may have written it
+    // meanwhile. The lock beside it keeps two changes at once from each
+    // rewriting the file without the other's. It only orders our own writers: a
+    // lock that cannot be had (no folder yet, a lock file that is not a regular
+    // file, a holder stuck for seconds) never stops a change that could be
+    // written without it.
+    cBloccoFile blocco;
+    (void)blocco.Prendi(percorso_ + ".lock", kAttesaBloccoMs);
     std::string testo;
     if (!LeggiTesto(testo))
         return fallito("impossibile scrivere le impostazioni dell'utente: " + problema_);

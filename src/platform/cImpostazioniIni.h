@@ -47,6 +47,9 @@ public:
     static std::string ValoreIni(const std::string& valore);
 
 private:
+    // How long a change waits for another program's change to the file to end.
+    static constexpr int kAttesaBloccoMs = 2000;
+
     // Reads the file; false (and Problema() set) when it cannot be used.
     bool LeggiTesto(std::string& testo);
 

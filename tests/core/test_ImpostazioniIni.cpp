@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <sstream>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -132,6 +134,37 @@ TEST_F(ImpostazioniUtenteProva, UnFileDelleImpostazioniCheNonEUnFileNonBlocca)
         EXPECT_EQ(dir.Leggi("sola-lettura/Tessalio.ini"), "[ORV1]\nNumero=30\n");
     }
     fs::permissions(cartella, fs::perms::owner_all);
+}
+
+// The trainer and the bank tool changing the settings at the same moment: each
+// change reads the file again and rewrites it, and neither loses the other's.
+TEST_F(ImpostazioniUtenteProva, DueProgrammiCheScrivonoInsiemeTengonoEntrambiICambiamenti)
+{
+    const std::string file = dir.File("Tessalio.ini");
+    dir.Scrivi("Tessalio.ini", "[ORV1]\r\nNumero=30\r\n");
+    constexpr int kCambiamenti = 60;
+    auto scrivi = [&](const char* prefisso) {
+        cImpostazioniIni impostazioni(file);
+        for (int i = 0; i < kCambiamenti; ++i)
+            impostazioni.Scrivi(prefisso + std::to_string(i), "1");
+        return impostazioni.Scritte();
+    };
+    const pid_t figlio = fork();
+    ASSERT_GE(figlio, 0);
+    if (figlio == 0)
+        _exit(scrivi("Figlio") ? 0 : 1);
+    EXPECT_TRUE(scrivi("Padre"));
+    int stato = 0;
+    ASSERT_EQ(waitpid(figlio, &stato, 0), figlio);
+    EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0);
+
+    cImpostazioniIni letto(file);
+    int mancanti = 0;
+    for (const char* prefisso : { "Padre", "Figlio" })
+        for (int i = 0; i < kCambiamenti; ++i)
+            mancanti += letto.Leggi(prefisso + std::to_string(i), "") != "1";
+    EXPECT_EQ(mancanti, 0);
+    EXPECT_EQ(letto.Leggi("Numero", ""), "30");
 }
 
 } // namespace
