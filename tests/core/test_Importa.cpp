@@ -279,6 +279,31 @@ TEST(Importa, CaratteriSostituiti)
     EXPECT_NE(r.json.find("\"Risposte\": [\"e-mail\", \"posta\u00a0ordinaria\""), std::string::npos) << r.json;
 }
 
+// The import's messages quote the source (a line passed over, the character an
+// explanation cannot keep): on the terminal a tab shows as a blank and any other
+// control as "?".
+TEST(Importa, MessaggiSenzaCaratteriDiControllo)
+{
+    const struct {
+        std::string nome, testo, mostrato, nascosto;
+    } casi[] = {
+        { "c.csv", "Domanda;A;B;Esatta;Spiegazione\r\nUno?;a;b;A;Art.\t97 \xC2\x9B" "31m\r\nDue?;a;b;B;Art.\t98\r\n",
+            ":2: spiegazione non importata: il carattere U+009B '?' non esiste in Windows-1252\n", "\xC2\x9B" },
+        { "c.aiken", "Uno?\nA. a\nB. b\nNOTE:\tvedi\x1b[2J\x7f\nANSWER: A\n\nDue?\nA. a\nB. b\nSP:x\nANSWER: B\n",
+            ":4: riga \"NOTE: vedi?[2J?\" ignorata\n", "\x1b" },
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        TempDir dir;
+        dir.Scrivi(c.nome, c.testo);
+        std::ostringstream uscita, errori;
+        ASSERT_EQ(banca::Import({ dir.File(c.nome), dir.File("b.dat") }, uscita, errori), 0) << errori.str();
+        EXPECT_NE(errori.str().find(dir.File(c.nome) + c.mostrato), std::string::npos) << errori.str();
+        EXPECT_EQ(errori.str().find(c.nascosto), std::string::npos);
+        EXPECT_EQ(errori.str().find('\t'), std::string::npos);
+    }
+}
+
 // Past the first ten thousand, bad rows and questions left out are counted
 // rather than listed, so a file of millions of them costs no message each.
 TEST(Importa, MoltissimeRigheErrateContateSoltanto)
