@@ -95,8 +95,12 @@ Lettura LeggiAiken(std::string_view byte)
             q.domanda += '\n';
             q.domanda += riga;
         } else if (RigaChiaveValore(riga)) {
-            lettura.note.push_back({ numeroRiga,
-                "riga \"" + std::string(riga.substr(0, 60)) + (riga.size() > 60 ? "..." : "") + "\" ignorata" });
+            // Quoted up to 60 bytes, never through the middle of a character.
+            size_t taglio = std::min<size_t>(riga.size(), 60);
+            while (taglio < riga.size() && (static_cast<unsigned char>(riga[taglio]) & 0xC0) == 0x80)
+                --taglio;
+            lettura.Nota({ numeroRiga,
+                "riga \"" + std::string(riga.substr(0, taglio)) + (taglio < riga.size() ? "..." : "") + "\" ignorata" });
         } else {
             lettura.Errore(
                 { q.riga, "riga " + std::to_string(numeroRiga) + ": né una risposta né \"ANSWER:\"" });

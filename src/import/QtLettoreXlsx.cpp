@@ -1110,15 +1110,18 @@ Lettura LeggiXlsx(
         }
         for (auto& q : l.quesiti)
             lettura.quesiti.push_back(std::move(q));
+        // The cap holds over the whole workbook, not sheet by sheet; a sheet's own
+        // reasons (row 0) are few and always kept.
         for (auto& e : l.errori)
-            lettura.errori.push_back(std::move(e));
+            e.riga == 0 ? lettura.errori.push_back(std::move(e)) : lettura.Errore(std::move(e));
         for (auto& a : l.avvisi)
-            lettura.avvisi.push_back(std::move(a));
+            a.riga == 0 ? lettura.avvisi.push_back(std::move(a)) : lettura.Avviso(std::move(a));
         for (auto& n : l.note)
-            lettura.note.push_back(std::move(n));
+            n.riga == 0 ? lettura.note.push_back(std::move(n)) : lettura.Nota(std::move(n));
         lettura.correttaSempreA = lettura.correttaSempreA || l.correttaSempreA;
         lettura.avvisiOltre += l.avvisiOltre;
         lettura.erroriOltre += l.erroriOltre;
+        lettura.noteOltre += l.noteOltre;
     }
     if (!letto) {
         if (primoRifiuto)

@@ -453,6 +453,34 @@ TEST_F(CatalogoUtente, UnaVoceConUnFileEstraneoEDanneggiataENonCancellaNulla)
     }
 }
 
+// What a hand edit left in the catalogue reaches the terminal with control
+// characters (C1 in a description, DEL in a damaged section's file name) and
+// stray bytes as "?": a description cannot send escape sequences or shift
+// the columns of "list", nor through the message of a code already used.
+TEST_F(CatalogoUtente, ElencoSenzaCaratteriDiControllo)
+{
+    ScriviCatalogo("[UNO]\nDescrizione=Uno\xC2\x9B" "31m rosso \x9B" "2J\xC3\xA8\nFile=UNO.dat\n\n"
+                   "[X]\nDescrizione=Ritoccato\xC2\x85" "a mano\nFile=ALTRO\x7f\xC2\x9B" "2J.dat\n");
+    dir.Scrivi("dati-utente/banche/UNO.dat", "banca");
+    std::ostringstream uscita, errori;
+    ASSERT_EQ(banca::Esegui({ "list" }, {}, uscita, errori), 0) << errori.str();
+    const std::string elenco = uscita.str();
+    EXPECT_NE(elenco.find("\nUNO\tUno?31m rosso ?2J\xC3\xA8\t" + NelCatalogo("UNO.dat") + "\tesame: "),
+        std::string::npos)
+        << elenco;
+    EXPECT_NE(elenco.find("\nX\tRitoccato?a mano\tALTRO??2J.dat\tdanneggiato: "), std::string::npos) << elenco;
+    EXPECT_NE(errori.str().find("File=ALTRO??2J.dat non è la sua banca"), std::string::npos) << errori.str();
+    for (const std::string& testo : { elenco, errori.str() }) {
+        EXPECT_EQ(testo.find('\x7f'), std::string::npos);
+        EXPECT_EQ(testo.find("\xC2\x9B"), std::string::npos);
+        EXPECT_EQ(testo.find("\xC2\x85"), std::string::npos);
+    }
+
+    std::ostringstream u2, e2;
+    EXPECT_EQ(banca::Esegui({ "add", Sorgente(), "--code", "uno", "--description", "Altro" }, {}, u2, e2), 1);
+    EXPECT_NE(e2.str().find("è già usato dal concorso \"Uno?31m rosso ?2J\xC3\xA8\""), std::string::npos) << e2.str();
+}
+
 TEST_F(CatalogoUtente, AggiungereNonSovrascriveENullaCambiaSeFallisce)
 {
     // A damaged section names NUOVO.dat: adding NUOVO must not overwrite it.

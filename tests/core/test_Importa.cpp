@@ -279,6 +279,31 @@ TEST(Importa, CaratteriSostituiti)
     EXPECT_NE(r.json.find("\"Risposte\": [\"e-mail\", \"posta\u00a0ordinaria\""), std::string::npos) << r.json;
 }
 
+// The import's messages quote the source (a line passed over, the character an
+// explanation cannot keep): on the terminal a tab shows as a blank and any other
+// control as "?".
+TEST(Importa, MessaggiSenzaCaratteriDiControllo)
+{
+    const struct {
+        std::string nome, testo, mostrato, nascosto;
+    } casi[] = {
+        { "c.csv", "Domanda;A;B;Esatta;Spiegazione\r\nUno?;a;b;A;Art.\t97 \xC2\x9B" "31m\r\nDue?;a;b;B;Art.\t98\r\n",
+            ":2: spiegazione non importata: il carattere U+009B '?' non esiste in Windows-1252\n", "\xC2\x9B" },
+        { "c.aiken", "Uno?\nA. a\nB. b\nNOTE:\tvedi\x1b[2J\x7f\nANSWER: A\n\nDue?\nA. a\nB. b\nSP:x\nANSWER: B\n",
+            ":4: riga \"NOTE: vedi?[2J?\" ignorata\n", "\x1b" },
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        TempDir dir;
+        dir.Scrivi(c.nome, c.testo);
+        std::ostringstream uscita, errori;
+        ASSERT_EQ(banca::Import({ dir.File(c.nome), dir.File("b.dat") }, uscita, errori), 0) << errori.str();
+        EXPECT_NE(errori.str().find(dir.File(c.nome) + c.mostrato), std::string::npos) << errori.str();
+        EXPECT_EQ(errori.str().find(c.nascosto), std::string::npos);
+        EXPECT_EQ(errori.str().find('\t'), std::string::npos);
+    }
+}
+
 // Past the first ten thousand, bad rows and questions left out are counted
 // rather than listed, so a file of millions of them costs no message each.
 TEST(Importa, MoltissimeRigheErrateContateSoltanto)
@@ -359,6 +384,62 @@ TEST(Importa, MoltissimiQuesitiSaltatiNeiFormatiDiTesto)
                 != std::string::npos,
             c.saltate)
             << esito.riepilogo;
+    }
+}
+
+// Notes on the questions kept (partial credit dropped, "KEY: value" lines
+// passed over) are capped as well: a file of millions of them costs a count,
+// the counts still add up in the summary and the preview, and a note on the
+// whole file still gets through after them.
+TEST(Importa, MoltissimeNoteContateSoltanto)
+{
+    constexpr size_t kMolti = importa::kSegnalazioniElencate + 3;
+    const std::string moodle = "<question type=\"multichoice\"><questiontext><text>Parziale?</text></questiontext>"
+                               "<answer fraction=\"100\"><text>a</text></answer>"
+                               "<answer fraction=\"50\"><text>b</text></answer></question>\n";
+    const struct {
+        std::string nome, inizio, ripetuto, fine;
+        size_t quesiti;
+        std::string notaFinale; // a note on the whole file, after all the others
+    } casi[] = {
+        { "note.gift", "", "Parziale? {=a ~%50%b ~c}\n\n", "", kMolti, "" },
+        { "note.xml", "<quiz>\n", moodle,
+            "<question type=\"multichoice\"><questiontext><text>&lt;img src=\"a.png\"&gt;Figura?</text>"
+            "</questiontext><answer fraction=\"100\"><text>a</text></answer>"
+            "<answer fraction=\"0\"><text>b</text></answer></question>\n</quiz>\n",
+            kMolti + 1, "1 immagine non importata (la banca tiene solo testo)" },
+        { "note.aiken", "Una?\nA. a\nB. b\n", "NUMBERING: 7\n", "ANSWER: A\n", 1, "" },
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        std::string testo = c.inizio;
+        for (size_t k = 0; k < kMolti; ++k)
+            testo += c.ripetuto;
+        testo += c.fine;
+        const importa::Formato formato = importa::RiconosciFormato(c.nome, testo);
+        const importa::Lettura lettura = importa::LeggiSorgente(formato, testo, {});
+        const size_t finale = c.notaFinale.empty() ? 0 : 1;
+        EXPECT_EQ(lettura.quesiti.size(), c.quesiti);
+        EXPECT_EQ(lettura.note.size(), importa::kSegnalazioniElencate + finale);
+        EXPECT_EQ(lettura.note.size() + lettura.noteOltre, kMolti + finale);
+        if (finale)
+            EXPECT_EQ(lettura.note.back().motivo, c.notaFinale);
+
+        TempDir dir;
+        dir.Scrivi(c.nome, testo);
+        const auto esito = importa::ImportaBanca(dir.File(c.nome), dir.File("b.dat"), {});
+        ASSERT_TRUE(esito.scritto) << esito.errori.front();
+        EXPECT_EQ(esito.quesiti, static_cast<int>(c.quesiti));
+        EXPECT_TRUE(esito.errori.empty());
+        EXPECT_EQ(esito.avvisi.size(), importa::kSegnalazioniElencate + finale);
+        EXPECT_EQ(esito.avvisi.size() + esito.avvisiNonElencati, kMolti + finale);
+        // Notes are not questions left out.
+        EXPECT_EQ(esito.riepilogo.find("saltat"), std::string::npos) << esito.riepilogo;
+
+        const importa::Anteprima a = importa::PreparaAnteprima(c.nome, testo, {});
+        EXPECT_EQ(a.corrette, static_cast<int>(c.quesiti));
+        EXPECT_EQ(a.errate + a.saltate, 0);
+        EXPECT_EQ(a.avvisi.size(), 50u);
     }
 }
 

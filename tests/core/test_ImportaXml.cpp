@@ -277,6 +277,21 @@ TEST(ImportaXml, AnteprimaDelPrimoFoglioLetto)
     EXPECT_EQ(a.colonne, (std::vector<std::string> { "domanda", "a", "b" }));
 }
 
+// The first ten thousand rows reported are kept over the whole workbook, not
+// sheet by sheet: two sheets of six thousand questions left out each keep ten
+// thousand messages and count the rest.
+TEST(ImportaXml, SegnalazioniContateSulleCartelle)
+{
+    std::string righe = kIntestazione + Riga(2, { "Buona?", "x", "y", "A" });
+    for (int n = 3; n < 6003; ++n)
+        righe += Riga(n, { "Aperta?", "x", "", "A" });
+    const Lettura l = importa::LeggiXlsx(Cartella({ { "Uno", righe }, { "Due", righe } }));
+    EXPECT_EQ(l.quesiti.size(), 2u);
+    EXPECT_EQ(l.avvisi.size(), importa::kSegnalazioniElencate);
+    EXPECT_EQ(l.avvisiOltre, 2000u);
+    EXPECT_EQ(l.avvisi.back().nomeFoglio, "Due");
+}
+
 // Every sheet with a known header is read, each sheet's name the topic when there
 // is no topic column; a sheet of notes is named in a warning; --sheet reads one.
 TEST(ImportaXml, FogliDiLavoro)

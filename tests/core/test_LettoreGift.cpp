@@ -174,6 +174,12 @@ TEST(LettoreAiken, RigaChiaveValorePrimaDiAnswer)
     EXPECT_EQ(esito.avvisi[0], f + ":5: riga \"NUMBERING: 123\" ignorata");
     const auto altra = importa::LeggiAiken("Domanda?\nA. uno\nB. due\nNota: vedi sopra\nANSWER: A\n");
     EXPECT_EQ(Righe(altra.errori), "1: riga 4: né una risposta né \"ANSWER:\"\n");
+    // A long line is quoted in part, cut between two characters.
+    std::string lunga = "NOTE:";
+    for (int k = 0; k < 40; ++k)
+        lunga += "è";
+    const auto tagliata = importa::LeggiAiken("Domanda?\nA. uno\nB. due\n" + lunga + "\nANSWER: A\n");
+    EXPECT_EQ(Righe(tagliata.note), "4: riga \"" + lunga.substr(0, 59) + "...\" ignorata\n");
 }
 
 } // namespace

@@ -535,6 +535,14 @@ TEST_F(ProvaRipasso, IlComandoRipassoElencaNellOrdineDelRipasso)
     EXPECT_NE(altra.str().find("\"recall\": 1.0000, \"last\": \"2026-12-11\""), std::string::npos);
     ASSERT_EQ(banca::Esegui({ "ripasso", dir.File("prova.dat"), "--date", "2026-12-12" }, {}, tabella, errori), 0);
     EXPECT_NE(tabella.str().find("(da ripassare)"), std::string::npos);
+
+    // A topic's name is the bank's, as written: what would be a control on the
+    // terminal (ESC, a tab, an undefined Windows-1252 byte read as C1) shows as "?".
+    ScriviBanca({ "Al\x1b[2J\tfa\x81\xE8", "Beta" },
+        { { 10, 1, 1 }, { 11, 1, 1 }, { 12, 1, 1 }, { 13, 2, 9 }, { 14, 2, 1 }, { 15, 2, 1 } });
+    std::ostringstream nomi;
+    ASSERT_EQ(banca::Esegui({ "ripasso", dir.File("prova.dat"), "--date", "2026-12-12" }, {}, nomi, errori), 0);
+    EXPECT_NE(nomi.str().find("  Al?[2J?fa?\xC3\xA8  (da ripassare)\n"), std::string::npos) << nomi.str();
 }
 
 TEST_F(ProvaRipasso, IlComandoRipassoRifiutaCiòCheNonVa)

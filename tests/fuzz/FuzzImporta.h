@@ -15,6 +15,11 @@
 
 inline void ControllaBancaImportata(const importa::Lettura& lettura)
 {
+    // Messages quote the source in part: never through the middle of a character.
+    for (const auto* elenco : { &lettura.errori, &lettura.avvisi, &lettura.note })
+        for (const auto& s : *elenco)
+            if (!importa::Utf8Valido(s.motivo))
+                __builtin_trap();
     for (const bool scarta : { false, true }) {
         const auto scritta = importa::ScriviBanca(lettura, 0, scarta);
         if (scritta.byte.empty())

@@ -77,13 +77,14 @@ int Add(const std::vector<std::string>& parole, std::ostream& uscita, std::ostre
     Avvisi(catalogo, errori);
     const bool copiaGuasti = catalogo.CopiaPrimaDiRiscrivere();
     if (auto aggiunto = catalogo.Aggiungi(banca, voce); !aggiunto) {
-        errori << "tessalio-banca: " << aggiunto.Descrizione() << "\n";
+        // A code already used is told with its competition's description, from the catalogue.
+        errori << "tessalio-banca: " << Stampabile(aggiunto.Descrizione()) << "\n";
         return 1;
     }
     if (copiaGuasti)
         errori << "attenzione: le righe tralasciate restano in " << catalogo.PercorsoCatalogo() << ".bak\n";
     for (const auto& avviso : catalogo.Avvisi())
-        errori << "attenzione: " << avviso << "\n";
+        errori << "attenzione: " << Stampabile(avviso) << "\n";
     const cVoceCatalogo* nuova = catalogo.Trova(voce.Codice);
     uscita << "aggiunto il concorso " << nuova->Codice << ": " << catalogo.PercorsoBanca(*nuova) << "\n";
     return 0;
@@ -101,7 +102,9 @@ int List(const std::vector<std::string>& parole, std::ostream& uscita, std::ostr
     InizializzaConcorsi();
     for (const auto& concorso : Concorsi) {
         const std::string percorso = FileSystem().PercorsoBanca(concorso.NomeFile);
-        uscita << concorso.Codice << '\t' << concorso.Descrizione << '\t' << percorso;
+        // The catalogue's texts may hold anything a hand edit put there; a tab
+        // would also shift the columns.
+        uscita << concorso.Codice << '\t' << Stampabile(concorso.Descrizione) << '\t' << Stampabile(percorso);
         if (concorso.Utente) {
             uscita << "\tesame: " << concorso.DomandeEsame << " quesiti, " << concorso.DurataEsame << " minuti";
             if (!cFileSystem::Esiste(percorso))
@@ -111,7 +114,7 @@ int List(const std::vector<std::string>& parole, std::ostream& uscita, std::ostr
     }
     // Damaged sections are never offered, but the user must find them to mend them.
     for (const auto& voce : catalogo.Danneggiate())
-        uscita << voce.Codice << '\t' << voce.Descrizione << '\t' << voce.NomeFile
+        uscita << voce.Codice << '\t' << Stampabile(voce.Descrizione) << '\t' << Stampabile(voce.NomeFile)
                << "\tdanneggiato: la banca deve essere " << cCatalogoConcorsi::NomeBanca(voce.Codice) << '\n';
     return 0;
 }

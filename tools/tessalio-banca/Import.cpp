@@ -1,6 +1,7 @@
 #include "Import.h"
 
 #include "RigaComando.h"
+#include "Terminale.h"
 #include "import/ImportaBanca.h"
 
 #include <ostream>
@@ -55,12 +56,13 @@ int Import(const std::vector<std::string>& parole, std::ostream& uscita, std::os
     if (auto fine = riga.Leggi(parole, uscita, errori))
         return *fine;
     const importa::Esito esito = importa::ImportaBanca(sorgente, banca, opzioni);
+    // The reasons quote the source: a line, a cell, a character an explanation cannot keep.
     for (size_t k = 0; k < esito.errori.size() && k < kRigheMostrate; ++k)
-        errori << esito.errori[k] << "\n";
+        errori << MessaggioStampabile(esito.errori[k]) << "\n";
     if (const size_t altre = esito.errori.size() + esito.erroriNonElencati; altre > kRigheMostrate)
         errori << "... e altre " << altre - kRigheMostrate << " segnalazioni\n";
     for (size_t k = 0; k < esito.avvisi.size() && k < kRigheMostrate; ++k)
-        errori << esito.avvisi[k] << "\n";
+        errori << MessaggioStampabile(esito.avvisi[k]) << "\n";
     if (const size_t altri = esito.avvisi.size() + esito.avvisiNonElencati; altri > kRigheMostrate)
         errori << "... e altri " << altri - kRigheMostrate << " avvisi\n";
     if (!esito.scritto) {

@@ -2,6 +2,7 @@
 
 #include "Json.h"
 #include "RigaComando.h"
+#include "Terminale.h"
 #include "TrovaBanca.h"
 
 #include "model/FileTesto.h"
@@ -156,7 +157,7 @@ int Ripasso(const std::vector<std::string>& parole, std::ostream& uscita, std::o
         std::snprintf(testo, sizeof testo, "%8d %6d %5d %6d %10.2f %5.2f %7.1f%% %-10s %-10s  ", q->IDGazzetta,
             v.codice, s.risposte, s.lapsus, s.memoria.stabilita, s.memoria.difficolta, v.richiamo * 100,
             DataIso(s.ultimo).c_str(), DataIso(v.scadenza).c_str());
-        uscita << testo << argomento(*q) << (v.scadenza <= oggi ? "  (da ripassare)" : "") << "\n";
+        uscita << testo << Stampabile(argomento(*q)) << (v.scadenza <= oggi ? "  (da ripassare)" : "") << "\n";
     }
     return 0;
 }

@@ -2,6 +2,8 @@
 
 #include "import/TestoImportato.h"
 
+#include <algorithm>
+
 namespace banca {
 
 std::string Stampabile(std::string_view utf8)
@@ -23,6 +25,13 @@ std::string Stampabile(std::string_view utf8)
         i += lunghezza == 0 ? 1 : lunghezza;
     }
     return s;
+}
+
+std::string MessaggioStampabile(std::string_view utf8)
+{
+    std::string s(utf8);
+    std::replace(s.begin(), s.end(), '\t', ' ');
+    return Stampabile(s);
 }
 
 } // namespace banca

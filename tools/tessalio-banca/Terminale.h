@@ -11,4 +11,9 @@ namespace banca {
 // neither break the line nor send the terminal escape sequences.
 std::string Stampabile(std::string_view utf8);
 
+// The same for a message that quotes free text of a question (its explanation,
+// a line of the source): a tab reads as the blank it stands for, any other
+// control as "?". For the terminal only: what is stored keeps its tabs.
+std::string MessaggioStampabile(std::string_view utf8);
+
 } // namespace banca
