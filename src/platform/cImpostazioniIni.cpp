@@ -384,7 +384,11 @@ Esito cImpostazioniIni::ScriviInsieme(const std::vector<std::pair<std::string, s
     // file, a holder stuck for seconds) never stops a change that could be
     // written without it.
     cBloccoFile blocco;
-    (void)blocco.Prendi(percorso_ + ".lock", kAttesaBloccoMs);
+    (void)blocco.Prendi(percorso_ + ".lock", attesaBlocco_);
+    if (blocco.Preso())
+        attesaBlocco_ = kAttesaBloccoMs;
+    else if (blocco.Conteso())
+        attesaBlocco_ = 0; // the trainer writes several keys in a row
     std::string testo;
     if (!LeggiTesto(testo))
         return fallito("impossibile scrivere le impostazioni dell'utente: " + problema_);
