@@ -95,7 +95,7 @@ Lettura LeggiAiken(std::string_view byte)
             q.domanda += '\n';
             q.domanda += riga;
         } else if (RigaChiaveValore(riga)) {
-            lettura.note.push_back({ numeroRiga,
+            lettura.Nota({ numeroRiga,
                 "riga \"" + std::string(riga.substr(0, 60)) + (riga.size() > 60 ? "..." : "") + "\" ignorata" });
         } else {
             lettura.Errore(

@@ -314,7 +314,7 @@ private:
             return false;
         }
         if (parziali > 0)
-            lettura_.note.push_back({ riga, "punteggi parziali non importati: è esatta solo la risposta al 100%" });
+            lettura_.Nota({ riga, "punteggi parziali non importati: è esatta solo la risposta al 100%" });
         return true;
     }
 

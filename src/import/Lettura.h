@@ -56,14 +56,16 @@ struct Lettura {
     std::vector<Segnalazione> avvisi;
     std::vector<Segnalazione> note;
     bool correttaSempreA = false; // a table without a correct-answer column: column A holds it
-    // Rows reported past kSegnalazioniElencate in `avvisi` and `errori`: counted only.
+    // Rows reported past kSegnalazioniElencate in `avvisi`, `errori` and `note`: counted only.
     size_t avvisiOltre = 0;
     size_t erroriOltre = 0;
+    size_t noteOltre = 0;
 
     // A row's report, kept in full while the list is short: a file of millions
     // of rows of one fault costs a count, not a message each.
     void Avviso(Segnalazione s) { Aggiungi(avvisi, avvisiOltre, std::move(s)); }
     void Errore(Segnalazione s) { Aggiungi(errori, erroriOltre, std::move(s)); }
+    void Nota(Segnalazione s) { Aggiungi(note, noteOltre, std::move(s)); }
 
 private:
     static void Aggiungi(std::vector<Segnalazione>& elenco, size_t& oltre, Segnalazione s)

@@ -177,7 +177,7 @@ Esito ImportaBanca(const std::string& sorgente, const std::string& banca, const 
     for (const auto& s : AvvisiInOrdine(lettura, scritta.avvisi))
         esito.avvisi.push_back(messaggio(s));
     esito.erroriNonElencati = scritta.erroriOltre;
-    esito.avvisiNonElencati = scritta.avvisiOltre + lettura.avvisiOltre;
+    esito.avvisiNonElencati = scritta.avvisiOltre + lettura.avvisiOltre + lettura.noteOltre;
     esito.scartate = scritta.scartate;
     esito.buone = scritta.buone;
     if (!daScrivere)

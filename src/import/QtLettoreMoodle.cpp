@@ -208,7 +208,7 @@ Lettura LeggiMoodle(std::string_view byte)
             continue;
         }
         if (parziali > 0) {
-            lettura.note.push_back({ riga,
+            lettura.Nota({ riga,
                 (parziali == 1 ? std::string("punteggio parziale tralasciato (1 risposta)")
                                : "punteggi parziali tralasciati (" + std::to_string(parziali) + " risposte)")
                     + ": vale solo la risposta da 100" });

@@ -362,6 +362,29 @@ TEST(Importa, MoltissimiQuesitiSaltatiNeiFormatiDiTesto)
     }
 }
 
+// Notes on a question kept are capped as well: an Aiken question followed by a
+// million "KEY: value" lines costs a count, not a message for each line.
+TEST(Importa, MoltissimeNoteSuUnQuesitoTenuto)
+{
+    constexpr size_t kMolti = importa::kSegnalazioniElencate + 1;
+    std::string testo = "Buona?\nA. a\nB. b\n";
+    for (size_t k = 0; k < kMolti; ++k)
+        testo += "TAG: " + std::to_string(k) + "\n";
+    testo += "ANSWER: A\n";
+    const importa::Lettura lettura = importa::LeggiAiken(testo);
+    ASSERT_EQ(lettura.quesiti.size(), 1u);
+    EXPECT_EQ(lettura.note.size(), importa::kSegnalazioniElencate);
+    EXPECT_EQ(lettura.note.size() + lettura.noteOltre, kMolti);
+
+    TempDir dir;
+    dir.Scrivi("note.txt", testo);
+    importa::Opzioni opzioni;
+    opzioni.formato = importa::Formato::Aiken;
+    const auto esito = importa::ImportaBanca(dir.File("note.txt"), dir.File("b.dat"), opzioni);
+    ASSERT_TRUE(esito.scritto) << esito.errori.front();
+    EXPECT_EQ(esito.avvisi.size() + esito.avvisiNonElencati, kMolti);
+}
+
 // Questions of two to five answers go into one bank, each with its own answer
 // lines; the bank offers as many as the longest. Six answers is one too many.
 TEST(Importa, QuesitiConRisposteDiverse)
