@@ -191,6 +191,18 @@ TEST_F(ImpostazioniUtenteProva, UnBloccoFermoCostaUnaSolaAttesa)
     EXPECT_EQ(letto.Leggi("Area", "") + letto.Leggi("Numero", "") + letto.Leggi("Ordine", ""), "1302");
 }
 
+// The very first change, into a folder not made yet, is made under the lock
+// like any other: the trainer and the bank tool at their first run keep both.
+TEST_F(ImpostazioniUtenteProva, LaPrimaModificaInUnaCartellaNuovaPrendeIlBlocco)
+{
+    const std::string file = dir.File("nuova/Tessalio/Tessalio.ini");
+    cImpostazioniIni impostazioni(file);
+    impostazioni.Scrivi("Numero", "30");
+    EXPECT_TRUE(impostazioni.Scritte());
+    EXPECT_TRUE(fs::is_regular_file(file + ".lock"));
+    EXPECT_EQ(cImpostazioniIni(file).Leggi("Numero", ""), "30");
+}
+
 // Whatever sits at the lock's name is never written through nor waited on.
 TEST_F(ImpostazioniUtenteProva, UnFileDiBloccoStranoNonFermaNeTocca)
 {
