@@ -101,7 +101,10 @@ int List(const std::vector<std::string>& parole, std::ostream& uscita, std::ostr
     InizializzaConcorsi();
     for (const auto& concorso : Concorsi) {
         const std::string percorso = FileSystem().PercorsoBanca(concorso.NomeFile);
-        uscita << concorso.Codice << '\t' << concorso.Descrizione << '\t' << percorso;
+        // The catalogue is the user's to edit: what it says reaches the terminal
+        // printable only, as in "rules".
+        uscita << Stampabile(concorso.Codice) << '\t' << Stampabile(concorso.Descrizione) << '\t'
+               << Stampabile(percorso);
         if (concorso.Utente) {
             uscita << "\tesame: " << concorso.DomandeEsame << " quesiti, " << concorso.DurataEsame << " minuti";
             if (!cFileSystem::Esiste(percorso))
@@ -111,7 +114,7 @@ int List(const std::vector<std::string>& parole, std::ostream& uscita, std::ostr
     }
     // Damaged sections are never offered, but the user must find them to mend them.
     for (const auto& voce : catalogo.Danneggiate())
-        uscita << voce.Codice << '\t' << voce.Descrizione << '\t' << voce.NomeFile
+        uscita << Stampabile(voce.Codice) << '\t' << Stampabile(voce.Descrizione) << '\t' << Stampabile(voce.NomeFile)
                << "\tdanneggiato: la banca deve essere " << cCatalogoConcorsi::NomeBanca(voce.Codice) << '\n';
     return 0;
 }
