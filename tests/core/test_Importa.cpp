@@ -385,6 +385,29 @@ TEST(Importa, MoltissimeNoteSuUnQuesitoTenuto)
     EXPECT_EQ(esito.avvisi.size() + esito.avvisiNonElencati, kMolti);
 }
 
+// A GIFT block of millions of answers is a bad row read in bounded memory:
+// past a thousand answers the reader stops, whatever the rest holds.
+TEST(Importa, UnQuesitoGiftConMoltissimeRisposte)
+{
+    const auto leggi = [](size_t quante) {
+        std::string testo = "Prima? {=a ~b}\n\nMolte? {=a";
+        for (size_t k = 1; k < quante; ++k)
+            testo += " ~b";
+        return importa::LeggiGift(testo + "}\n\nUltima? {=c ~d}\n");
+    };
+    const importa::Lettura tante = leggi(2000000);
+    ASSERT_EQ(tante.quesiti.size(), 2u);
+    EXPECT_EQ(tante.quesiti[1].domanda, "Ultima?");
+    ASSERT_EQ(tante.errori.size(), 1u);
+    EXPECT_EQ(tante.errori[0].riga, 3);
+    EXPECT_EQ(tante.errori[0].motivo, "più di 1000 risposte: una banca ne ammette al massimo cinque per quesito");
+    // Up to the bound, the writer counts them as before.
+    const importa::Lettura mille = leggi(importa::kRisposteLette);
+    EXPECT_TRUE(mille.errori.empty());
+    ASSERT_EQ(mille.quesiti.size(), 3u);
+    EXPECT_EQ(mille.quesiti[1].risposte.size(), importa::kRisposteLette);
+}
+
 // Questions of two to five answers go into one bank, each with its own answer
 // lines; the bank offers as many as the longest. Six answers is one too many.
 TEST(Importa, QuesitiConRisposteDiverse)
