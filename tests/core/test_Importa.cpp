@@ -385,9 +385,10 @@ TEST(Importa, MoltissimeNoteSuUnQuesitoTenuto)
     EXPECT_EQ(esito.avvisi.size() + esito.avvisiNonElencati, kMolti);
 }
 
-// A GIFT block of millions of answers is a bad row read in bounded memory:
-// past a thousand answers the reader stops, whatever the rest holds.
-TEST(Importa, UnQuesitoGiftConMoltissimeRisposte)
+// A GIFT block or Moodle question of millions of answers is a bad row read in
+// bounded memory: past a thousand answers the reader keeps none, whatever the
+// rest holds.
+TEST(Importa, UnQuesitoConMoltissimeRisposte)
 {
     const auto leggi = [](size_t quante) {
         std::string testo = "Prima? {=a ~b}\n\nMolte? {=a";
@@ -406,6 +407,24 @@ TEST(Importa, UnQuesitoGiftConMoltissimeRisposte)
     EXPECT_TRUE(mille.errori.empty());
     ASSERT_EQ(mille.quesiti.size(), 3u);
     EXPECT_EQ(mille.quesiti[1].risposte.size(), importa::kRisposteLette);
+
+    const auto moodle = [](const char* tipo, size_t quante) {
+        std::string testo = "<quiz><question type=\"" + std::string(tipo)
+            + "\"><questiontext><text>Molte?</text></questiontext>"
+              "<answer fraction=\"100\"><text>a</text></answer>";
+        for (size_t k = 1; k < quante; ++k)
+            testo += "<answer fraction=\"0\"><text>b</text></answer>";
+        return importa::LeggiMoodle(testo + "</question></quiz>\n");
+    };
+    const importa::Lettura xml = moodle("multichoice", 300000);
+    EXPECT_TRUE(xml.quesiti.empty());
+    ASSERT_EQ(xml.errori.size(), 1u);
+    EXPECT_EQ(xml.errori[0].motivo, tante.errori[0].motivo);
+    EXPECT_EQ(moodle("multichoice", importa::kRisposteLette).quesiti.size(), 1u);
+    // A kind a bank cannot hold stays a question skipped, never a bad row.
+    const importa::Lettura altro = moodle("multichoiceset", 2000);
+    EXPECT_TRUE(altro.errori.empty());
+    EXPECT_EQ(altro.avvisi.size(), 1u);
 }
 
 // Questions of two to five answers go into one bank, each with its own answer
