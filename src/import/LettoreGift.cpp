@@ -270,6 +270,12 @@ private:
                 // Moodle counts text before the first sign as one more wrong answer.
                 if (segno != 0 || !Rifila(testo).empty())
                     voci.push_back({ segno, testo });
+                if (voci.size() > kRisposteLette) {
+                    lettura_.Errore({ riga,
+                        "più di " + std::to_string(kRisposteLette)
+                            + " risposte: una banca ne ammette al massimo cinque per quesito" });
+                    return false;
+                }
                 if (i < risposte.size())
                     segno = risposte[i];
                 // "~=Roma": many authors mark the right answer with both signs.

@@ -45,6 +45,11 @@ inline bool PrimaDi(const Segnalazione& a, const Segnalazione& b)
 // The reports of rows a list keeps word for word; the others are counted.
 constexpr size_t kSegnalazioniElencate = 10000;
 
+// The answers a reader keeps of one question: a bank takes five, so a question
+// with more is a bad row whatever they hold, and a hostile block of millions
+// of answers costs no more than this many.
+constexpr size_t kRisposteLette = 1000;
+
 // What a reader gives back: the questions it understood, the rows it could not
 // (they count as bad rows), the questions of kinds a bank cannot hold (left
 // out in any case, only reported) and what the user should know about the

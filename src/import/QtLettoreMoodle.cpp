@@ -146,6 +146,7 @@ Lettura LeggiMoodle(std::string_view byte)
         std::string commentoGenerale;
         std::string commentoGiusta;
         NonImportati questo;
+        bool troppe = false;
         int profondita = 1;
         while (profondita > 0 && !xml.atEnd()) {
             const auto token = lettore.Avanti();
@@ -175,11 +176,16 @@ Lettura LeggiMoodle(std::string_view byte)
                 const auto testo = LeggiTesto(lettore, &commento);
                 questo.Conta(testo);
                 questo.Conta(commento);
-                q.risposte.push_back(Semplice(testo));
+                // Past the bound the answers are still weighed, but not kept.
+                const bool tenuta = q.risposte.size() < kRisposteLette;
+                troppe = troppe || !tenuta;
+                if (tenuta)
+                    q.risposte.push_back(Semplice(testo));
                 if (Cento(frazione)) {
                     ++giuste;
                     q.corretta = std::to_string(q.risposte.size());
-                    commentoGiusta = Semplice(commento);
+                    if (tenuta)
+                        commentoGiusta = Semplice(commento);
                 } else if (frazione > 0) {
                     ++parziali;
                 }
@@ -205,6 +211,12 @@ Lettura LeggiMoodle(std::string_view byte)
             salta = parziali > 0 ? "quesito con soli punteggi parziali" : "quesito senza risposta da 100";
         if (!salta.empty()) {
             lettura.Avviso({ riga, salta + ": saltato" });
+            continue;
+        }
+        if (troppe) {
+            lettura.Errore({ riga,
+                "più di " + std::to_string(kRisposteLette)
+                    + " risposte: una banca ne ammette al massimo cinque per quesito" });
             continue;
         }
         if (parziali > 0) {

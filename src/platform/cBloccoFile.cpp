@@ -26,6 +26,7 @@ void cBloccoFile::Lascia()
 Esito cBloccoFile::Prendi(const std::string& percorso, int attesaMs)
 {
     Lascia();
+    conteso_ = false;
     // O_NONBLOCK: a FIFO planted at the name must not hold the program at open().
     const int handle = open(percorso.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     if (handle < 0)
@@ -43,6 +44,7 @@ Esito cBloccoFile::Prendi(const std::string& percorso, int attesaMs)
             continue;
         if (errore != EWOULDBLOCK || steady_clock::now() >= limite) {
             (void)close(handle);
+            conteso_ = errore == EWOULDBLOCK;
             if (errore == EWOULDBLOCK)
                 return Esito::Fallito(
                     percorso + " è bloccato da un altro programma (Tessalio o tessalio-banca): riprovare tra poco");

@@ -21,7 +21,10 @@ public:
     Esito Prendi(const std::string& percorso, int attesaMs = 15000);
     void Lascia();
     bool Preso() const { return handle_ >= 0; }
+    // The last Prendi waited in vain: another program held the lock all along.
+    bool Conteso() const { return conteso_; }
 
 private:
     int handle_ = -1;
+    bool conteso_ = false;
 };

@@ -380,11 +380,20 @@ Esito cImpostazioniIni::ScriviInsieme(const std::vector<std::pair<std::string, s
     // From the file as it is now: another program of ours may have written it
     // meanwhile. The lock beside it keeps two changes at once from each
     // rewriting the file without the other's. It only orders our own writers: a
-    // lock that cannot be had (no folder yet, a lock file that is not a regular
-    // file, a holder stuck for seconds) never stops a change that could be
-    // written without it.
+    // lock that cannot be had (a lock file that is not a regular file, a holder
+    // stuck for seconds) never stops a change that could be written without it.
+    // The folder comes first, so that the first change of all (the trainer's
+    // and the bank tool's at their first run) is made under the lock too.
+    std::error_code errore;
+    if (const auto cartella = std::filesystem::path(percorso_).parent_path();
+        !cartella.empty() && !std::filesystem::exists(cartella, errore))
+        std::filesystem::create_directories(cartella, errore);
     cBloccoFile blocco;
-    (void)blocco.Prendi(percorso_ + ".lock", kAttesaBloccoMs);
+    (void)blocco.Prendi(percorso_ + ".lock", attesaBlocco_);
+    if (blocco.Preso())
+        attesaBlocco_ = kAttesaBloccoMs;
+    else if (blocco.Conteso())
+        attesaBlocco_ = 0; // the trainer writes several keys in a row
     std::string testo;
     if (!LeggiTesto(testo))
         return fallito("impossibile scrivere le impostazioni dell'utente: " + problema_);
@@ -392,8 +401,6 @@ Esito cImpostazioniIni::ScriviInsieme(const std::vector<std::pair<std::string, s
     for (const auto& [chiave, valore] : valori)
         nuovo = ConValore(nuovo, gruppo_, chiave, valore);
     if (nuovo != testo) {
-        std::error_code errore;
-        std::filesystem::create_directories(std::filesystem::path(percorso_).parent_path(), errore);
         if (auto scritto = scrittura::ScriviFile(percorso_, nuovo); !scritto)
             return fallito("impossibile scrivere le impostazioni dell'utente: " + scritto.Descrizione());
     }

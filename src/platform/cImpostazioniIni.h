@@ -34,6 +34,10 @@ public:
     const std::string& Problema() const { return problema_; }
     // False once a write has failed.
     bool Scritte() const { return scritte_; }
+    // How long the next change waits for another program's change to end:
+    // nothing after a change that waited in vain, until the lock is had again,
+    // so a holder that is stuck costs one wait, not one per change.
+    int AttesaBlocco() const { return attesaBlocco_; }
 
     // The value of `chiave` in section `gruppo` of INI text, unescaped as Qt does;
     // none when the key is missing or its value is not plain text.
@@ -58,4 +62,5 @@ private:
     std::string testo_;
     std::string problema_;
     bool scritte_ = true;
+    int attesaBlocco_ = kAttesaBloccoMs;
 };

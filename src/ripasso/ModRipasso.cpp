@@ -99,7 +99,7 @@ std::vector<VoceRipasso> OrdineRipasso(
     for (const int32_t codice : codici)
         if (Risposto(ripasso, codice))
             voci.push_back(
-                { codice, ripasso.Richiamo(codice, oggi), ripasso.Scadenza(codice, impostazioni.ritenzione) });
+                { codice, ripasso.Richiamo(codice, oggi), ripasso.Scadenza(codice, impostazioni.ritenzione, oggi) });
     std::stable_sort(voci.begin(), voci.end(), [oggi](const VoceRipasso& a, const VoceRipasso& b) {
         const bool dovutaA = a.scadenza <= oggi, dovutaB = b.scadenza <= oggi;
         if (dovutaA != dovutaB)
@@ -179,7 +179,7 @@ RiepilogoRipasso Riepiloga(
         somma += ripasso.Richiamo(codice, oggi);
         if (ripasso.Stato(codice).memoria.stabilita >= kAppreso)
             ++r.appresi;
-        const int32_t scadenza = ripasso.Scadenza(codice, impostazioni.ritenzione);
+        const int32_t scadenza = ripasso.Scadenza(codice, impostazioni.ritenzione, oggi);
         const int64_t fra = std::max<int64_t>(0, int64_t(scadenza) - oggi);
         if (fra == 0)
             ++r.daRipassare;

@@ -164,3 +164,9 @@ int32_t cRipasso::Scadenza(int32_t codice, double ritenzione) const
     // S is at most 100 years, so the interval fits a day count.
     return q.ultimo + std::max(1, static_cast<int32_t>(giorni));
 }
+
+int32_t cRipasso::Scadenza(int32_t codice, double ritenzione, int32_t oggi) const
+{
+    const int32_t ultimo = Stato(codice).ultimo;
+    return Scadenza(codice, ritenzione) - (ultimo > oggi ? ultimo - oggi : 0);
+}

@@ -65,6 +65,10 @@ public:
     // The day an answered question falls due: its last answer's day plus
     // max(1, round(I(S, r))). It may lie before today.
     int32_t Scadenza(int32_t codice, double ritenzione) const;
+    // The same on day `oggi`: a last answer dated after it (the clock was ahead
+    // when it was written, or the line was damaged into a far year) counts as
+    // given on `oggi`, so the question is not put off until that date.
+    int32_t Scadenza(int32_t codice, double ritenzione, int32_t oggi) const;
 
 private:
     // The answers of the log are taken as they come and worked a few hundred at

@@ -374,6 +374,15 @@ TEST_F(CatalogoUtente, RigaDiComandoAggiungeElencaRimuove)
         << out;
     EXPECT_LT(out.find("ARC\t"), out.find("PENIT\t"));
 
+    // A description with an 8-bit CSI and a right-to-left override: printable in the list.
+    ASSERT_EQ(esegui({ "add", banca, "--code", "STRANO", "--description", "a\xC2\x9B" "31m \xE2\x80\xAE" "cba" }, &out,
+                  &err),
+        0)
+        << err;
+    ASSERT_EQ(esegui({ "list" }, &out), 0);
+    EXPECT_NE(out.find("\nSTRANO\ta?31m ?cba\t"), std::string::npos) << out;
+    ASSERT_EQ(esegui({ "remove", "STRANO" }, &out, &err), 0) << err;
+
     fs::remove(NelCatalogo("PENIT.dat"));
     ASSERT_EQ(esegui({ "list" }, &out), 0);
     EXPECT_NE(out.find("45 minuti\tbanca mancante\n"), std::string::npos);

@@ -443,6 +443,48 @@ TEST(Importa, MoltissimeNoteContateSoltanto)
     }
 }
 
+// A GIFT block or Moodle question of millions of answers is a bad row read in
+// bounded memory: past a thousand answers the reader keeps none, whatever the
+// rest holds.
+TEST(Importa, UnQuesitoConMoltissimeRisposte)
+{
+    const auto leggi = [](size_t quante) {
+        std::string testo = "Prima? {=a ~b}\n\nMolte? {=a";
+        for (size_t k = 1; k < quante; ++k)
+            testo += " ~b";
+        return importa::LeggiGift(testo + "}\n\nUltima? {=c ~d}\n");
+    };
+    const importa::Lettura tante = leggi(2000000);
+    ASSERT_EQ(tante.quesiti.size(), 2u);
+    EXPECT_EQ(tante.quesiti[1].domanda, "Ultima?");
+    ASSERT_EQ(tante.errori.size(), 1u);
+    EXPECT_EQ(tante.errori[0].riga, 3);
+    EXPECT_EQ(tante.errori[0].motivo, "più di 1000 risposte: una banca ne ammette al massimo cinque per quesito");
+    // Up to the bound, the writer counts them as before.
+    const importa::Lettura mille = leggi(importa::kRisposteLette);
+    EXPECT_TRUE(mille.errori.empty());
+    ASSERT_EQ(mille.quesiti.size(), 3u);
+    EXPECT_EQ(mille.quesiti[1].risposte.size(), importa::kRisposteLette);
+
+    const auto moodle = [](const char* tipo, size_t quante) {
+        std::string testo = "<quiz><question type=\"" + std::string(tipo)
+            + "\"><questiontext><text>Molte?</text></questiontext>"
+              "<answer fraction=\"100\"><text>a</text></answer>";
+        for (size_t k = 1; k < quante; ++k)
+            testo += "<answer fraction=\"0\"><text>b</text></answer>";
+        return importa::LeggiMoodle(testo + "</question></quiz>\n");
+    };
+    const importa::Lettura xml = moodle("multichoice", 300000);
+    EXPECT_TRUE(xml.quesiti.empty());
+    ASSERT_EQ(xml.errori.size(), 1u);
+    EXPECT_EQ(xml.errori[0].motivo, tante.errori[0].motivo);
+    EXPECT_EQ(moodle("multichoice", importa::kRisposteLette).quesiti.size(), 1u);
+    // A kind a bank cannot hold stays a question skipped, never a bad row.
+    const importa::Lettura altro = moodle("multichoiceset", 2000);
+    EXPECT_TRUE(altro.errori.empty());
+    EXPECT_EQ(altro.avvisi.size(), 1u);
+}
+
 // Questions of two to five answers go into one bank, each with its own answer
 // lines; the bank offers as many as the longest. Six answers is one too many.
 TEST(Importa, QuesitiConRisposteDiverse)

@@ -4,6 +4,7 @@
 #include "ProvaTrainer.h"
 #include "Rules.h"
 
+#include "platform/cBloccoFile.h"
 #include "platform/cImpostazioniIni.h"
 #include "trainer/ModTessalio.h"
 
@@ -165,6 +166,68 @@ TEST_F(ImpostazioniUtenteProva, DueProgrammiCheScrivonoInsiemeTengonoEntrambiICa
             mancanti += letto.Leggi(prefisso + std::to_string(i), "") != "1";
     EXPECT_EQ(mancanti, 0);
     EXPECT_EQ(letto.Leggi("Numero", ""), "30");
+}
+
+// A holder of the lock that is stuck (a stopped tessalio-banca) costs the
+// trainer one wait, not one for each of the keys it writes in a row; once the
+// lock is free again, changes wait for it as before.
+TEST_F(ImpostazioniUtenteProva, UnBloccoFermoCostaUnaSolaAttesa)
+{
+    const std::string file = dir.File("Tessalio.ini");
+    cBloccoFile fermo;
+    ASSERT_TRUE(fermo.Prendi(file + ".lock", 0));
+    cImpostazioniIni impostazioni(file);
+    const int attesa = impostazioni.AttesaBlocco();
+    EXPECT_GT(attesa, 0);
+    impostazioni.Scrivi("Area", "1");
+    EXPECT_EQ(impostazioni.AttesaBlocco(), 0);
+    impostazioni.Scrivi("Numero", "30");
+    EXPECT_EQ(impostazioni.AttesaBlocco(), 0);
+    fermo.Lascia();
+    impostazioni.Scrivi("Ordine", "2");
+    EXPECT_EQ(impostazioni.AttesaBlocco(), attesa);
+    EXPECT_TRUE(impostazioni.Scritte());
+    cImpostazioniIni letto(file);
+    EXPECT_EQ(letto.Leggi("Area", "") + letto.Leggi("Numero", "") + letto.Leggi("Ordine", ""), "1302");
+}
+
+// The very first change, into a folder not made yet, is made under the lock
+// like any other: the trainer and the bank tool at their first run keep both.
+TEST_F(ImpostazioniUtenteProva, LaPrimaModificaInUnaCartellaNuovaPrendeIlBlocco)
+{
+    const std::string file = dir.File("nuova/Tessalio/Tessalio.ini");
+    cImpostazioniIni impostazioni(file);
+    impostazioni.Scrivi("Numero", "30");
+    EXPECT_TRUE(impostazioni.Scritte());
+    EXPECT_TRUE(fs::is_regular_file(file + ".lock"));
+    EXPECT_EQ(cImpostazioniIni(file).Leggi("Numero", ""), "30");
+}
+
+// Whatever sits at the lock's name is never written through nor waited on.
+TEST_F(ImpostazioniUtenteProva, UnFileDiBloccoStranoNonFermaNeTocca)
+{
+    const std::string file = dir.File("Tessalio.ini");
+    const std::string blocco = file + ".lock";
+    dir.Scrivi("altro.txt", "non toccare");
+    for (const char* tipo : { "link", "link rotto", "fifo", "cartella" }) {
+        SCOPED_TRACE(tipo);
+        const std::string t = tipo;
+        if (t == "link")
+            fs::create_symlink(dir.File("altro.txt"), blocco);
+        else if (t == "link rotto")
+            fs::create_symlink(dir.File("nuovo.txt"), blocco);
+        else if (t == "fifo")
+            ASSERT_EQ(mkfifo(blocco.c_str(), 0600), 0);
+        else
+            fs::create_directories(blocco);
+        cImpostazioniIni impostazioni(file);
+        impostazioni.Scrivi("Numero", t);
+        EXPECT_TRUE(impostazioni.Scritte());
+        EXPECT_EQ(cImpostazioniIni(file).Leggi("Numero", ""), t);
+        EXPECT_EQ(dir.Leggi("altro.txt"), "non toccare");
+        EXPECT_FALSE(fs::exists(dir.File("nuovo.txt")));
+        fs::remove_all(blocco);
+    }
 }
 
 } // namespace

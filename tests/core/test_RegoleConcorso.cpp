@@ -225,7 +225,8 @@ TEST_F(RegoleEsame, UnaDataDanneggiataRestaFinchéNonLaSiCambia)
     };
     for (const auto& posto : posti) {
         SCOPED_TRACE(posto.codice);
-        // As written, but for what would reach the terminal as a control: C0, DEL, C1, stray bytes.
+        // As written, but for what would reach the terminal as a control (C0, DEL, C1,
+        // stray bytes) or as an invisible character that reorders or breaks the line.
         const struct {
             std::string danneggiata, mostrata;
         } date[] = {
@@ -233,6 +234,9 @@ TEST_F(RegoleEsame, UnaDataDanneggiataRestaFinchéNonLaSiCambia)
             { "domani", "domani" },
             { "\x1b]0;titolo\x07\x1b[2J\tdopodomani\x7f", "?]0;titolo??[2J?dopodomani?" },
             { "luned\xC3\xAC \xC2\x9B" "31m \x9B" "31m \xC2", "lunedì ?31m ?31m ?" },
+            // Shown the wrong way round, or with a break, by a terminal that knows them.
+            { "\xE2\x80\xAE" "2027-01-01\xE2\x80\xA8x\xE2\x81\xA6\xE2\x80\x8B\xD8\x9C\xEF\xBB\xBF",
+                "?2027-01-01?x????" },
         };
         for (const auto& [danneggiata, mostrata] : date) {
             posto.danneggia(danneggiata);

@@ -240,6 +240,16 @@ TEST(Ripasso, ScadenzaERichiamoDiOggi)
     EXPECT_NEAR(memoria.Richiamo(1, 100), 1.0, 1e-12);
     EXPECT_NEAR(memoria.Richiamo(1, 98), 1.0, 1e-12); // a today before the last answer
     EXPECT_NEAR(memoria.Richiamo(1, 105), fsrs::Richiamo(5, 2.3065), 1e-12);
+
+    // An answer dated in year 9999 (the clock ahead, a damaged line): due as if
+    // given today, in the day's order too, not put off for thousands of years.
+    memoria.Risposta(3, cLogUso::GiornoDaData(9999, 12, 12), true);
+    EXPECT_EQ(memoria.Scadenza(3, 0.90, 100), 102);
+    EXPECT_EQ(memoria.Scadenza(1, 0.90, 105), 102);
+    const auto voci = OrdineRipasso(memoria, ImpostazioniRipasso {}, 103, { 1, 2, 3 });
+    ASSERT_EQ(voci.size(), 3u);
+    EXPECT_EQ(voci[2].codice, 3);
+    EXPECT_EQ(voci[2].scadenza, 105);
 }
 
 TEST(Ripasso, IlRegistroSiRiproduceSoloConLeRisposteBuone)

@@ -102,9 +102,10 @@ int List(const std::vector<std::string>& parole, std::ostream& uscita, std::ostr
     InizializzaConcorsi();
     for (const auto& concorso : Concorsi) {
         const std::string percorso = FileSystem().PercorsoBanca(concorso.NomeFile);
-        // The catalogue's texts may hold anything a hand edit put there; a tab
-        // would also shift the columns.
-        uscita << concorso.Codice << '\t' << Stampabile(concorso.Descrizione) << '\t' << Stampabile(percorso);
+        // The catalogue is the user's to edit: what it says reaches the terminal
+        // printable only, as in "rules".
+        uscita << Stampabile(concorso.Codice) << '\t' << Stampabile(concorso.Descrizione) << '\t'
+               << Stampabile(percorso);
         if (concorso.Utente) {
             uscita << "\tesame: " << concorso.DomandeEsame << " quesiti, " << concorso.DurataEsame << " minuti";
             if (!cFileSystem::Esiste(percorso))
@@ -114,7 +115,7 @@ int List(const std::vector<std::string>& parole, std::ostream& uscita, std::ostr
     }
     // Damaged sections are never offered, but the user must find them to mend them.
     for (const auto& voce : catalogo.Danneggiate())
-        uscita << voce.Codice << '\t' << Stampabile(voce.Descrizione) << '\t' << Stampabile(voce.NomeFile)
+        uscita << Stampabile(voce.Codice) << '\t' << Stampabile(voce.Descrizione) << '\t' << Stampabile(voce.NomeFile)
                << "\tdanneggiato: la banca deve essere " << cCatalogoConcorsi::NomeBanca(voce.Codice) << '\n';
     return 0;
 }
