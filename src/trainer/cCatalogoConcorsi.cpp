@@ -1,5 +1,6 @@
 #include "trainer/cCatalogoConcorsi.h"
 
+#include "model/CaratteriNascosti.h"
 #include "model/FileTesto.h"
 #include "model/Numeri.h"
 #include "model/Sha256.h"
@@ -69,6 +70,21 @@ std::string ProblemaDescrizione(const std::string& descrizione)
     for (unsigned char c : descrizione)
         if (c < 0x20 || c == 0x7f)
             return "la descrizione deve stare su una riga";
+    return {};
+}
+
+// A new description also leaves out what shows nothing yet changes how the line
+// around it is shown. A catalogue written before holding one still loads: the
+// tool prints such a character as "?".
+std::string ProblemaDescrizioneNuova(const std::string& descrizione)
+{
+    if (std::string perche = ProblemaDescrizione(descrizione); !perche.empty())
+        return perche;
+    if (const auto nascosto = PrimoCarattereNascosto(descrizione)) {
+        char codice[16];
+        std::snprintf(codice, sizeof codice, "U+%04X", static_cast<unsigned>(*nascosto));
+        return std::string("la descrizione contiene un carattere invisibile o di controllo (") + codice + ")";
+    }
     return {};
 }
 
@@ -461,6 +477,11 @@ Esito cCatalogoConcorsi::SpostaStoriaDiAltraBanca(const std::string& nomeBanca, 
     return Esito::Ok();
 }
 
+std::string cCatalogoConcorsi::ControllaDescrizione(const std::string& descrizione)
+{
+    return ProblemaDescrizioneNuova(Pulita(descrizione));
+}
+
 Esito cCatalogoConcorsi::Aggiungi(const std::string& banca, cVoceCatalogo voce)
 {
     avvisi_.clear();
@@ -469,7 +490,7 @@ Esito cCatalogoConcorsi::Aggiungi(const std::string& banca, cVoceCatalogo voce)
     voce.Descrizione = Pulita(voce.Descrizione);
     if (std::string perche = ControllaCodice(voce.Codice); !perche.empty())
         return Esito::Fallito(perche);
-    if (std::string perche = ProblemaDescrizione(voce.Descrizione); !perche.empty())
+    if (std::string perche = ControllaDescrizione(voce.Descrizione); !perche.empty())
         return Esito::Fallito(perche);
     if (voce.DomandeEsame < 1 || voce.DomandeEsame > kMassimoEsame)
         return Esito::Fallito("il numero di quesiti dell'esame va da 1 a " + std::to_string(kMassimoEsame));

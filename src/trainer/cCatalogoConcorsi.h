@@ -79,6 +79,9 @@ public:
     // 1 to 16 letters, digits, '-' and '_'; they are compared without regard to
     // letter case, so that "dir" cannot stand beside "DIR".
     std::string ControllaCodice(const std::string& codice) const;
+    // Why `descrizione` cannot describe a new competition; empty when it can. It
+    // is one line of at most 200 bytes, with no control or invisible character.
+    static std::string ControllaDescrizione(const std::string& descrizione);
 
     // Copies the bank file `banca` into the folder as <code>.dat and records it.
     // The bank must hold at least one question. Statistics, log and results left

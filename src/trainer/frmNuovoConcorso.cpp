@@ -93,8 +93,8 @@ void frmNuovoConcorso::Conferma()
 {
     std::string problema = catalogo_.ControllaCodice(Codice());
     QLineEdit* daCorreggere = txtCodice;
-    if (problema.empty() && Descrizione().empty()) {
-        problema = "manca la descrizione";
+    if (problema.empty()) {
+        problema = cCatalogoConcorsi::ControllaDescrizione(Descrizione());
         daCorreggere = txtDescrizione;
     }
     if (problema.empty()) {

@@ -120,6 +120,17 @@ TEST_F(CatalogoUtente, CodiciRifiutatiSenzaToccareNulla)
     } altri[] = {
         { Voce("X1", "   "), "manca la descrizione" },
         { Voce("X2", "riga\nnuova"), "una riga" },
+        // Characters that show nothing yet break, reorder or hide the line.
+        { Voce("X2", "C1 \xC2\x85"), "(U+0085)" },
+        { Voce("X2", "\xC2\x9F"), "(U+009F)" },
+        { Voce("X2", "lettera araba \xD8\x9C"), "(U+061C)" },
+        { Voce("X2", "a\xE2\x80\x8B" "b"), "(U+200B)" },
+        { Voce("X2", "a\xE2\x80\x8F"), "(U+200F)" },
+        { Voce("X2", "riga\xE2\x80\xA8nuova"), "(U+2028)" },
+        { Voce("X2", "\xE2\x80\xAE" "cba"), "(U+202E)" },
+        { Voce("X2", "\xE2\x81\xA0"), "(U+2060)" },
+        { Voce("X2", "\xE2\x81\xAF"), "(U+206F)" },
+        { Voce("X2", "\xEF\xBB\xBF" "Inizio"), "(U+FEFF)" },
         { [] {
              auto v = Voce("X3");
              v.DomandeEsame = 0;
@@ -138,6 +149,10 @@ TEST_F(CatalogoUtente, CodiciRifiutatiSenzaToccareNulla)
         ASSERT_FALSE(esito) << caso.voce.Codice;
         EXPECT_NE(esito.Descrizione().find(caso.motivo), std::string::npos) << esito.Descrizione();
     }
+    // Their neighbours are letters and blanks like any other.
+    for (const char* vicini : { "Perit\xC3\xA0 \xC2\xA0 \xD8\x9B \xE2\x80\x8A \xE2\x80\xA7 \xE2\x80\xAF",
+             "\xE2\x81\x9F \xE2\x81\xB0 \xEF\xBB\xBE \xF0\x9F\x98\x80 \xC3\xBF" })
+        EXPECT_EQ(cCatalogoConcorsi::ControllaDescrizione(vicini), "") << vicini;
 
     // A bank that is missing or holds no question is refused too.
     EXPECT_FALSE(catalogo.Aggiungi(dir.File("manca.dat"), Voce("X5")));
@@ -374,12 +389,15 @@ TEST_F(CatalogoUtente, RigaDiComandoAggiungeElencaRimuove)
         << out;
     EXPECT_LT(out.find("ARC\t"), out.find("PENIT\t"));
 
-    // A description with an 8-bit CSI and a right-to-left override: printable in the list.
-    ASSERT_EQ(esegui({ "add", banca, "--code", "STRANO", "--description", "a\xC2\x9B" "31m \xE2\x80\xAE" "cba" }, &out,
-                  &err),
-        0)
-        << err;
-    ASSERT_EQ(esegui({ "list" }, &out), 0);
+    // A description with an 8-bit CSI or a right-to-left override is refused; one
+    // already in the catalogue is printable in the list.
+    const std::string strana = "a\xC2\x9B" "31m \xE2\x80\xAE" "cba";
+    EXPECT_EQ(esegui({ "add", banca, "--code", "STRANO", "--description", strana }, &out, &err), 1);
+    EXPECT_EQ(err, "tessalio-banca: la descrizione contiene un carattere invisibile o di controllo (U+009B)\n");
+    EXPECT_EQ(esegui({ "add", banca, "--code", "STRANO", "--description", "cba \xE2\x80\xAE" }, &out, &err), 1);
+    EXPECT_NE(err.find("(U+202E)"), std::string::npos) << err;
+    ScriviCatalogo(LeggiCatalogo() + "\n[STRANO]\nDescrizione=" + strana + "\nFile=STRANO.dat\n");
+    ASSERT_EQ(esegui({ "list" }, &out, &err), 0) << err;
     EXPECT_NE(out.find("\nSTRANO\ta?31m ?cba\t"), std::string::npos) << out;
     ASSERT_EQ(esegui({ "remove", "STRANO" }, &out, &err), 0) << err;
 

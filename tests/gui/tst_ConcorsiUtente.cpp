@@ -214,6 +214,13 @@ private slots:
             codice->setText("dir");
             Controllo<QPushButton>(dialogo, "cmdOK")->click();
             QVERIFY(dialogo->isVisible());
+            // So is a description that a right-to-left override would show reversed.
+            codice->setText("MINI");
+            auto* descrizione = Controllo<QLineEdit>(dialogo, "txtDescrizione");
+            descrizione->setText(QString::fromUtf8("\u202E" "cba"));
+            Controllo<QPushButton>(dialogo, "cmdOK")->click();
+            QVERIFY(dialogo->isVisible());
+            descrizione->setText("importa_errata_aiken");
             amb->cartella.Scrivi("importa_errata_aiken.txt", Leggi(kAikenErrato));
             codice->setText("MINI");
             Controllo<QPushButton>(dialogo, "cmdOK")->click();
@@ -222,11 +229,12 @@ private slots:
         Controllo<QPushButton>(w, "cmdImporta")->click();
 
         const auto& mostrati = amb->piattaforma.messageBox.mostrati;
-        QCOMPARE(mostrati.size(), size_t(2));
+        QCOMPARE(mostrati.size(), size_t(3));
         QVERIFY(mostrati[0].testo.find("riservato") != std::string::npos);
-        QCOMPARE(mostrati[1].icona, Icona::Errore);
-        QCOMPARE(mostrati[1].titolo, std::string("Attenzione!"));
-        QVERIFY(mostrati[1].testo.rfind("Impossibile importare " + sorgente + ":\n" + sorgente + ":", 0) == 0);
+        QCOMPARE(mostrati[1].testo, std::string("La descrizione contiene un carattere invisibile o di controllo (U+202E)."));
+        QCOMPARE(mostrati[2].icona, Icona::Errore);
+        QCOMPARE(mostrati[2].titolo, std::string("Attenzione!"));
+        QVERIFY(mostrati[2].testo.rfind("Impossibile importare " + sorgente + ":\n" + sorgente + ":", 0) == 0);
         QVERIFY(!std::filesystem::exists(Banche() + "/MINI.dat"));
         QCOMPARE(Codici(w).size(), size_t(3));
         QVERIFY(w->isVisible());

@@ -1,0 +1,47 @@
+#include "model/CaratteriNascosti.h"
+
+bool CarattereNascosto(char32_t c)
+{
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) // C0, DEL, C1
+        || c == 0x061C // ARABIC LETTER MARK
+        || (c >= 0x200B && c <= 0x200F) // zero-width characters, left-to-right and right-to-left marks
+        || (c >= 0x2028 && c <= 0x202E) // line and paragraph separators, embeddings and overrides
+        || (c >= 0x2060 && c <= 0x206F) // word joiner, invisible operators, isolates, deprecated format
+        || c == 0xFEFF; // zero-width no-break space (byte-order mark)
+}
+
+char32_t CodicePuntoUtf8(std::string_view sequenza)
+{
+    const auto b = [&](size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(sequenza[i])); };
+    switch (sequenza.size()) {
+    case 1:
+        return b(0);
+    case 2:
+        return ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
+    case 3:
+        return ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
+    case 4:
+        return ((b(0) & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F);
+    default:
+        return 0xFFFD;
+    }
+}
+
+std::optional<char32_t> PrimoCarattereNascosto(std::string_view testo)
+{
+    for (size_t i = 0; i < testo.size();) {
+        const auto c = static_cast<unsigned char>(testo[i]);
+        size_t lunghezza = c < 0x80 ? 1 : c < 0xC2 ? 0 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : c < 0xF5 ? 4 : 0;
+        for (size_t k = 1; k < lunghezza; ++k)
+            if (i + k >= testo.size() || (static_cast<unsigned char>(testo[i + k]) & 0xC0) != 0x80)
+                lunghezza = 0;
+        if (lunghezza == 0) {
+            ++i;
+            continue;
+        }
+        if (const char32_t punto = CodicePuntoUtf8(testo.substr(i, lunghezza)); CarattereNascosto(punto))
+            return punto;
+        i += lunghezza;
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+// Characters that show nothing of their own yet act on the text around them:
+// controls (C0, DEL, C1) may break the line or send a terminal escape
+// sequences; bidirectional overrides and isolates turn the text round where a
+// right-to-left script is laid out; line and paragraph separators may break the
+// line; zero-width ones hide what sits beside them. A text shown as one line
+// (a terminal line, a competition's description) must not hold them.
+bool CarattereNascosto(char32_t c);
+
+// The first such character of well-formed UTF-8 `testo`; none when it holds
+// none. Bytes that are not UTF-8 are passed over: the caller checks them.
+std::optional<char32_t> PrimoCarattereNascosto(std::string_view testo);
+
+// The code point of one well-formed UTF-8 sequence (1 to 4 bytes).
+char32_t CodicePuntoUtf8(std::string_view sequenza);
