@@ -2,10 +2,12 @@
 
 #include "model/cDocumento.h"
 #include "model/cQuesiti.h"
+#include "stats/ModAndamento.h"
 #include "stats/cLogUso.h"
 #include "trainer/ModTessalio.h"
 #include "trainer/RegoleConcorso.h"
 
+#include <algorithm>
 #include <cstdio>
 
 ImpostazioniRipasso ImpostazioniRipassoConcorso(const cConcorso* concorso)
@@ -31,7 +33,7 @@ std::vector<int32_t> CodiciArgomento(const cDocumento& banca, int32_t indiceArgo
 std::string DataItaliana(int32_t giorno)
 {
     int32_t anno = 0, mese = 0, g = 0;
-    cLogUso::DataDaGiorno(giorno, anno, mese, g);
+    cLogUso::DataDaGiorno(std::min(giorno, kUltimoGiornoScrivibile), anno, mese, g);
     char testo[32];
     std::snprintf(testo, sizeof testo, "%02d/%02d/%04d", g, mese, anno);
     return testo;

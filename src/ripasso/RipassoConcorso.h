@@ -24,5 +24,5 @@ std::vector<int32_t> CodiciArgomento(const cDocumento& banca, int32_t indiceArgo
 std::string TestoRiepilogoRipasso(const RiepilogoRipasso& riepilogo);
 // "Nessun quesito da ripassare oggi. Prossimo ripasso: 15/12/2026 (12 quesiti)." (UTF-8)
 std::string TestoNessunRipasso(const RiepilogoRipasso& riepilogo);
-// "15/12/2026".
+// "15/12/2026"; a day past 31/12/9999 as 31/12/9999, like DataIso().
 std::string DataItaliana(int32_t giorno);

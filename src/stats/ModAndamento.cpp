@@ -367,7 +367,7 @@ int32_t OggiAndamento()
 std::string DataIso(int32_t giorno)
 {
     int32_t anno = 0, mese = 0, giornoDelMese = 0;
-    cLogUso::DataDaGiorno(giorno, anno, mese, giornoDelMese);
+    cLogUso::DataDaGiorno(std::min(giorno, kUltimoGiornoScrivibile), anno, mese, giornoDelMese);
     char testo[32];
     std::snprintf(testo, sizeof testo, "%04d-%02d-%02d", anno, mese, giornoDelMese);
     return testo;

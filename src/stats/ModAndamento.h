@@ -91,5 +91,9 @@ Esito CaricaAndamento(const cDocumento& banca, const std::string& percorsoBanca,
 // not parse falls back to the system's local date.
 int32_t OggiAndamento();
 
-// "2026-12-13".
+// 9999-12-31, the last day a date of four-digit year can name.
+constexpr int32_t kUltimoGiornoScrivibile = 2932896;
+
+// "2026-12-13". A day past 9999-12-31 (a due date hundreds of years after a far
+// today) is written as 9999-12-31, so that what is printed always reads back.
 std::string DataIso(int32_t giorno);

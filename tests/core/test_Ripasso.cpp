@@ -446,9 +446,12 @@ TEST(Ripasso, ImpostazioniLetteConIlorLimiti)
 #include "Comandi.h"
 #include "ProvaTrainer.h"
 
+#include "ripasso/RipassoConcorso.h"
+#include "stats/ModAndamento.h"
 #include "trainer/ModCostruisciTest.h"
 #include "trainer/ModSessione.h"
 
+#include <regex>
 #include <sstream>
 
 namespace {
@@ -598,6 +601,72 @@ TEST_F(ProvaRipasso, ProgressDaIlRipassoEDataDellEsame)
         json.find("\"forecast\": [{\"date\": \"2026-12-12\", \"due\": 2}, {\"date\": \"2026-12-13\", \"due\": 1}"),
         std::string::npos);
     EXPECT_NE(json.find("{\"date\": \"2027-01-10\", \"due\": 0}]}}"), std::string::npos) << json;
+}
+
+// Near the calendar's end a question answered on the last days falls due
+// after 9999-12-31: what the tool prints is still a date it reads back, the due
+// day as 9999-12-31 and the forecast stopping on that day.
+TEST_F(ProvaRipasso, VersoLaFineDelCalendarioOgniDataSiRilegge)
+{
+    dir.Scrivi("prova.log",
+        "DOM:01/12/2026 10:00|0|prova.dat|0|30|False|True|0|0|1\r\n"
+        "DOM:01/12/2026 10:00:05|1|1\r\n"
+        "DOM:30/12/9999 10:00:05|2|1\r\n");
+    const auto date = [](const std::string& testo) {
+        std::vector<std::string> trovate;
+        const std::regex data(R"(\d+-\d\d-\d\d)");
+        for (auto it = std::sregex_iterator(testo.begin(), testo.end(), data); it != std::sregex_iterator(); ++it)
+            trovate.push_back(it->str());
+        return trovate;
+    };
+    const auto rilette = [&](const std::string& testo) {
+        for (const auto& data : date(testo))
+            EXPECT_TRUE(LeggiDataIso(data).has_value()) << data << " in " << testo;
+    };
+    const struct {
+        const char* oggi;
+        size_t giorniPrevisti; // forecast entries
+        const char* scadenza; // of the answer of 9999-12-30, two days after it or today
+    } casi[] = {
+        { "9999-12-31", 1, "9999-12-31" }, // 10000-01-02
+        { "9999-12-30", 2, "9999-12-31" }, // 10000-01-01
+        { "9999-12-29", 3, "9999-12-31" },
+        { "9999-12-03", 29, "9999-12-05" },
+        { "9999-12-02", 30, "9999-12-04" },
+        { "9990-01-01", 30, "9990-01-03" },
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.oggi);
+        std::ostringstream tabella, json, errori;
+        ASSERT_EQ(banca::Esegui({ "ripasso", dir.File("prova.dat"), "--date", c.oggi }, {}, tabella, errori), 0)
+            << errori.str();
+        rilette(tabella.str());
+        ASSERT_EQ(banca::Esegui({ "ripasso", dir.File("prova.dat"), "--date", c.oggi, "--json" }, {}, json, errori), 0);
+        rilette(json.str());
+        EXPECT_NE(json.str().find("\"id\": 2, \"topic\": \"Alfa\", \"answers\": 1, \"lapses\": 0, "), std::string::npos);
+        EXPECT_NE(json.str().find("\"last\": \"9999-12-30\", \"due\": \"" + std::string(c.scadenza) + "\"}"),
+            std::string::npos)
+            << json.str();
+
+        piattaforma.clock.generale = std::string(c.oggi + 8, 2) + "/" + std::string(c.oggi + 5, 2) + "/"
+            + std::string(c.oggi, 4) + " 21:49:52";
+        std::ostringstream progress;
+        ASSERT_EQ(banca::Esegui({ "progress", dir.File("prova.dat"), "--json" }, {}, progress, errori), 0)
+            << errori.str();
+        rilette(progress.str());
+        const std::string p = progress.str();
+        const size_t previsione = p.find("\"forecast\": [");
+        ASSERT_NE(previsione, std::string::npos) << p;
+        const auto giorni = date(p.substr(previsione, p.find(']', previsione) - previsione));
+        ASSERT_EQ(giorni.size(), c.giorniPrevisti);
+        EXPECT_EQ(giorni.front(), c.oggi);
+        for (size_t i = 1; i < giorni.size(); ++i)
+            EXPECT_EQ(*LeggiDataIso(giorni[i]), *LeggiDataIso(giorni[i - 1]) + 1) << giorni[i];
+    }
+    // The trainer's "Prossimo ripasso" too.
+    EXPECT_EQ(kUltimoGiornoScrivibile, cLogUso::GiornoDaData(9999, 12, 31));
+    EXPECT_EQ(DataItaliana(kUltimoGiornoScrivibile + 400), "31/12/9999");
+    EXPECT_EQ(DataItaliana(kUltimoGiornoScrivibile - 1), "30/12/9999");
 }
 
 } // namespace

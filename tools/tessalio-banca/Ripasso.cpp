@@ -53,7 +53,8 @@ void ScriviJsonRipasso(
            << ", \"due_today\": " << r.daRipassare << ", \"new_today\": " << r.nuovi << ", \"learned\": " << r.appresi
            << ", \"mean_recall\": " << (r.richiamoMedio ? Decimale(*r.richiamoMedio, 4) : std::string("null"))
            << ", \"forecast\": [";
-    for (size_t i = 0; i < r.previsione.size(); ++i)
+    // The forecast ends with the calendar: a day past 9999-12-31 has no date of its own.
+    for (size_t i = 0; i < r.previsione.size() && oggi + static_cast<int32_t>(i) <= kUltimoGiornoScrivibile; ++i)
         uscita << (i ? ", " : "") << "{\"date\": \"" << DataIso(oggi + static_cast<int32_t>(i))
                << "\", \"due\": " << r.previsione[i] << '}';
     uscita << "]}";
