@@ -49,8 +49,11 @@ Lettura LeggiSorgente(Formato formato, std::string_view byte, const Opzioni& opz
 
 // Questions left out and notes on the ones kept (the reader's and the
 // writer's `altre`), in source order: what the import tells the user besides
-// its bad rows.
-std::vector<Segnalazione> AvvisiInOrdine(const Lettura& lettura, const std::vector<Segnalazione>& altre = {});
+// its bad rows. At most kSegnalazioniElencate, the first ones, reports on a
+// whole file or sheet before any row's; those left out are added to
+// `nonElencati` when given.
+std::vector<Segnalazione> AvvisiInOrdine(
+    const Lettura& lettura, const std::vector<Segnalazione>& altre = {}, size_t* nonElencati = nullptr);
 
 // The preview of importing `sorgente` with `opzioni` (scartaErrate is not
 // looked at: the counts tell both outcomes). `quante` bounds the questions,

@@ -36,7 +36,8 @@ struct Esito {
     int buone = 0; // good rows, written or not; 0 when a fault of the whole file stops the import
     std::vector<std::string> avvisi; // "SOURCE:ROW: ..." questions of kinds a bank cannot hold, left out, and
                                      // notes on questions kept (partial credit dropped, bytes read as Windows-1252)
-    // Rows beyond the first ten thousand of `errori` and of `avvisi`: counted, not listed.
+    // Rows beyond the first ten thousand of `errori` and of `avvisi` (all kinds of
+    // warning together): counted, not listed.
     size_t erroriNonElencati = 0;
     size_t avvisiNonElencati = 0;
 };

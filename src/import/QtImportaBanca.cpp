@@ -106,13 +106,34 @@ Lettura LeggiSorgente(Formato formato, std::string_view byte, const Opzioni& opz
     return QuesitiDaCsv(byte, colonne, opzioni.separatore);
 }
 
-std::vector<Segnalazione> AvvisiInOrdine(const Lettura& lettura, const std::vector<Segnalazione>& altre)
+std::vector<Segnalazione> AvvisiInOrdine(
+    const Lettura& lettura, const std::vector<Segnalazione>& altre, size_t* nonElencati)
 {
     std::vector<Segnalazione> avvisi = lettura.avvisi;
     avvisi.insert(avvisi.end(), lettura.note.begin(), lettura.note.end());
     avvisi.insert(avvisi.end(), altre.begin(), altre.end());
     std::stable_sort(avvisi.begin(), avvisi.end(), PrimaDi);
-    return avvisi;
+    if (avvisi.size() <= kSegnalazioniElencate)
+        return avvisi;
+    // Each list keeps its first ten thousand, so the first ten thousand of all
+    // three in source order are among them. A report on a whole file or sheet
+    // (row 0) tells what no row's report does: those few keep their place.
+    const size_t interi = static_cast<size_t>(
+        std::count_if(avvisi.begin(), avvisi.end(), [](const Segnalazione& s) { return s.riga == 0; }));
+    size_t postiInteri = std::min(interi, kSegnalazioniElencate);
+    size_t postiRighe = kSegnalazioniElencate - postiInteri;
+    std::vector<Segnalazione> elencati;
+    elencati.reserve(kSegnalazioniElencate);
+    for (auto& s : avvisi) {
+        size_t& posti = s.riga == 0 ? postiInteri : postiRighe;
+        if (posti > 0) {
+            --posti;
+            elencati.push_back(std::move(s));
+        } else if (nonElencati) {
+            ++*nonElencati;
+        }
+    }
+    return elencati;
 }
 
 Esito ImportaBanca(const std::string& sorgente, const std::string& banca, const Opzioni& opzioni)
@@ -174,10 +195,10 @@ Esito ImportaBanca(const std::string& sorgente, const std::string& banca, const 
     };
     for (const auto& s : scritta.errori)
         esito.errori.push_back(messaggio(s));
-    for (const auto& s : AvvisiInOrdine(lettura, scritta.avvisi))
+    esito.avvisiNonElencati = scritta.avvisiOltre + lettura.avvisiOltre + lettura.noteOltre;
+    for (const auto& s : AvvisiInOrdine(lettura, scritta.avvisi, &esito.avvisiNonElencati))
         esito.avvisi.push_back(messaggio(s));
     esito.erroriNonElencati = scritta.erroriOltre;
-    esito.avvisiNonElencati = scritta.avvisiOltre + lettura.avvisiOltre + lettura.noteOltre;
     esito.scartate = scritta.scartate;
     esito.buone = scritta.buone;
     if (!daScrivere)

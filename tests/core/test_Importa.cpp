@@ -387,6 +387,64 @@ TEST(Importa, MoltissimiQuesitiSaltatiNeiFormatiDiTesto)
     }
 }
 
+// Questions left out, the reader's, and characters replaced, the writer's:
+// ten thousand listed of all kinds together, the first in source order after
+// the note on the whole file (stray bytes, found on a late row), and the
+// rest counted, so that the totals still add up.
+TEST(Importa, DueTipiDiAvvisiOltreIlLimiteElencatiInsieme)
+{
+    constexpr size_t kMolti = importa::kSegnalazioniElencate + 2;
+    std::string csv = "Domanda;A;B;Esatta\r\nBuona?;a;b;A\r\n";
+    for (size_t k = 0; k < kMolti; ++k)
+        csv += "Aperta?;a;;A\r\nMeno?;a \xE2\x88\x92 b;c;A\r\n";
+    csv += "Caff\xE8?;a;b;A\r\n";
+    TempDir dir;
+    dir.Scrivi("molti.csv", csv);
+    const auto esito = importa::ImportaBanca(dir.File("molti.csv"), dir.File("b.dat"), {});
+    ASSERT_TRUE(esito.scritto) << esito.errori.front();
+    EXPECT_EQ(esito.quesiti, static_cast<int>(kMolti) + 2);
+    ASSERT_EQ(esito.avvisi.size(), importa::kSegnalazioniElencate);
+    EXPECT_EQ(esito.avvisi.size() + esito.avvisiNonElencati, 2 * kMolti + 1);
+    EXPECT_NE(esito.avvisi.front().find("byte estranei"), std::string::npos) << esito.avvisi.front();
+    // Rows 3 (left out) and 4 (replaced) on, up to the ten thousandth.
+    EXPECT_EQ(esito.avvisi[1].rfind(dir.File("molti.csv") + ":3: ", 0), 0u) << esito.avvisi[1];
+    EXPECT_EQ(esito.avvisi[2].rfind(dir.File("molti.csv") + ":4: caratteri", 0), 0u) << esito.avvisi[2];
+    EXPECT_EQ(esito.avvisi.back().rfind(dir.File("molti.csv") + ":10001: ", 0), 0u) << esito.avvisi.back();
+    EXPECT_NE(esito.riepilogo.find(", " + std::to_string(kMolti) + " quesiti di altro tipo saltati"),
+        std::string::npos)
+        << esito.riepilogo;
+
+    std::ostringstream uscita, errori;
+    ASSERT_EQ(banca::Import({ dir.File("molti.csv"), dir.File("c.dat") }, uscita, errori), 0) << errori.str();
+    EXPECT_NE(errori.str().find("... e altri " + std::to_string(2 * kMolti + 1 - 50) + " avvisi\n"),
+        std::string::npos);
+
+    const importa::Anteprima a = importa::PreparaAnteprima("molti.csv", csv, {});
+    EXPECT_EQ(a.saltate, static_cast<int>(kMolti));
+    EXPECT_EQ(a.corrette, static_cast<int>(kMolti) + 2);
+    ASSERT_EQ(a.avvisi.size(), 50u);
+    EXPECT_EQ(a.avvisi.front().riga, 0);
+
+    // A note on a whole later sheet is listed even when the rows before it fill the list.
+    const auto nelFoglio = [](int riga, const char* motivo, int foglio) {
+        importa::Segnalazione s(riga, motivo);
+        s.foglio = foglio;
+        s.nomeFoglio = foglio == 1 ? "Uno" : "Due";
+        return s;
+    };
+    importa::Lettura lettura;
+    for (int riga = 1; riga <= static_cast<int>(importa::kSegnalazioniElencate); ++riga)
+        lettura.avvisi.push_back(nelFoglio(riga, "saltata", 1));
+    lettura.note.push_back(nelFoglio(0, "foglio vuoto", 2));
+    const std::vector<importa::Segnalazione> righeDue(5, nelFoglio(7, "caratteri sostituiti", 2));
+    size_t nonElencati = 1;
+    const auto avvisi = importa::AvvisiInOrdine(lettura, righeDue, &nonElencati);
+    ASSERT_EQ(avvisi.size(), importa::kSegnalazioniElencate);
+    EXPECT_EQ(nonElencati, 1u + 1 + 5);
+    EXPECT_EQ(avvisi[avvisi.size() - 2].riga, static_cast<int>(importa::kSegnalazioniElencate) - 1);
+    EXPECT_EQ(avvisi.back().motivo, "foglio vuoto");
+}
+
 // Notes on the questions kept (partial credit dropped, "KEY: value" lines
 // passed over) are capped as well: a file of millions of them costs a count,
 // the counts still add up in the summary and the preview, and a note on the
@@ -431,7 +489,7 @@ TEST(Importa, MoltissimeNoteContateSoltanto)
         ASSERT_TRUE(esito.scritto) << esito.errori.front();
         EXPECT_EQ(esito.quesiti, static_cast<int>(c.quesiti));
         EXPECT_TRUE(esito.errori.empty());
-        EXPECT_EQ(esito.avvisi.size(), importa::kSegnalazioniElencate + finale);
+        EXPECT_EQ(esito.avvisi.size(), importa::kSegnalazioniElencate);
         EXPECT_EQ(esito.avvisi.size() + esito.avvisiNonElencati, kMolti + finale);
         // Notes are not questions left out.
         EXPECT_EQ(esito.riepilogo.find("saltat"), std::string::npos) << esito.riepilogo;
