@@ -27,14 +27,37 @@ char32_t CodicePuntoUtf8(std::string_view sequenza)
     }
 }
 
+size_t LunghezzaUtf8(std::string_view testo, size_t i)
+{
+    const auto c = static_cast<unsigned char>(testo[i]);
+    const size_t lunghezza = c < 0x80 ? 1 : c < 0xC2 ? 0 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : c < 0xF5 ? 4 : 0;
+    if (lunghezza == 0 || i + lunghezza > testo.size())
+        return 0;
+    for (size_t k = 1; k < lunghezza; ++k)
+        if ((static_cast<unsigned char>(testo[i + k]) & 0xC0) != 0x80)
+            return 0;
+    const char32_t punto = CodicePuntoUtf8(testo.substr(i, lunghezza));
+    if ((lunghezza == 3 && punto < 0x800) || (lunghezza == 4 && (punto < 0x10000 || punto > 0x10FFFF))
+        || (punto >= 0xD800 && punto <= 0xDFFF))
+        return 0;
+    return lunghezza;
+}
+
+bool Utf8BenFormato(std::string_view testo)
+{
+    for (size_t i = 0; i < testo.size();) {
+        const size_t lunghezza = LunghezzaUtf8(testo, i);
+        if (lunghezza == 0)
+            return false;
+        i += lunghezza;
+    }
+    return true;
+}
+
 std::optional<char32_t> PrimoCarattereNascosto(std::string_view testo)
 {
     for (size_t i = 0; i < testo.size();) {
-        const auto c = static_cast<unsigned char>(testo[i]);
-        size_t lunghezza = c < 0x80 ? 1 : c < 0xC2 ? 0 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : c < 0xF5 ? 4 : 0;
-        for (size_t k = 1; k < lunghezza; ++k)
-            if (i + k >= testo.size() || (static_cast<unsigned char>(testo[i + k]) & 0xC0) != 0x80)
-                lunghezza = 0;
+        const size_t lunghezza = LunghezzaUtf8(testo, i);
         if (lunghezza == 0) {
             ++i;
             continue;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -11,9 +12,16 @@
 // (a terminal line, a competition's description) must not hold them.
 bool CarattereNascosto(char32_t c);
 
-// The first such character of well-formed UTF-8 `testo`; none when it holds
-// none. Bytes that are not UTF-8 are passed over: the caller checks them.
+// The first such character of `testo`; none when it holds none. Bytes that
+// are not UTF-8 are passed over: Utf8BenFormato() tells of them.
 std::optional<char32_t> PrimoCarattereNascosto(std::string_view testo);
+
+// The bytes of the UTF-8 sequence at `testo[i]`; 0 when it is not one
+// (a stray byte, cut short, overlong, a surrogate, past U+10FFFF).
+size_t LunghezzaUtf8(std::string_view testo, size_t i);
+
+// Whether all of `testo` is well-formed UTF-8.
+bool Utf8BenFormato(std::string_view testo);
 
 // The code point of one well-formed UTF-8 sequence (1 to 4 bytes).
 char32_t CodicePuntoUtf8(std::string_view sequenza);

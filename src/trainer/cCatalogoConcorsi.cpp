@@ -80,6 +80,9 @@ std::string ProblemaDescrizioneNuova(const std::string& descrizione)
 {
     if (std::string perche = ProblemaDescrizione(descrizione); !perche.empty())
         return perche;
+    // The catalogue is UTF-8: another encoding's letters would show as "?".
+    if (!Utf8BenFormato(descrizione))
+        return "la descrizione non è testo UTF-8";
     if (const auto nascosto = PrimoCarattereNascosto(descrizione)) {
         char codice[16];
         std::snprintf(codice, sizeof codice, "U+%04X", static_cast<unsigned>(*nascosto));

@@ -131,6 +131,10 @@ TEST_F(CatalogoUtente, CodiciRifiutatiSenzaToccareNulla)
         { Voce("X2", "\xE2\x81\xA0"), "(U+2060)" },
         { Voce("X2", "\xE2\x81\xAF"), "(U+206F)" },
         { Voce("X2", "\xEF\xBB\xBF" "Inizio"), "(U+FEFF)" },
+        // Bytes that are not UTF-8 (Windows-1252 "è", an overlong "/", a surrogate).
+        { Voce("X2", "Perit\xE8"), "non è testo UTF-8" },
+        { Voce("X2", "a\xC0\xAF"), "non è testo UTF-8" },
+        { Voce("X2", "\xED\xA0\x80"), "non è testo UTF-8" },
         { [] {
              auto v = Voce("X3");
              v.DomandeEsame = 0;
