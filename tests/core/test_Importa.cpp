@@ -410,14 +410,12 @@ TEST(Importa, DueTipiDiAvvisiOltreIlLimiteElencatiInsieme)
     EXPECT_EQ(esito.avvisi[1].rfind(dir.File("molti.csv") + ":3: ", 0), 0u) << esito.avvisi[1];
     EXPECT_EQ(esito.avvisi[2].rfind(dir.File("molti.csv") + ":4: caratteri", 0), 0u) << esito.avvisi[2];
     EXPECT_EQ(esito.avvisi.back().rfind(dir.File("molti.csv") + ":10001: ", 0), 0u) << esito.avvisi.back();
-    EXPECT_NE(esito.riepilogo.find(", " + std::to_string(kMolti) + " quesiti di altro tipo saltati"),
-        std::string::npos)
+    EXPECT_NE(esito.riepilogo.find(", " + std::to_string(kMolti) + " quesiti di altro tipo saltati"), std::string::npos)
         << esito.riepilogo;
 
     std::ostringstream uscita, errori;
     ASSERT_EQ(banca::Import({ dir.File("molti.csv"), dir.File("c.dat") }, uscita, errori), 0) << errori.str();
-    EXPECT_NE(errori.str().find("... e altri " + std::to_string(2 * kMolti + 1 - 50) + " avvisi\n"),
-        std::string::npos);
+    EXPECT_NE(errori.str().find("... e altri " + std::to_string(2 * kMolti + 1 - 50) + " avvisi\n"), std::string::npos);
 
     const importa::Anteprima a = importa::PreparaAnteprima("molti.csv", csv, {});
     EXPECT_EQ(a.saltate, static_cast<int>(kMolti));

@@ -643,7 +643,8 @@ TEST_F(ProvaRipasso, VersoLaFineDelCalendarioOgniDataSiRilegge)
         rilette(tabella.str());
         ASSERT_EQ(banca::Esegui({ "ripasso", dir.File("prova.dat"), "--date", c.oggi, "--json" }, {}, json, errori), 0);
         rilette(json.str());
-        EXPECT_NE(json.str().find("\"id\": 2, \"topic\": \"Alfa\", \"answers\": 1, \"lapses\": 0, "), std::string::npos);
+        EXPECT_NE(
+            json.str().find("\"id\": 2, \"topic\": \"Alfa\", \"answers\": 1, \"lapses\": 0, "), std::string::npos);
         EXPECT_NE(json.str().find("\"last\": \"9999-12-30\", \"due\": \"" + std::string(c.scadenza) + "\"}"),
             std::string::npos)
             << json.str();

@@ -217,7 +217,7 @@ private slots:
             // So is a description that a right-to-left override would show reversed.
             codice->setText("MINI");
             auto* descrizione = Controllo<QLineEdit>(dialogo, "txtDescrizione");
-            descrizione->setText(QString::fromUtf8("\u202E" "cba"));
+            descrizione->setText(QString::fromUtf8("\u202Ecba"));
             Controllo<QPushButton>(dialogo, "cmdOK")->click();
             QVERIFY(dialogo->isVisible());
             descrizione->setText("importa_errata_aiken");
@@ -231,7 +231,8 @@ private slots:
         const auto& mostrati = amb->piattaforma.messageBox.mostrati;
         QCOMPARE(mostrati.size(), size_t(3));
         QVERIFY(mostrati[0].testo.find("riservato") != std::string::npos);
-        QCOMPARE(mostrati[1].testo, std::string("La descrizione contiene un carattere invisibile o di controllo (U+202E)."));
+        QCOMPARE(
+            mostrati[1].testo, std::string("La descrizione contiene un carattere invisibile o di controllo (U+202E)."));
         QCOMPARE(mostrati[2].icona, Icona::Errore);
         QCOMPARE(mostrati[2].titolo, std::string("Attenzione!"));
         QVERIFY(mostrati[2].testo.rfind("Impossibile importare " + sorgente + ":\n" + sorgente + ":", 0) == 0);

@@ -14,8 +14,7 @@ std::string Stampabile(std::string_view utf8)
     for (size_t i = 0; i < utf8.size();) {
         const auto c = static_cast<unsigned char>(utf8[i]);
         size_t lunghezza = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        if (lunghezza > 1
-            && (i + lunghezza > utf8.size() || !importa::Utf8Valido(utf8.substr(i, lunghezza))))
+        if (lunghezza > 1 && (i + lunghezza > utf8.size() || !importa::Utf8Valido(utf8.substr(i, lunghezza))))
             lunghezza = 0; // a stray byte: a terminal set to another encoding could read it as a control
         const bool controllo = lunghezza == 0 || CarattereNascosto(CodicePuntoUtf8(utf8.substr(i, lunghezza)));
         if (controllo)
