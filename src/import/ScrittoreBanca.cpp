@@ -261,7 +261,9 @@ void ScrittoreBanca::Aggiungi(const QuesitoImportato& q)
         scarta(std::move(motivo));
         return;
     }
-    if (!g.nota.empty()) { // the question stays, without its explanation
+    if (!g.nota.empty() && esito_.avvisi.size() >= kSegnalazioniElencate) {
+        ++esito_.avvisiOltre; // a file of millions of them costs a count
+    } else if (!g.nota.empty()) { // the question stays, without its explanation
         Segnalazione& nota = esito_.avvisi.emplace_back(q.riga, std::move(g.nota));
         nota.foglio = q.foglio;
         nota.nomeFoglio = q.nomeFoglio;

@@ -417,6 +417,15 @@ TEST(Importa, DueTipiDiAvvisiOltreIlLimiteElencatiInsieme)
     ASSERT_EQ(banca::Import({ dir.File("molti.csv"), dir.File("c.dat") }, uscita, errori), 0) << errori.str();
     EXPECT_NE(errori.str().find("... e altri " + std::to_string(2 * kMolti + 1 - 50) + " avvisi\n"), std::string::npos);
 
+    // The writer's own notes, explanations it cannot keep, are held to the same list.
+    std::string spiegazioni = "Domanda;A;B;Esatta;Spiegazione\r\n";
+    for (size_t k = 0; k < kMolti; ++k)
+        spiegazioni += "Uno?;a;b;A;Art. \xC2\x9B\r\n";
+    const importa::BancaScritta scritta = importa::ScriviBanca(importa::QuesitiDaCsv(spiegazioni, {}), 0, false);
+    EXPECT_EQ(scritta.quesiti, static_cast<int>(kMolti));
+    EXPECT_EQ(scritta.avvisi.size(), importa::kSegnalazioniElencate);
+    EXPECT_EQ(scritta.avvisi.size() + scritta.avvisiOltre, kMolti);
+
     const importa::Anteprima a = importa::PreparaAnteprima("molti.csv", csv, {});
     EXPECT_EQ(a.saltate, static_cast<int>(kMolti));
     EXPECT_EQ(a.corrette, static_cast<int>(kMolti) + 2);
