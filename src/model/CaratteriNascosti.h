@@ -5,8 +5,8 @@
 #include <string_view>
 
 // Characters that show nothing of their own yet act on the text around them:
-// controls (C0, DEL, C1) may break the line or send a terminal escape
-// sequences; bidirectional overrides and isolates turn the text round where a
+// controls (C0, DEL, C1) may break the line or start a terminal escape
+// sequence; bidirectional overrides and isolates turn the text round where a
 // right-to-left script is laid out; line and paragraph separators may break the
 // line; zero-width ones hide what sits beside them. A text shown as one line
 // (a terminal line, a competition's description) must not hold them.
