@@ -65,7 +65,13 @@ std::string ProblemaDescrizione(const std::string& descrizione)
 {
     if (descrizione.empty())
         return "manca la descrizione";
-    if (descrizione.size() > kLunghezzaDescrizione)
+    // Characters, as the window counts them and the message says: 200 accented
+    // letters are 400 bytes. Bytes that are not UTF-8 count one each.
+    const size_t caratteri = Utf8BenFormato(descrizione)
+        ? static_cast<size_t>(std::count_if(descrizione.begin(), descrizione.end(),
+              [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }))
+        : descrizione.size();
+    if (caratteri > kLunghezzaDescrizione)
         return "descrizione troppo lunga (al massimo " + std::to_string(kLunghezzaDescrizione) + " caratteri)";
     for (unsigned char c : descrizione)
         if (c < 0x20 || c == 0x7f)

@@ -157,6 +157,15 @@ TEST_F(CatalogoUtente, CodiciRifiutatiSenzaToccareNulla)
     for (const char* vicini : { "Perit\xC3\xA0 \xC2\xA0 \xD8\x9B \xE2\x80\x8A \xE2\x80\xA7 \xE2\x80\xAF",
              "\xE2\x81\x9F \xE2\x81\xB0 \xEF\xBB\xBE \xF0\x9F\x98\x80 \xC3\xBF" })
         EXPECT_EQ(cCatalogoConcorsi::ControllaDescrizione(vicini), "") << vicini;
+    // The length is in characters, as the message says and the window counts
+    // them: 200 accented letters or emoji are fine, one more is not.
+    std::string accentate, emoji;
+    for (int k = 0; k < 200; ++k)
+        accentate += "\xC3\xA8", emoji += "\xF0\x9F\x98\x80";
+    EXPECT_EQ(cCatalogoConcorsi::ControllaDescrizione(accentate), "");
+    EXPECT_EQ(cCatalogoConcorsi::ControllaDescrizione(emoji), "");
+    EXPECT_NE(cCatalogoConcorsi::ControllaDescrizione(accentate + "x").find("troppo lunga"), std::string::npos);
+    EXPECT_NE(cCatalogoConcorsi::ControllaDescrizione(std::string(201, 'x')).find("troppo lunga"), std::string::npos);
 
     // A bank that is missing or holds no question is refused too.
     EXPECT_FALSE(catalogo.Aggiungi(dir.File("manca.dat"), Voce("X5")));
