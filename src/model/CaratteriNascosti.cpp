@@ -7,7 +7,9 @@ bool CarattereNascosto(char32_t c)
         || (c >= 0x200B && c <= 0x200F) // zero-width characters, left-to-right and right-to-left marks
         || (c >= 0x2028 && c <= 0x202E) // line and paragraph separators, embeddings and overrides
         || (c >= 0x2060 && c <= 0x206F) // word joiner, invisible operators, isolates, deprecated format
-        || c == 0xFEFF; // zero-width no-break space (byte-order mark)
+        || c == 0xFEFF // zero-width no-break space (byte-order mark)
+        || (c >= 0xFFF9 && c <= 0xFFFB) // interlinear annotations: the text between may not be shown
+        || (c >= 0xE0000 && c <= 0xE007F); // tags: a copy of ASCII text that shows nothing
 }
 
 char32_t CodicePuntoUtf8(std::string_view sequenza)
@@ -67,4 +69,22 @@ std::optional<char32_t> PrimoCarattereNascosto(std::string_view testo)
         i += lunghezza;
     }
     return std::nullopt;
+}
+
+bool SoloSpazi(std::string_view testo)
+{
+    for (size_t i = 0; i < testo.size();) {
+        const size_t lunghezza = LunghezzaUtf8(testo, i);
+        if (lunghezza == 0)
+            return false;
+        const char32_t c = CodicePuntoUtf8(testo.substr(i, lunghezza));
+        const bool spazio = c == 0x20 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F
+            || c == 0x205F || c == 0x3000 // the spaces
+            || c == 0x115F || c == 0x1160 || c == 0x3164 || c == 0xFFA0 // Hangul fillers
+            || c == 0x2800; // the blank Braille pattern
+        if (!spazio && !CarattereNascosto(c))
+            return false;
+        i += lunghezza;
+    }
+    return true;
 }

@@ -25,3 +25,7 @@ bool Utf8BenFormato(std::string_view testo);
 
 // The code point of one well-formed UTF-8 sequence (1 to 4 bytes).
 char32_t CodicePuntoUtf8(std::string_view sequenza);
+
+// Whether `testo` (UTF-8) shows nothing at all: it holds only blanks of any
+// script (no-break, ideographic, ...) and characters CarattereNascosto() names.
+bool SoloSpazi(std::string_view testo);

@@ -94,6 +94,8 @@ std::string ProblemaDescrizioneNuova(const std::string& descrizione)
         std::snprintf(codice, sizeof codice, "U+%04X", static_cast<unsigned>(*nascosto));
         return std::string("la descrizione contiene un carattere invisibile o di controllo (") + codice + ")";
     }
+    if (SoloSpazi(descrizione))
+        return "manca la descrizione";
     return {};
 }
 

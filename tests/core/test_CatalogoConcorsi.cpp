@@ -119,6 +119,9 @@ TEST_F(CatalogoUtente, CodiciRifiutatiSenzaToccareNulla)
         const char* motivo;
     } altri[] = {
         { Voce("X1", "   "), "manca la descrizione" },
+        // Blanks other than the space show nothing either.
+        { Voce("X1", "\xC2\xA0\xE3\x80\x80\xE2\x80\xAF"), "manca la descrizione" },
+        { Voce("X1", "\xE3\x85\xA4"), "manca la descrizione" },
         { Voce("X2", "riga\nnuova"), "una riga" },
         // Characters that show nothing yet break, reorder or hide the line.
         { Voce("X2", "C1 \xC2\x85"), "(U+0085)" },
@@ -131,6 +134,9 @@ TEST_F(CatalogoUtente, CodiciRifiutatiSenzaToccareNulla)
         { Voce("X2", "\xE2\x81\xA0"), "(U+2060)" },
         { Voce("X2", "\xE2\x81\xAF"), "(U+206F)" },
         { Voce("X2", "\xEF\xBB\xBF" "Inizio"), "(U+FEFF)" },
+        // Tags and interlinear annotations hide text that is still there.
+        { Voce("X2", "Vista\xF3\xA0\x80\x81\xF3\xA0\x81\x81"), "(U+E0001)" },
+        { Voce("X2", "a\xEF\xBF\xB9" "b"), "(U+FFF9)" },
         // Bytes that are not UTF-8 (Windows-1252 "è", an overlong "/", a surrogate).
         { Voce("X2", "Perit\xE8"), "non è testo UTF-8" },
         { Voce("X2", "a\xC0\xAF"), "non è testo UTF-8" },
