@@ -81,7 +81,12 @@ bool SoloSpazi(std::string_view testo)
         const bool spazio = c == 0x20 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F
             || c == 0x205F || c == 0x3000 // the spaces
             || c == 0x115F || c == 0x1160 || c == 0x3164 || c == 0xFFA0 // Hangul fillers
-            || c == 0x2800; // the blank Braille pattern
+            || c == 0x2800 // the blank Braille pattern
+            // Fine beside a letter, yet nothing on their own: soft hyphen,
+            // grapheme joiner, Khmer inherent vowels, Mongolian selectors,
+            // variation selectors, musical format controls.
+            || c == 0xAD || c == 0x34F || c == 0x17B4 || c == 0x17B5 || (c >= 0x180B && c <= 0x180F)
+            || (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0x1D173 && c <= 0x1D17A) || (c >= 0xE0100 && c <= 0xE01EF);
         if (!spazio && !CarattereNascosto(c))
             return false;
         i += lunghezza;

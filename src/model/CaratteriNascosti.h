@@ -27,5 +27,6 @@ bool Utf8BenFormato(std::string_view testo);
 char32_t CodicePuntoUtf8(std::string_view sequenza);
 
 // Whether `testo` (UTF-8) shows nothing at all: it holds only blanks of any
-// script (no-break, ideographic, ...) and characters CarattereNascosto() names.
+// script (no-break, ideographic, ...), characters that only modify their
+// neighbour (soft hyphen, variation selectors) and those CarattereNascosto() names.
 bool SoloSpazi(std::string_view testo);

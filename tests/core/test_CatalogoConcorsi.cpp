@@ -122,6 +122,8 @@ TEST_F(CatalogoUtente, CodiciRifiutatiSenzaToccareNulla)
         // Blanks other than the space show nothing either.
         { Voce("X1", "\xC2\xA0\xE3\x80\x80\xE2\x80\xAF"), "manca la descrizione" },
         { Voce("X1", "\xE3\x85\xA4"), "manca la descrizione" },
+        // So do a soft hyphen, a variation selector and a grapheme joiner on their own.
+        { Voce("X1", "\xC2\xAD \xEF\xB8\x8F\xCD\x8F\xE1\xA0\x8E"), "manca la descrizione" },
         { Voce("X2", "riga\nnuova"), "una riga" },
         // Characters that show nothing yet break, reorder or hide the line.
         { Voce("X2", "C1 \xC2\x85"), "(U+0085)" },
@@ -161,7 +163,7 @@ TEST_F(CatalogoUtente, CodiciRifiutatiSenzaToccareNulla)
     }
     // Their neighbours are letters and blanks like any other.
     for (const char* vicini : { "Perit\xC3\xA0 \xC2\xA0 \xD8\x9B \xE2\x80\x8A \xE2\x80\xA7 \xE2\x80\xAF",
-             "\xE2\x81\x9F \xE2\x81\xB0 \xEF\xBB\xBE \xF0\x9F\x98\x80 \xC3\xBF" })
+             "\xE2\x81\x9F \xE2\x81\xB0 \xEF\xBB\xBE \xF0\x9F\x98\x80 \xC3\xBF", "sopra\xC2\xADnumerari \xE2\x9D\xA4\xEF\xB8\x8F" })
         EXPECT_EQ(cCatalogoConcorsi::ControllaDescrizione(vicini), "") << vicini;
     // The length is in characters, as the message says and the window counts
     // them: 200 accented letters or emoji are fine, one more is not.
