@@ -271,9 +271,7 @@ private:
                 if (segno != 0 || !Rifila(testo).empty())
                     voci.push_back({ segno, testo });
                 if (voci.size() > kRisposteLette) {
-                    lettura_.Errore({ riga,
-                        "più di " + std::to_string(kRisposteLette)
-                            + " risposte: una banca ne ammette al massimo cinque per quesito" });
+                    lettura_.Errore({ riga, MotivoTroppeRisposte() });
                     return false;
                 }
                 if (i < risposte.size())

@@ -49,6 +49,11 @@ constexpr size_t kSegnalazioniElencate = 10000;
 // with more is a bad row whatever they hold, and a hostile block of millions
 // of answers costs no more than this many.
 constexpr size_t kRisposteLette = 1000;
+// The bad row's reason for such a question.
+inline std::string MotivoTroppeRisposte()
+{
+    return "più di " + std::to_string(kRisposteLette) + " risposte: una banca ne ammette al massimo cinque per quesito";
+}
 
 // What a reader gives back: the questions it understood, the rows it could not
 // (they count as bad rows), the questions of kinds a bank cannot hold (left

@@ -214,9 +214,7 @@ Lettura LeggiMoodle(std::string_view byte)
             continue;
         }
         if (troppe) {
-            lettura.Errore({ riga,
-                "più di " + std::to_string(kRisposteLette)
-                    + " risposte: una banca ne ammette al massimo cinque per quesito" });
+            lettura.Errore({ riga, MotivoTroppeRisposte() });
             continue;
         }
         if (parziali > 0) {

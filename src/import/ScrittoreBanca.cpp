@@ -242,16 +242,21 @@ void ScrittoreBanca::Aggiungi(const QuesitoImportato& q)
     if (!senzaNumero)
         if ((numero = InteroImportato(q.numero)))
             massimoNumero_ = std::max<int64_t>(massimoNumero_, *numero);
+    // A report on this question, kept while its list is short: a file of
+    // millions of them costs a count. `motivo()` is made only when kept.
+    const auto segnala = [&](std::vector<Segnalazione>& elenco, size_t& oltre, auto&& motivo) {
+        if (elenco.size() >= kSegnalazioniElencate) {
+            ++oltre;
+            return;
+        }
+        Segnalazione& s = elenco.emplace_back(q.riga, motivo());
+        s.foglio = q.foglio;
+        s.nomeFoglio = q.nomeFoglio;
+    };
     const auto scarta = [&](std::string motivo) {
         if (numero)
             numeriScartati_.push_back(*numero);
-        if (esito_.errori.size() < kSegnalazioniElencate) {
-            Segnalazione& s = esito_.errori.emplace_back(q.riga, motivo);
-            s.foglio = q.foglio;
-            s.nomeFoglio = q.nomeFoglio;
-        } else {
-            ++esito_.erroriOltre;
-        }
+        segnala(esito_.errori, esito_.erroriOltre, [&] { return motivo; });
         if (elencaScartati_)
             esito_.scartati.emplace_back(indice, std::move(motivo));
     };
@@ -261,13 +266,8 @@ void ScrittoreBanca::Aggiungi(const QuesitoImportato& q)
         scarta(std::move(motivo));
         return;
     }
-    if (!g.nota.empty() && esito_.avvisi.size() >= kSegnalazioniElencate) {
-        ++esito_.avvisiOltre; // a file of millions of them costs a count
-    } else if (!g.nota.empty()) { // the question stays, without its explanation
-        Segnalazione& nota = esito_.avvisi.emplace_back(q.riga, std::move(g.nota));
-        nota.foglio = q.foglio;
-        nota.nomeFoglio = q.nomeFoglio;
-    }
+    if (!g.nota.empty()) // the question stays, without its explanation
+        segnala(esito_.avvisi, esito_.avvisiOltre, [&] { return std::move(g.nota); });
     // A question keeps its own answers (the bank's NR: is the most any question
     // has); a fixed count cuts the longer ones, when their correct answer stays.
     if (limite_ > 0 && g.corretta > limite_) {
@@ -280,17 +280,13 @@ void ScrittoreBanca::Aggiungi(const QuesitoImportato& q)
     const int quante = static_cast<int>(g.risposte.size());
     massime_ = std::max(massime_, quante);
     minime_ = minime_ == 0 ? quante : std::min(minime_, quante);
-    if (!sostituiti_.empty() && esito_.avvisi.size() >= kSegnalazioniElencate) {
-        ++esito_.avvisiOltre;
-    } else if (!sostituiti_.empty()) {
-        std::string elenco;
-        for (const auto c : sostituiti_)
-            elenco += (elenco.empty() ? "" : ", ") + DescriviSostituzione(c);
-        Segnalazione& s
-            = esito_.avvisi.emplace_back(q.riga, "caratteri che Windows-1252 non ha, sostituiti: " + elenco);
-        s.foglio = q.foglio;
-        s.nomeFoglio = q.nomeFoglio;
-    }
+    if (!sostituiti_.empty())
+        segnala(esito_.avvisi, esito_.avvisiOltre, [&] {
+            std::string elenco;
+            for (const auto c : sostituiti_)
+                elenco += (elenco.empty() ? "" : ", ") + DescriviSostituzione(c);
+            return "caratteri che Windows-1252 non ha, sostituiti: " + elenco;
+        });
 
     // Kept as its bank lines, encoded at once: the question's texts need not
     // stay in memory until the end. Topics as the loader will number them:
